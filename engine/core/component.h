@@ -1,0 +1,129 @@
+#pragma once
+// Components: behaviour attached to scene objects.
+//
+// Lifecycle (per component, driven by the Scene):
+//   Wake()         once, when its object is first active in the scene (deferred while the scene is
+//                  being assembled, then run in creation order);
+//   Start()        once, before the first frame step in which it is enabled and its object active;
+//   FrameStep()    every frame while enabled and active;      LateFrameStep() after sequences;
+//   PhysicsStep()  every fixed step (0.02 s game time) while enabled and active and started;
+//   contact callbacks inside physics steps, on the components of the object that carries the body.
+//   OnEnable()/OnDisable() whenever "enabled and active in the scene" turns on or off.
+//
+// A component is copied with its object (templates, live copies): derive from Behaviour<T> to get
+// Clone() from T's copy constructor, and override RemapReferences() to point the fields that may
+// refer into the copied subtree at the copy. Lifecycle state and sequences are never copied.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class SceneObject;
+class Scene;
+class Runtime;
+class CopyMap;
+class Sequence;
+
+/// What a contact callback learns about the other side.
+struct ContactInfo {
+  /// The scene object that carries the other collider.
+  SceneObject* other = nullptr;
+  /// A world contact point (collisions; triggers report the other collider's position).
+  glm::vec3 point{0};
+  /// Contact normal pointing from the other collider towards this body (collisions).
+  glm::vec3 normal{0};
+  /// Velocity of this body relative to the other at the first contact point, world units / s.
+  glm::vec3 relativeVelocity{0};
+};
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  /// Copies the editor-set state only: enabled flag and the subclass's fields; never lifecycle state.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  /// Points references that lie inside a copied subtree at their copies (see CopyMap).
+  virtual void RemapReferences(const CopyMap&) {}
+
+  // --- lifecycle hooks ------------------------------------------------------------------------
+  virtual void Wake() {}
+  virtual void Start() {}
+  virtual void FrameStep() {}
+  virtual void LateFrameStep() {}
+  virtual void PhysicsStep() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  /// Called when the object's world transform (or a parent's) was changed by code.
+  virtual void OnTransformChanged() {}
+  /// Called just before the component is destroyed (scene reload or object destroyed).
+  virtual void OnDestroy() {}
+
+  virtual void OnTriggerEnter(const ContactInfo&) {}
+  virtual void OnTriggerStay(const ContactInfo&) {}
+  virtual void OnTriggerExit(const ContactInfo&) {}
+  virtual void OnCollisionEnter(const ContactInfo&) {}
+  virtual void OnCollisionStay(const ContactInfo&) {}
+  virtual void OnCollisionExit(const ContactInfo&) {}
+
+  /// Runs the operation called `name` (delayed calls, buttons bound by name). Returns false when
+  /// this component has no such operation.
+  virtual bool CallOperation(std::string_view name);
+
+  // --- state ----------------------------------------------------------------------------------
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and its object active in the scene.
+  bool IsActiveAndEnabled() const;
+  bool Woken() const { return woken_; }
+  bool Started() const { return started_; }
+
+  SceneObject& Object() const { return *object_; }
+  Scene& GetScene() const;
+  Runtime& GetRuntime() const;
+
+  // --- timed work -----------------------------------------------------------------------------
+  /// Starts a timed sequence owned by this component; it runs at once up to its first wait.
+  void StartSequence(Sequence sequence);
+  /// Ends every sequence this component started.
+  void StopAllSequences();
+  /// Calls CallOperation(name) after `delay` seconds of game time.
+  void Invoke(std::string_view name, double delay);
+  /// Cancels pending delayed calls of `name` (all of them when name is empty).
+  void CancelInvoke(std::string_view name = {});
+  bool IsInvoking(std::string_view name) const;
+
+  /// Creation order within the scene; components wake and start in this order.
+  uint64_t CreationIndex() const { return creationIndex_; }
+
+ protected:
+  /// Lets listeners opt in to OnTransformChanged (most components do not need it).
+  void ListenToTransform(bool listen) { listensTransform_ = listen; }
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  uint64_t creationIndex_ = 0;
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // last state reported through OnEnable/OnDisable
+  bool listensTransform_ = false;
+  bool destroyed_ = false;
+};
+
+/// Base for concrete components: Clone() from the copy constructor of T.
+template <class T>
+class Behaviour : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The runtime: what lives for the whole run and survives a scene reload (the clock with its global
+// time scale, input, the random source, the saved-state store and the content root), plus the
+// current scene and the assembly function that builds it.
+//
+// The platform (or a test, or the headless runner) feeds input and then calls Frame(dt).
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+
+class Store;
+class Content;
+
+class Runtime {
+ public:
+  struct Def {
+    Store* store = nullptr;      ///< required; owned by the caller
+    Content* content = nullptr;  ///< required; owned by the caller
+    uint64_t seed = 1;           ///< seed of the random source
+  };
+  using Assembly = std::function<void(Scene&)>;
+
+  explicit Runtime(Def def);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  /// The function that builds a scene; LoadScene and every reload call it.
+  void SetAssembly(Assembly assembly) { assembly_ = std::move(assembly); }
+  /// Throws away the current scene (if any) and builds a new one now.
+  void LoadScene();
+  /// Reloads the scene at the end of the current frame (or at once outside a frame).
+  void RequestReload();
+  bool ReloadPending() const { return reloadPending_; }
+  uint64_t ReloadCount() const { return reloads_; }
+
+  /// Runs one frame that lasted `realSeconds` of real time. Input for it must already be fed.
+  void Frame(double realSeconds);
+  /// Physics steps run by the last frame.
+  int StepsLastFrame() const { return stepsLastFrame_; }
+
+  Scene& GetScene() { return *scene_; }
+  bool HasScene() const { return static_cast<bool>(scene_); }
+  Clock& GetClock() { return clock_; }
+  Input& GetInput() { return input_; }
+  Random& GetRandom() { return random_; }
+  Store& GetStore() { return *store_; }
+  Content& GetContent() { return *content_; }
+
+ private:
+  Store* store_;
+  Content* content_;
+  Clock clock_;
+  Input input_;
+  Random random_;
+  Assembly assembly_;
+  std::unique_ptr<Scene> scene_;
+  bool inFrame_ = false;
+  bool reloadPending_ = false;
+  uint64_t reloads_ = 0;
+  int stepsLastFrame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/copy_map.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEps = 1e-9;
+
+void Collect(SceneObject& o, std::vector<Component*>& out) {
+  for (auto& c : o.Components()) out.push_back(c.get());
+  for (auto* ch : o.Children()) Collect(*ch, out);
+}
+
+void SortByCreation(std::vector<Component*>& v) {
+  std::sort(v.begin(), v.end(), [](Component* a, Component* b) { return a->CreationIndex() < b->CreationIndex(); });
+}
+}  // namespace
+
+Scene::Scene(Runtime& runtime) : runtime_(runtime) {
+  components_.reserve(1024);
+  objects_.reserve(1024);
+}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  // Sequence frames go first: their locals may point at components.
+  sequences_.clear();
+  invokes_.clear();
+  for (auto* c : components_) {
+    if (!c) continue;
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto* c : components_) {
+    if (c && !c->destroyed_) {
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+  }
+  components_.clear();
+  roots_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+SceneObject& Scene::NewObject(std::string name) {
+  objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+  ++objectCount_;
+  return *objects_.back();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  SceneObject& o = NewObject(std::move(name));
+  o.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(&o);
+  o.RefreshActive();
+  return o;
+}
+
+void Scene::Register(Component& c) {
+  c.creationIndex_ = nextCreation_++;
+  components_.push_back(&c);
+  if (!Assembling() && c.object_->ActiveInScene()) {
+    c.woken_ = true;
+    c.Wake();
+    UpdateLive(c);
+  }
+}
+
+void Scene::UpdateLive(Component& c) {
+  const bool live = c.woken_ && c.enabled_ && c.object_->ActiveInScene() && !c.destroyed_;
+  if (live == c.live_) return;
+  c.live_ = live;
+  if (live) {
+    if (!c.started_) pendingStart_.push_back(&c);
+    c.OnEnable();
+  } else {
+    c.OnDisable();
+  }
+}
+
+void Scene::WakeAll(std::vector<Component*>& list) {
+  SortByCreation(list);
+  for (auto* c : list) {
+    if (!c->woken_ && !c->destroyed_ && c->object_->ActiveInScene()) {
+      c->woken_ = true;
+      c->Wake();
+    }
+  }
+  for (auto* c : list) UpdateLive(*c);
+}
+
+void Scene::ActivityChanged(SceneObject& root) {
+  if (Assembling() || tearingDown_) return;
+  std::vector<Component*> list;
+  Collect(root, list);
+  if (!list.empty()) WakeAll(list);
+}
+
+void Scene::BeginAssembly() { ++assembling_; }
+
+void Scene::EndAssembly() {
+  assert(assembling_ > 0);
+  if (--assembling_ > 0) return;
+  std::vector<Component*> list;
+  for (auto* c : components_)
+    if (c) list.push_back(c);
+  WakeAll(list);
+}
+
+SceneObject& Scene::CopyTree(const SceneObject& source, SceneObject* parent, CopyMap& map,
+                             std::vector<Component*>& made) {
+  SceneObject& o = NewObject(source.name_);
+  o.tag_ = source.tag_;
+  o.activeSelf_ = source.activeSelf_;
+  o.localPosition_ = source.localPosition_;
+  o.localRotation_ = source.localRotation_;
+  o.localScale_ = source.localScale_;
+  o.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(&o);
+  map.AddObject(&source, &o);
+  for (auto& c : source.components_) {
+    std::unique_ptr<Component> copy = c->Clone();
+    copy->object_ = &o;
+    map.AddComponent(c.get(), copy.get());
+    made.push_back(copy.get());
+    o.components_.push_back(std::move(copy));
+  }
+  for (auto* ch : source.children_) CopyTree(*ch, &o, map, made);
+  return o;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) {
+  CopyMap map;
+  std::vector<Component*> made;
+  SceneObject& copy = CopyTree(source, parent, map, made);
+  for (auto* c : made) c->RemapReferences(map);
+  copy.RefreshActive();
+  ++assembling_;
+  for (auto* c : made) Register(*c);
+  --assembling_;
+  if (!Assembling()) WakeAll(made);
+  return copy;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& source, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
+  ++assembling_;  // place the copy before anything in it wakes
+  SceneObject& copy = Instantiate(source, parent);
+  copy.SetPose(position, rotation);
+  --assembling_;
+  if (!Assembling()) {
+    std::vector<Component*> list;
+    Collect(copy, list);
+    WakeAll(list);
+  }
+  return copy;
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  if (std::find(pendingDestroy_.begin(), pendingDestroy_.end(), &object) == pendingDestroy_.end())
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+  if (object.destroyed_) return;
+  std::vector<Component*> list;
+  Collect(object, list);
+  // Mark the subtree gone first, so nothing below is treated as active while it is torn down.
+  struct Mark {
+    static void Run(SceneObject& o) {
+      o.destroyed_ = true;
+      o.activeInScene_ = false;
+      for (auto* ch : o.children_) Run(*ch);
+    }
+  };
+  Mark::Run(object);
+  for (auto* c : list) UpdateLive(*c);
+  for (auto* c : list) {
+    c->destroyed_ = true;
+    c->OnDestroy();
+    StopSequences(*c);
+    CancelInvoke(*c, {});
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+  }
+  auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+  struct Gather {
+    static void Run(SceneObject& o, std::vector<SceneObject*>& out) {
+      out.push_back(&o);
+      for (auto* ch : o.children_) Run(*ch, out);
+    }
+  };
+  std::vector<SceneObject*> gone;
+  Gather::Run(object, gone);
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [&](const std::unique_ptr<SceneObject>& p) {
+                                  return std::find(gone.begin(), gone.end(), p.get()) != gone.end();
+                                }),
+                 objects_.end());
+  objectCount_ -= gone.size();
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->activeInScene_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void Scene::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
+    SortByCreation(batch);
+    for (auto* c : batch) {
+      // One that is no longer live goes back on the list the next time it is enabled.
+      if (c->live_ && !c->started_) {
+        c->started_ = true;
+        c->Start();
+      }
+    }
+  }
+}
+
+void Scene::PhysicsStep(double dt) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->PhysicsStep();
+  }
+  for (auto& s : systems_) s->Step(dt);
+}
+
+void Scene::FrameStep() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->FrameStep();
+  }
+}
+
+void Scene::LateFrameStep() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_) c->LateFrameStep();
+  }
+}
+
+void Scene::StartSequence(Component& owner, Sequence sequence) {
+  if (!sequence.Valid() || tearingDown_ || owner.destroyed_) return;
+  sequence.Resume();
+  if (sequence.Done()) return;
+  const Clock& clock = runtime_.GetClock();
+  const double delay = sequence.Promise().delay;
+  sequences_.push_back({&owner, std::move(sequence), clock.Time() + delay, clock.FrameCount()});
+}
+
+void Scene::StopSequences(const Component& owner) {
+  for (auto& e : sequences_) {
+    if (e.owner == &owner) {
+      e.owner = nullptr;
+      e.sequence.Reset();
+    }
+  }
+}
+
+size_t Scene::PendingSequences() const {
+  size_t n = 0;
+  for (auto& e : sequences_) n += e.owner != nullptr;
+  return n;
+}
+
+void Scene::Invoke(Component& owner, std::string_view name, double delay) {
+  if (tearingDown_ || owner.destroyed_) return;
+  invokes_.push_back({&owner, std::string(name), runtime_.GetClock().Time() + std::max(0.0, delay), nextInvoke_++});
+}
+
+void Scene::CancelInvoke(const Component& owner, std::string_view name) {
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                [&](const InvokeEntry& e) { return e.owner == &owner && (name.empty() || e.name == name); }),
+                 invokes_.end());
+}
+
+bool Scene::IsInvoking(const Component& owner, std::string_view name) const {
+  for (auto& e : invokes_)
+    if (e.owner == &owner && (name.empty() || e.name == name)) return true;
+  return false;
+}
+
+void Scene::RunScheduled() {
+  const Clock& clock = runtime_.GetClock();
+  const double now = clock.Time();
+  const uint64_t frame = clock.FrameCount();
+
+  // Sequences, in the order they were started. One started during this pass waits for the next frame.
+  for (size_t i = 0; i < sequences_.size(); ++i) {
+    if (!sequences_[i].owner || sequences_[i].lastFrame == frame) continue;
+    if (sequences_[i].resumeAt > now + kTimeEps) continue;
+    auto& promise = sequences_[i].sequence.Promise();
+    if (promise.until && !promise.until()) {
+      sequences_[i].resumeAt = now + promise.delay;
+      sequences_[i].lastFrame = frame;
+      continue;
+    }
+    Sequence running = std::move(sequences_[i].sequence);
+    running.Resume();  // may start or stop sequences: sequences_ may grow, entries may be stopped
+    SequenceEntry& e = sequences_[i];
+    if (running.Done() || !e.owner) {
+      e.owner = nullptr;
+      continue;
+    }
+    e.resumeAt = now + running.Promise().delay;
+    e.lastFrame = frame;
+    e.sequence = std::move(running);
+  }
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const SequenceEntry& e) { return !e.owner; }),
+                   sequences_.end());
+
+  // Delayed calls that are due, earliest first; calls made by them wait at least a frame.
+  const uint64_t limit = nextInvoke_;
+  for (;;) {
+    size_t best = invokes_.size();
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+      const auto& e = invokes_[i];
+      if (e.order >= limit || e.dueAt > now + kTimeEps) continue;
+      if (best == invokes_.size() || e.dueAt < invokes_[best].dueAt ||
+          (e.dueAt == invokes_[best].dueAt && e.order < invokes_[best].order))
+        best = i;
+    }
+    if (best == invokes_.size()) break;
+    InvokeEntry e = std::move(invokes_[best]);
+    invokes_.erase(invokes_.begin() + static_cast<std::ptrdiff_t>(best));
+    e.owner->CallOperation(e.name);  // a name nobody answers is a content mistake, not a crash
+  }
+}
+
+void Scene::EndFrame() {
+  if (!pendingDestroy_.empty()) {
+    std::vector<SceneObject*> batch;
+    batch.swap(pendingDestroy_);
+    for (size_t i = 0; i < batch.size(); ++i) {
+      SceneObject* o = batch[i];
+      if (!o) continue;
+      // A queued object inside an earlier one's subtree goes with it.
+      for (size_t j = i + 1; j < batch.size(); ++j)
+        if (batch[j] && batch[j]->IsDescendantOf(o)) batch[j] = nullptr;
+      DestroyNow(*o);
+    }
+  }
+  if (std::find(components_.begin(), components_.end(), nullptr) != components_.end())
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+}
+
+}  // namespace engine

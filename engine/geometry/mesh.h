@@ -1,0 +1,40 @@
+#pragma once
+// Triangle meshes: positions, normals, texture coordinates, triangle indices and bounds.
+// Built by code (tubes, primitives, wire arches) and shared by drawing and collision.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+struct Bounds {
+  glm::vec3 min{0};
+  glm::vec3 max{0};
+  glm::vec3 Center() const { return (min + max) * 0.5f; }
+  glm::vec3 Size() const { return max - min; }
+};
+
+class Mesh {
+ public:
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec3> normals;   ///< one per vertex, or empty
+  std::vector<glm::vec2> uvs;       ///< one per vertex, or empty
+  std::vector<uint32_t> indices;    ///< three per triangle, counter-clockwise seen from outside
+
+  size_t TriangleCount() const { return indices.size() / 3; }
+  /// Axis-aligned bounds of the vertices (all zero for an empty mesh).
+  Bounds ComputeBounds() const;
+  /// Smooth normals from the triangles (area weighted).
+  void RecalculateNormals();
+  void Clear();
+  /// Bumped on every rebuild, so the renderer knows when to upload again.
+  uint64_t version = 0;
+  void MarkChanged() { ++version; }
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace engine

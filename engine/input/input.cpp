@@ -1,0 +1,41 @@
+#include "engine/input/input.h"
+
+namespace engine {
+
+Key KeyForLetter(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'a'));
+  if (c >= 'A' && c <= 'Z') return static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+  return Key::Unknown;
+}
+
+void Input::BeginFrame() {
+  down_.fill(false);
+  pointerDown_ = false;
+  pointerUp_ = false;
+  typed_.clear();
+}
+
+void Input::FeedPointerDown(glm::vec2 position) {
+  pointer_ = position;
+  if (!pointerHeld_) pointerDown_ = true;
+  pointerHeld_ = true;
+}
+
+void Input::FeedPointerMove(glm::vec2 position) { pointer_ = position; }
+
+void Input::FeedPointerUp(glm::vec2 position) {
+  pointer_ = position;
+  if (pointerHeld_) pointerUp_ = true;
+  pointerHeld_ = false;
+}
+
+void Input::FeedKeyDown(Key key) {
+  if (!held_[Index(key)]) down_[Index(key)] = true;
+  held_[Index(key)] = true;
+}
+
+void Input::FeedKeyUp(Key key) { held_[Index(key)] = false; }
+
+void Input::FeedText(std::string_view text) { typed_.append(text); }
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/resources/content.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Content::Content(fs::path root) : root_(std::move(root)) {}
+
+fs::path Content::DefaultRoot() {
+  if (const char* env = std::getenv("INKRACE_CONTENT"); env && *env) return fs::path(env);
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path beside = exe.parent_path() / "content";
+    if (fs::is_directory(beside, ec)) return beside;
+  }
+#ifdef INKRACE_SOURCE_CONTENT
+  return fs::path(INKRACE_SOURCE_CONTENT);
+#else
+  return fs::path("content");
+#endif
+}
+
+std::optional<fs::path> Content::PathOf(std::string_view name) const {
+  if (name.empty()) return std::nullopt;
+  const fs::path rel(name);
+  if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+  for (const auto& part : rel)
+    if (part == "..") return std::nullopt;
+  return root_ / rel;
+}
+
+bool Content::Exists(std::string_view name) const {
+  auto p = PathOf(name);
+  std::error_code ec;
+  return p && fs::is_regular_file(*p, ec);
+}
+
+Result<std::string> Content::ReadText(std::string_view name) const {
+  auto p = PathOf(name);
+  if (!p) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": not a name inside the content root");
+  std::ifstream in(*p, std::ios::binary);
+  if (!in) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": not found under " + root_.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": read failed");
+  return Result<std::string>::Success(ss.str());
+}
+
+Result<nlohmann::json> Content::ReadJson(std::string_view name) const {
+  auto text = ReadText(name);
+  if (!text) return Result<nlohmann::json>::Failure(text.error);
+  try {
+    return Result<nlohmann::json>::Success(nlohmann::json::parse(*text));
+  } catch (const nlohmann::json::parse_error& e) {
+    return Result<nlohmann::json>::Failure("resource \"" + std::string(name) + "\": bad JSON at byte " +
+                                           std::to_string(e.byte) + ": " + e.what());
+  }
+}
+
+std::string Content::WriteText(std::string_view name, std::string_view text) const {
+  auto p = PathOf(name);
+  if (!p) return "resource \"" + std::string(name) + "\": not a name inside the content root";
+  std::error_code ec;
+  fs::create_directories(p->parent_path(), ec);
+  if (ec) return "resource \"" + std::string(name) + "\": cannot create folder: " + ec.message();
+  const fs::path tmp = p->string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return "resource \"" + std::string(name) + "\": cannot write " + tmp.string();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) return "resource \"" + std::string(name) + "\": write failed";
+  }
+  fs::rename(tmp, *p, ec);
+  if (ec) return "resource \"" + std::string(name) + "\": cannot replace: " + ec.message();
+  return {};
+}
+
+std::string Content::ToCompactJson(const nlohmann::json& value) { return value.dump(); }
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// Frame time, game time and the fixed physics step. One clock lives for the whole run, so the
+// global time scale survives a scene reload.
+//
+// Frame time = real frame time (capped at 1/3 s) x time scale. Game time is the sum of frame times.
+// Physics steps are 0.02 s of game time each, run as often as the accumulated game time allows
+// (at most `maxStepsPerFrame` in one frame; the rest is dropped, so a stall never snowballs).
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+ public:
+  /// Seconds of game time one physics step covers.
+  static constexpr double kFixedStep = 0.02;
+  /// Longest real frame time counted, in seconds.
+  static constexpr double kMaxFrameTime = 1.0 / 3.0;
+  /// Upper bound on physics steps in one frame.
+  static constexpr int kMaxStepsPerFrame = 17;
+
+  /// Starts a frame that lasted `realSeconds`; returns how many physics steps it runs.
+  int BeginFrame(double realSeconds);
+
+  /// Frame time of the current frame in seconds of game time.
+  double DeltaTime() const { return deltaTime_; }
+  /// Real frame time of the current frame (capped), seconds.
+  double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  /// Game time in seconds since the clock started; advances with the time scale.
+  double Time() const { return time_; }
+  /// Real time in seconds since the clock started (capped frames summed).
+  double UnscaledTime() const { return unscaledTime_; }
+  /// Game time at the current physics step (advances by kFixedStep per step).
+  double FixedTime() const { return fixedTime_; }
+  /// Frames begun since the clock started.
+  uint64_t FrameCount() const { return frameCount_; }
+  /// Physics steps run since the clock started.
+  uint64_t PhysicsStepCount() const { return physicsSteps_; }
+
+  /// Global time scale, >= 0 (1 = real time, 0.2 = a fifth of the speed).
+  double TimeScale() const { return timeScale_; }
+  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+
+  /// Frames per second the main loop aims for (0 = as fast as vsync allows).
+  int TargetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  /// Called by the scene around each physics step.
+  void MarkPhysicsStep() { ++physicsSteps_; fixedTime_ += kFixedStep; }
+
+ private:
+  double timeScale_ = 1.0;
+  double deltaTime_ = 0;
+  double unscaledDeltaTime_ = 0;
+  double time_ = 0;
+  double unscaledTime_ = 0;
+  double fixedTime_ = 0;
+  double accumulator_ = 0;
+  uint64_t frameCount_ = 0;
+  uint64_t physicsSteps_ = 0;
+  int targetFrameRate_ = 60;
+};
+
+}  // namespace engine

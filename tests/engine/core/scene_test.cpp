@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+using engine::Scene;
+using engine::SceneObject;
+
+// Records every lifecycle call into a shared journal.
+class Probe : public engine::Behaviour<Probe> {
+ public:
+  explicit Probe(std::vector<std::string>* journal = nullptr, std::string id = {}) : journal_(journal), id_(std::move(id)) {}
+  void Wake() override { Note("wake"); }
+  void Start() override { Note("start"); }
+  void FrameStep() override { ++frames; }
+  void PhysicsStep() override { ++physics; }
+  int frames = 0;
+  int physics = 0;
+
+ private:
+  void Note(const char* what) {
+    if (journal_) journal_->push_back(id_ + ":" + what);
+  }
+  std::vector<std::string>* journal_;
+  std::string id_;
+};
+
+TEST(SceneLifecycle, WakesAtActivationStartsBeforeFirstFrameAndSkipsDisabled) {
+  std::vector<std::string> journal;
+  Probe* a = nullptr;
+  Probe* b = nullptr;
+  Probe* off = nullptr;
+  SceneObject* hidden = nullptr;
+  testing_support::TestRuntime rt([&](Scene& s) {
+    a = &s.CreateObject("a").AddComponent<Probe>(&journal, "a");
+    hidden = &s.CreateObject("hidden");
+    hidden->SetActive(false);
+    b = &hidden->AddComponent<Probe>(&journal, "b");
+    off = &s.CreateObject("off").AddComponent<Probe>(&journal, "off");
+    off->SetEnabled(false);
+  });
+  // Assembly wakes active objects in creation order; a disabled component wakes but never starts.
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:wake", "off:wake"}));
+  rt.Run(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:wake", "off:wake", "a:start"}));
+  EXPECT_EQ(a->frames, 1);
+  EXPECT_EQ(off->frames, 0);
+  EXPECT_EQ(b->frames, 0);
+
+  hidden->SetActive(true);  // wakes right away, starts before its first frame
+  EXPECT_EQ(journal.back(), "b:wake");
+  rt.Run(2);
+  EXPECT_EQ(journal.back(), "b:start");
+  EXPECT_EQ(b->frames, 2);
+  EXPECT_EQ(off->frames, 0);
+
+  hidden->SetActive(false);
+  hidden->SetActive(true);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:wake"), 1);
+}
+
+TEST(SceneLifecycle, PhysicsStepsFollowGameTimeUnderTimeScale) {
+  struct Case {
+    double scale;
+    int frames;
+    int expectedSteps;
+  };
+  for (const Case c : {Case{1.0, 60, 50}, Case{0.2, 60, 10}, Case{1.0, 3, 2}}) {
+    Probe* p = nullptr;
+    testing_support::TestRuntime rt([&](Scene& s) { p = &s.CreateObject("p").AddComponent<Probe>(); });
+    rt.Clock().SetTimeScale(c.scale);
+    rt.Run(c.frames);
+    EXPECT_EQ(p->physics, c.expectedSteps) << "scale " << c.scale << " frames " << c.frames;
+  }
+}
+
+}  // namespace
