@@ -15,7 +15,7 @@
 // nodes (a car body carrying its collider nodes) does not rebuild while it drives. Every position
 // in and out of the API is a world position.
 //
-// Update modes: Auto notices moved nodes on the next query (or frame) and rebuilds; Never keeps the
+// Update modes: Auto notices moved nodes on the next query and rebuilds; Never keeps the
 // curve as it was last built, whatever the nodes do. Editing the node list (ClearNodes, AddNode,
 // SetNodes) and Rebuild() always rebuild, in either mode. A steady frame allocates nothing: buffers
 // keep their capacity across rebuilds of the same size.
@@ -37,7 +37,7 @@ namespace engine {
 class SceneObject;
 
 enum class SplineUpdateMode {
-  Auto,   ///< rebuild when a node's position changes (checked on queries and every frame)
+  Auto,   ///< rebuild when a node's position changes (checked when the curve is read)
   Never,  ///< keep the built curve; only node-list edits and Rebuild() change it
 };
 
@@ -81,8 +81,9 @@ class Spline : public Behaviour<Spline> {
   int SpanCount() const;
 
   // --- building -------------------------------------------------------------------------------
-  /// In Auto mode, rebuilds if a node moved since the last build; returns true when the curve
-  /// changed. Queries call it themselves; meshes call it once per frame.
+  /// In Auto mode, rebuilds if a node moved (by more than 1e-5 units, in the spline object's
+  /// space) since the last build; returns true when the curve changed. Queries call it
+  /// themselves, so an Auto spline nobody reads costs nothing; meshes call it once per frame.
   bool Refresh() const;
   /// Rebuilds from the nodes' current positions now, whatever the mode.
   void Rebuild();
@@ -91,7 +92,6 @@ class Spline : public Behaviour<Spline> {
 
   // --- engine hooks ---------------------------------------------------------------------------
   void RemapReferences(const CopyMap& map) override;
-  void FrameStep() override { Refresh(); }
 
  private:
   struct Span {
@@ -104,6 +104,9 @@ class Spline : public Behaviour<Spline> {
   /// Curve parameter (span index + u) from arc length s, and back.
   float CurveParamFromLength(float s) const;
   float LengthFromCurveParam(float g) const;
+  float SegmentLength(float g0, float g1) const;
+  float ClosestCurveParam(glm::vec3 local, int refinementSteps) const;
+  glm::vec3 LocalTangent(float g) const;
   glm::vec3 LocalPoint(float g) const;
   glm::vec3 LocalDerivative(float g) const;
   glm::vec3 LocalSecondDerivative(float g) const;
@@ -117,6 +120,7 @@ class Spline : public Behaviour<Spline> {
   mutable std::vector<glm::vec3> points_;       // distinct consecutive points the spans run through
   mutable std::vector<Span> spans_;
   mutable std::vector<float> arc_;              // cumulative length at each sample, spans*S + 1
+  mutable std::vector<glm::vec3> samplePoints_; // curve point at each sample (coarse searches)
   mutable int samples_ = 16;                    // samplesPerSpan used by the built table
   mutable bool built_ = false;
   mutable uint64_t version_ = 0;
