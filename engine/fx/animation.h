@@ -1,0 +1,56 @@
+#pragma once
+// Plays animation clips on its object's subtree, sampled every frame step with game time.
+// Play() always starts from the beginning. With playAutomatically the default clip plays from the
+// start every time the object becomes active (pop-up labels restart by being switched off and on).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/fx/animation_clip.h"
+
+namespace engine {
+
+struct AnimationDef {
+  std::vector<AnimationClipPtr> clips;
+  /// Name of the clip Play() without a name plays; empty = the first clip.
+  std::string defaultClip;
+  bool playAutomatically = false;
+  /// Playback speed multiplier (1 = game time).
+  float speed = 1;
+};
+
+class Animation : public Behaviour<Animation>, public AnimationDef {
+ public:
+  Animation() = default;
+  explicit Animation(AnimationDef def) : AnimationDef(std::move(def)) {}
+  /// A copy shares the clips and starts stopped.
+  Animation(const Animation& other) : Behaviour(other), AnimationDef(other) {}
+
+  /// The clip called `name` (the default clip for an empty name), or nullptr.
+  const AnimationClip* Find(std::string_view name = {}) const;
+  /// Plays the clip from its start and poses the subtree at time 0 at once. Returns false (and
+  /// logs) when there is no such clip.
+  bool Play(std::string_view name = {});
+  /// Stops where it is (the pose stays).
+  void Stop() { current_ = nullptr; }
+  /// A clip is playing (a Once clip stops after its last key).
+  bool IsPlaying() const { return current_ != nullptr; }
+  /// The clip called `name` is the one playing.
+  bool IsPlaying(std::string_view name) const { return current_ && current_->name == name; }
+  /// Seconds into the playing clip (unwrapped time since Play × speed).
+  float Time() const { return time_; }
+
+  /// Advances by `dt` seconds of game time and poses the subtree (the frame step does this).
+  void Advance(float dt);
+
+  void FrameStep() override;
+  void OnEnable() override;
+
+ private:
+  const AnimationClip* current_ = nullptr;
+  float time_ = 0;
+  uint64_t playedFrame_ = ~uint64_t{0};
+};
+
+}  // namespace engine
