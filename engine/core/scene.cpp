@@ -140,7 +140,14 @@ SceneObject& Scene::CopyTree(const SceneObject& source, SceneObject* parent, Cop
 SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) {
   CopyMap map;
   std::vector<Component*> made;
-  SceneObject& copy = CopyTree(source, parent, map, made);
+  // Built as a root and attached once complete: a parent inside the source's own subtree would
+  // otherwise see the copy appear among the children being copied, and copy it again without end.
+  SceneObject& copy = CopyTree(source, nullptr, map, made);
+  if (parent) {
+    roots_.pop_back();
+    copy.parent_ = parent;
+    parent->children_.push_back(&copy);
+  }
   for (auto* c : made) c->RemapReferences(map);
   copy.RefreshActive();
   ++assembling_;
