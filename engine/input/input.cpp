@@ -30,11 +30,17 @@ void Input::FeedPointerUp(glm::vec2 position) {
 }
 
 void Input::FeedKeyDown(Key key) {
-  if (!held_[Index(key)]) down_[Index(key)] = true;
+  if (!held_[Index(key)]) {
+    down_[Index(key)] = true;
+    typedIntoField_[Index(key)] = HasTextFocus();
+  }
   held_[Index(key)] = true;
 }
 
-void Input::FeedKeyUp(Key key) { held_[Index(key)] = false; }
+void Input::FeedKeyUp(Key key) {
+  held_[Index(key)] = false;
+  typedIntoField_[Index(key)] = false;
+}
 
 void Input::FeedText(std::string_view text) { typed_.append(text); }
 

@@ -7,7 +7,8 @@
 // tests, calls BeginFrame() and then feeds that frame's events.
 //
 // While a text field has focus, typed keys belong to it alone: KeyDown/KeyHeld answer false for
-// game shortcuts, so typing a name with an "a" in it never fires the A key's action.
+// game shortcuts, so typing a name with an "a" in it never fires the A key's action. A key that went
+// down while a field had focus stays the field's until it is released, even if the focus ends first.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -57,9 +58,9 @@ class Input {
   glm::vec2 ScreenSize() const { return screenSize_; }
 
   /// The key went down this frame (false for every key while a text field has focus).
-  bool KeyDown(Key key) const { return !HasTextFocus() && down_[Index(key)]; }
+  bool KeyDown(Key key) const { return ForGame(key) && down_[Index(key)]; }
   /// The key is held (false while a text field has focus).
-  bool KeyHeld(Key key) const { return !HasTextFocus() && held_[Index(key)]; }
+  bool KeyHeld(Key key) const { return ForGame(key) && held_[Index(key)]; }
 
   // --- text fields ----------------------------------------------------------------------------
   /// Gives the keyboard to `owner` (any stable address identifying the field); nullptr releases it.
@@ -73,9 +74,11 @@ class Input {
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
+  bool ForGame(Key k) const { return !HasTextFocus() && !typedIntoField_[Index(k)]; }
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> held_{};
+  std::array<bool, kKeys> typedIntoField_{};  // went down while a field had focus; until released
   bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
   glm::vec2 pointer_{0, 0};
   glm::vec2 screenSize_{540, 960};

@@ -46,8 +46,11 @@ bool Content::Exists(std::string_view name) const {
 Result<std::string> Content::ReadText(std::string_view name) const {
   auto p = PathOf(name);
   if (!p) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": not a name inside the content root");
-  std::ifstream in(*p, std::ios::binary);
-  if (!in) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": not found under " + root_.string());
+  std::error_code ec;
+  // A folder opens as a stream that reads as empty; it must not pass for an empty resource.
+  std::ifstream in;
+  if (fs::is_regular_file(*p, ec)) in.open(*p, std::ios::binary);
+  if (!in.is_open()) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": not found under " + root_.string());
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": read failed");
