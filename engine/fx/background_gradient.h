@@ -19,7 +19,7 @@ struct GradientKey {
 };
 
 struct Gradient {
-  /// Any order; Evaluate sorts nothing, so keep them ascending for predictable results.
+  /// Ascending by position (BackgroundGradient sorts them; Evaluate expects them sorted).
   std::vector<GradientKey> keys;
   /// The colour at `t` (0 bottom … 1 top).
   glm::vec4 Evaluate(float t) const;
@@ -28,7 +28,7 @@ struct Gradient {
 class BackgroundGradient : public Behaviour<BackgroundGradient> {
  public:
   BackgroundGradient() = default;
-  explicit BackgroundGradient(Gradient g) : gradient_(std::move(g)) {}
+  explicit BackgroundGradient(Gradient g);
 
   const Gradient& GetGradient() const { return gradient_; }
   /// Replaces the gradient (keys are sorted here by position).

@@ -37,7 +37,7 @@ struct ParticleEffectDef {
   int burstCount = 0;
   /// Particles per second of game time during the cycle (fractions carry over between frames).
   float rate = 0;
-  /// Most particles alive at once; the pool is reserved at creation.
+  /// Most particles alive at once; the pool is reserved at creation (later changes have no effect).
   int capacity = 128;
   /// Lifetime of each particle, seconds, uniform in [min, max].
   float lifetimeMin = 1, lifetimeMax = 1;

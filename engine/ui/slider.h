@@ -61,6 +61,8 @@ class Slider : public Behaviour<Slider>, public Widget, public PointerHandler {
   bool BlocksPointer() const override { return true; }
   void PointerPressed(glm::vec2 pointer) override { Drag(pointer); }
   void PointerDragged(glm::vec2 pointer, bool) override { Drag(pointer); }
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   void Drag(glm::vec2 pointer);

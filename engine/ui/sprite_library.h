@@ -6,7 +6,7 @@
 //   "builtin/<shape>"   drawn procedurally by the renderer, white on transparent, tinted by the
 //                       widget's colour. Shapes: square, circle, ring, rounded (a rounded square),
 //                       star, glow (soft radial falloff, for particles), triangle, check, cross,
-//                       arrow (pointing right), and "builtin/flag/<n>" for n in 0..kFlagCount-1
+//                       arrow (pointing right), heart, and "builtin/flag/<n>" for n in 0..kFlagCount-1
 //                       (opponent flags; coloured, tint multiplies them).
 //   "<path>"            a PNG under content/sprites/: "coins/coin" is content/sprites/coins/coin.png.
 //   ""                  no sprite: a plain rectangle of the widget's colour.

@@ -1,0 +1,70 @@
+#include "engine/fx/animation.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+const AnimationClip* Animation::Find(std::string_view name) const {
+  const std::string_view wanted = name.empty() ? std::string_view(defaultClip) : name;
+  for (const AnimationClipPtr& clip : clips) {
+    if (!clip) continue;
+    if (wanted.empty() || clip->name == wanted) return clip.get();
+  }
+  return nullptr;
+}
+
+bool Animation::Play(std::string_view name) {
+  const AnimationClip* clip = Find(name);
+  if (!clip) {
+    Log::Warning("Animation on '" + Object().Name() + "': no clip '" + std::string(name.empty() ? defaultClip : name) + "'");
+    current_ = nullptr;
+    return false;
+  }
+  current_ = clip;
+  time_ = 0;
+  // A Play from another component's frame step must not also advance in this frame.
+  playedFrame_ = GetRuntime().GetClock().FrameCount();
+  clip->Sample(Object(), 0);
+  return true;
+}
+
+void Animation::Advance(float dt) {
+  if (!current_) return;
+  time_ += dt * speed;
+  const float length = current_->Length();
+  float t = time_;
+  switch (current_->wrap) {
+    case ClipWrap::Once:
+      if (time_ >= length) {
+        const AnimationClip* done = current_;
+        current_ = nullptr;  // stopped before posing: the last pose may deactivate this object
+        done->Sample(Object(), length);
+        return;
+      }
+      break;
+    case ClipWrap::Loop:
+      t = length > 0 ? std::fmod(time_, length) : 0;
+      break;
+    case ClipWrap::PingPong: {
+      const float m = length > 0 ? std::fmod(time_, 2 * length) : 0;
+      t = m <= length ? m : 2 * length - m;
+      break;
+    }
+  }
+  current_->Sample(Object(), t);
+}
+
+void Animation::FrameStep() {
+  if (playedFrame_ == GetRuntime().GetClock().FrameCount()) return;
+  Advance(static_cast<float>(GetRuntime().GetClock().DeltaTime()));
+}
+
+void Animation::OnEnable() {
+  if (playAutomatically && !clips.empty()) Play();
+}
+
+}  // namespace engine
