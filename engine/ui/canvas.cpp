@@ -72,8 +72,6 @@ void Canvas::Wake() {
 
 void Canvas::FrameStep() { GetScene().System<UiSystem>().Update(); }
 
-void Canvas::LateFrameStep() { GetScene().System<UiSystem>().LateUpdate(); }
-
 void Canvas::OnDestroy() {
   if (auto* ui = GetScene().FindSystem<UiSystem>()) ui->RemoveCanvas(this);
 }

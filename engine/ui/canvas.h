@@ -65,7 +65,6 @@ class Canvas : public Behaviour<Canvas>, public CanvasDef {
 
   void Wake() override;
   void FrameStep() override;
-  void LateFrameStep() override;
   void OnDestroy() override;
 
  private:

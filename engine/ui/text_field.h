@@ -3,7 +3,7 @@
 // has focus, Input::KeyDown/KeyHeld answer false, so typed letters reach no game shortcut. Typed
 // text (Input::TypedText) is inserted at the caret; Backspace and Delete remove a character,
 // Left, Right, Home and End move the caret. Return or Escape, or a press anywhere else, ends the
-// edit; the keyboard is given back at the end of that frame (UiSystem::LateUpdate).
+// edit and gives the keyboard back; keys pressed during the edit stay swallowed until released.
 // Lengths and the caret count characters (UTF-8 code points), not bytes. Control characters in
 // typed text are dropped.
 #include <cstdint>

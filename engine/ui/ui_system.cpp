@@ -116,12 +116,6 @@ void UiSystem::EditFocused() {
   if (!focused_->Edit(input.TypedText(), input, runtime.GetClock().UnscaledTime())) Focus(nullptr);
 }
 
-void UiSystem::LateUpdate() {
-  Input& input = scene_.GetRuntime().GetInput();
-  if (releasedFocus_ && input.TextFocus() == releasedFocus_) input.SetTextFocus(nullptr);
-  releasedFocus_ = nullptr;
-}
-
 void UiSystem::Focus(TextField* field) {
   if (focused_ == field) return;
   Runtime& runtime = scene_.GetRuntime();
@@ -129,8 +123,10 @@ void UiSystem::Focus(TextField* field) {
   if (TextField* old = focused_) {
     focused_ = nullptr;
     old->SetFocusedFlag(false, now);
-    // The keyboard stays with the old field until the frame ends (LateUpdate).
-    releasedFocus_ = static_cast<const Component*>(old);
+    // Keys that went down while the field had focus stay the field's until released (Input), so
+    // the Return that ends the edit reaches no game shortcut.
+    if (runtime.GetInput().TextFocus() == static_cast<const void*>(static_cast<const Component*>(old)))
+      runtime.GetInput().SetTextFocus(nullptr);
     if (old->onEndEdit) old->onEndEdit(old->text);
   }
   if (field) {
@@ -150,7 +146,6 @@ void UiSystem::Forget(const Component* component) {
   }
   // A field that goes away hands the keyboard back at once: the input outlives the scene.
   if (input.TextFocus() == static_cast<const void*>(component)) input.SetTextFocus(nullptr);
-  if (releasedFocus_ == static_cast<const void*>(component)) releasedFocus_ = nullptr;
 }
 
 }  // namespace engine

@@ -35,9 +35,6 @@ class UiSystem : public SceneSystem {
 
   /// Runs the frame's layout and dispatch once per frame (later calls in the same frame do nothing).
   void Update();
-  /// Ends the frame: a text field that lost focus this frame gives the keyboard back now, so keys of
-  /// the frame that ended the edit (Return) still reach no game shortcut.
-  void LateUpdate();
 
   /// The pointer is over a widget that blocks it (game code can ignore such presses).
   bool PointerOverUi() const { return overUi_; }
@@ -65,7 +62,6 @@ class UiSystem : public SceneSystem {
   std::vector<Canvas*> canvases_;
   Component* pressed_ = nullptr;
   TextField* focused_ = nullptr;
-  const void* releasedFocus_ = nullptr;
   bool overUi_ = false;
   uint64_t lastFrame_ = ~uint64_t{0};
 };
