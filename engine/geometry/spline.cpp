@@ -185,7 +185,7 @@ float Spline::SegmentLength(float g0, float g1) const {
 float Spline::CurveParamFromLength(float s) const {
   const float total = arc_.back();
   s = std::clamp(s, 0.0f, total);
-  // The sample interval holding s, then Newton steps on the exact length inside it: a linear
+  // The sample interval holding s, then a Newton step on the exact length inside it: a linear
   // guess alone is off by millimetres where the speed changes fast along a span.
   auto it = std::upper_bound(arc_.begin(), arc_.end(), s);
   size_t k = it == arc_.begin() ? 0 : static_cast<size_t>(it - arc_.begin()) - 1;
@@ -196,11 +196,9 @@ float Spline::CurveParamFromLength(float s) const {
   const float g0 = static_cast<float>(k) * h;
   const float want = s - arc_[k];
   float g = g0 + h * std::clamp(want / interval, 0.0f, 1.0f);
-  for (int i = 0; i < 2; ++i) {
-    const float speed = glm::length(LocalDerivative(g));
-    if (speed <= 1e-9f) break;
-    g = std::clamp(g - (SegmentLength(g0, g) - want) / speed, g0, g0 + h);
-  }
+  // One step suffices: the linear guess is already close and Newton converges quadratically.
+  const float speed = glm::length(LocalDerivative(g));
+  if (speed > 1e-9f) g = std::clamp(g - (SegmentLength(g0, g) - want) / speed, g0, g0 + h);
   return g;
 }
 
@@ -307,15 +305,26 @@ void Spline::Sample(int count, std::vector<glm::vec3>& out) const {
 }
 
 void Spline::Sample(int count, std::vector<glm::vec3>& positions, std::vector<glm::vec3>& tangents) const {
-  Sample(count, positions);
-  tangents.resize(positions.size());
-  if (positions.empty()) return;
-  const float total = spans_.empty() ? 0.0f : arc_.back();
-  for (size_t i = 0; i < positions.size(); ++i) {
-    tangents[i] = spans_.empty()
-                      ? glm::vec3(1, 0, 0)
-                      : ToWorldDirection(LocalTangent(CurveParamFromLength(
-                            total * static_cast<float>(i) / static_cast<float>(positions.size() - 1))));
+  EnsureBuilt();
+  if (points_.empty()) {
+    positions.clear();
+    tangents.clear();
+    return;
+  }
+  count = std::max(count, 2);
+  positions.resize(static_cast<size_t>(count));
+  tangents.resize(static_cast<size_t>(count));
+  const glm::mat4& world = Object().WorldMatrix();
+  if (spans_.empty()) {
+    std::fill(positions.begin(), positions.end(), glm::vec3(world * glm::vec4(points_[0], 1)));
+    std::fill(tangents.begin(), tangents.end(), glm::vec3(1, 0, 0));
+    return;
+  }
+  const float total = arc_.back();
+  for (int i = 0; i < count; ++i) {
+    const float g = CurveParamFromLength(total * static_cast<float>(i) / static_cast<float>(count - 1));
+    positions[static_cast<size_t>(i)] = glm::vec3(world * glm::vec4(LocalPoint(g), 1));
+    tangents[static_cast<size_t>(i)] = ToWorldDirection(LocalTangent(g));
   }
 }
 

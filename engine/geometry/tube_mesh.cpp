@@ -121,6 +121,11 @@ void TubeMesh::Rebuild() {
   }
 
   const float twoPi = 2 * std::numbers::pi_v<float>;
+  around_.resize(cols);
+  for (uint32_t k = 0; k < cols; ++k) {
+    const float angle = twoPi * static_cast<float>(k) / static_cast<float>(n);
+    around_[k] = {std::cos(angle), std::sin(angle)};
+  }
   glm::vec3 r = Across(tangents_[0], {0, 0, 1});
   for (int i = 0; i < rings; ++i) {
     const size_t ii = static_cast<size_t>(i);
@@ -141,8 +146,7 @@ void TubeMesh::Rebuild() {
     const glm::vec3 b = glm::cross(t, r);
     const float v = static_cast<float>(i) / static_cast<float>(rings - 1);
     for (uint32_t k = 0; k < cols; ++k) {
-      const float angle = twoPi * static_cast<float>(k) / static_cast<float>(n);
-      const glm::vec3 dir = std::cos(angle) * r + std::sin(angle) * b;
+      const glm::vec3 dir = around_[k].x * r + around_[k].y * b;
       const size_t at = ii * cols + k;
       m.vertices[at] = centres_[ii] + radius * dir;
       m.normals[at] = dir;
@@ -169,10 +173,9 @@ void TubeMesh::Rebuild() {
       m.normals[centre] = normal;
       m.uvs[centre] = {0.5f, 0.5f};
       for (uint32_t k = 0; k < static_cast<uint32_t>(n); ++k) {
-        const float angle = twoPi * static_cast<float>(k) / static_cast<float>(n);
         m.vertices[centre + 1 + k] = m.vertices[ring * cols + k];
         m.normals[centre + 1 + k] = normal;
-        m.uvs[centre + 1 + k] = {0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle)};
+        m.uvs[centre + 1 + k] = 0.5f + 0.5f * around_[k];
       }
       for (uint32_t k = 0; k < static_cast<uint32_t>(n); ++k) {
         const uint32_t p = centre + 1 + k, q = centre + 1 + (k + 1) % static_cast<uint32_t>(n);

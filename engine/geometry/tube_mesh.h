@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.h"
@@ -70,6 +71,7 @@ class TubeMesh : public Behaviour<TubeMesh> {
   bool builtCaps_ = false;
   // Scratch kept between rebuilds.
   std::vector<glm::vec3> centres_, tangents_;
+  std::vector<glm::vec2> around_;  // cosine and sine of each side's angle
 };
 
 }  // namespace engine
