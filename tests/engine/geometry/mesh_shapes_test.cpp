@@ -75,7 +75,8 @@ TEST(Primitives, HaveTheDocumentedCountsSizesAndOutwardNormals) {
   // The quad faces the camera, which looks along +z.
   EXPECT_EQ(engine::CreatePrimitive(PrimitiveShape::Quad)->normals[0], glm::vec3(0, 0, -1));
   // Sphere vertices all lie on the radius.
-  for (const glm::vec3& v : engine::CreatePrimitive(PrimitiveShape::Sphere)->vertices) EXPECT_NEAR(glm::length(v), 0.5f, 1e-5f);
+  const engine::MeshPtr sphere = engine::CreatePrimitive(PrimitiveShape::Sphere);
+  for (const glm::vec3& v : sphere->vertices) EXPECT_NEAR(glm::length(v), 0.5f, 1e-5f);
 }
 
 TEST(Triangulate, ClipsConcaveOutlinesIntoNMinusTwoTrianglesCoveringTheArea) {
