@@ -1,0 +1,140 @@
+#include "engine/platform/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/resources/content.h"
+#include "engine/store/sqlite_store.h"
+
+namespace engine {
+
+struct App::Impl {
+  AppDef def;
+  Window window;
+  Renderer renderer;
+  std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<Content> content;
+  std::unique_ptr<Runtime> runtime;
+  bool overlay = false;
+};
+
+App::App(AppDef def) : impl_(std::make_unique<Impl>()) { impl_->def = std::move(def); }
+App::~App() = default;
+
+std::filesystem::path App::DataDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "inkrace";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "inkrace";
+  return std::filesystem::path("inkrace");
+}
+
+namespace {
+
+std::string Overlay(double frameMs, int steps, const RenderStats& s) {
+  char text[256];
+  std::snprintf(text, sizeof text, "frame %.1f ms\nphysics steps %d\ndraw calls %d\ntriangles %llu", frameMs, steps,
+                s.drawCalls, static_cast<unsigned long long>(s.triangles));
+  return text;
+}
+
+std::filesystem::path ScreenshotPath() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &local);
+  return App::DataDirectory() / name;
+}
+
+}  // namespace
+
+int App::Run() {
+  Impl& a = *impl_;
+  const PlatformOptions& o = a.def.options;
+  const bool fixedFrames = o.frames > 0;
+
+  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
+  a.content = std::make_unique<Content>(Content::DefaultRoot());
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(), .content = a.content.get(), .seed = o.seed});
+
+  WindowDef wd;
+  wd.title = a.def.title;
+  wd.width = o.windowWidth;
+  wd.height = o.windowHeight;
+  wd.fullscreen = o.fullscreen;
+  // A fixed run only needs its frames, not the display's pace.
+  wd.vsync = !fixedFrames;
+  if (std::string err = a.window.Open(wd); !err.empty()) {
+    Log::Error("window: " + err);
+    return 1;
+  }
+  Log::Info("window: " + a.window.GlDescription());
+  if (std::string err = a.renderer.Init(a.window.IsEs(), *a.content); !err.empty()) {
+    Log::Error("renderer: " + err);
+    return 1;
+  }
+
+  Runtime& rt = *a.runtime;
+  rt.SetAssembly(a.def.assembly);
+  rt.GetInput().SetScreenSize(glm::vec2(a.window.DrawableSize()));
+  rt.LoadScene();
+
+  using SteadyClock = std::chrono::steady_clock;
+  auto last = SteadyClock::now();
+  double frameMs = 0;
+  int exitCode = 0;
+  for (int frame = 1;; ++frame) {
+    const auto begin = SteadyClock::now();
+    const double real = fixedFrames ? 1.0 / 60.0 : std::chrono::duration<double>(begin - last).count();
+    last = begin;
+
+    Input& input = rt.GetInput();
+    input.BeginFrame();
+    WindowEvents events;
+    a.window.PumpEvents(input, events);
+    if (events.quit) break;
+    if (events.toggleOverlay) a.overlay = !a.overlay;
+
+    rt.Frame(real);
+    const glm::ivec2 drawable = a.window.DrawableSize();
+    a.renderer.Render(rt.GetScene(), drawable);
+    const RenderStats stats = a.renderer.Stats();
+    if (a.overlay) a.renderer.DrawOverlay(Overlay(frameMs, rt.StepsLastFrame(), stats), drawable);
+
+    const bool last_frame = fixedFrames && frame >= o.frames;
+    if (events.screenshot || (last_frame && !o.screenshotPath.empty())) {
+      const std::filesystem::path path = events.screenshot ? ScreenshotPath() : std::filesystem::path(o.screenshotPath);
+      if (std::string err = a.window.WriteScreenshot(path); !err.empty()) {
+        Log::Error(err);
+        if (!events.screenshot) exitCode = 1;
+      } else {
+        std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles\n",
+                    path.c_str(), drawable.x, drawable.y, stats.drawCalls,
+                    static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles);
+        std::fflush(stdout);
+      }
+    }
+    a.window.Swap();
+    if (last_frame) break;
+
+    if (!fixedFrames) {
+      // vsync paces most displays; this keeps to the target where it does not (or runs faster).
+      const int fps = rt.GetClock().TargetFrameRate();
+      if (fps > 0) {
+        const auto target = begin + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto now = SteadyClock::now();
+        if (now + std::chrono::milliseconds(1) < target) std::this_thread::sleep_until(target - std::chrono::microseconds(500));
+      }
+    }
+    frameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
+  }
+  return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The game window's application: owns the window, the saved-state store, the content root, the
+// runtime and the renderer, and runs the main loop:
+//   input (events) -> Runtime::Frame (physics steps, frame steps, sequences) -> draw -> swap.
+// Frames run at the clock's target frame rate with vsync; --screenshot/--frames runs a fixed count
+// of frames at exactly 1/60 s each, so the picture does not depend on the machine's speed.
+// F12 writes a PNG beside the save, F3 shows frame time, physics steps, draw calls and triangles.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/platform/platform_options.h"
+
+namespace engine {
+
+struct AppDef {
+  PlatformOptions options;
+  std::string title = "InkRace";
+  /// Builds the scene; called at start and on every reload.
+  Runtime::Assembly assembly;
+};
+
+class App {
+ public:
+  explicit App(AppDef def);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// Opens the window and runs until quit (or until the frame count is reached). Returns the
+  /// process exit code: 0, or 1 when the window, GL or the screenshot failed.
+  int Run();
+
+  /// Folder of the save and the F12 screenshots: $XDG_DATA_HOME/inkrace, else ~/.local/share/inkrace.
+  static std::filesystem::path DataDirectory();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of the game window. They steer the platform only (window, screenshots, the
+// random seed, the demo scene); nothing here reaches game rules.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/resources/content.h"
+
+namespace engine {
+
+struct PlatformOptions {
+  /// Window size in screen points; portrait by default. Ignored with `fullscreen`.
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool fullscreen = false;
+  /// When set, runs `frames` frames at a fixed 1/60 s, writes the last one here as a PNG and exits.
+  std::string screenshotPath;
+  /// Frames to run before exiting (0 = run until quit). Defaults to 1 with a screenshot path.
+  int frames = 0;
+  /// Seed of the runtime's random source.
+  uint64_t seed = 1;
+  /// Show the renderer's demo scene instead of the game.
+  bool demo = false;
+  /// --help was asked for: print Usage() and exit.
+  bool help = false;
+};
+
+/// Parses the arguments after the program name. The error names the offending option.
+Result<PlatformOptions> ParsePlatformOptions(std::span<const std::string_view> args);
+/// As above, from main's arguments.
+Result<PlatformOptions> ParsePlatformOptions(int argc, const char* const* argv);
+/// One line per option, for --help and for errors.
+std::string PlatformUsage(std::string_view program);
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/platform/window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/sdl_keys.h"
+
+namespace engine {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool sdlStarted = false;
+  bool textInputOn = false;
+  SDL_FingerID finger = 0;  // the finger that owns the pointer
+  bool fingerDown = false;
+  bool mouseDown = false;
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+
+Window::~Window() {
+  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->sdlStarted) SDL_Quit();
+}
+
+bool Window::IsOpen() const { return impl_->window && impl_->context; }
+
+std::string Window::Open(const WindowDef& def) {
+  // A tap must not also arrive as a mouse click; the pump reads touches itself.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("SDL: ") + SDL_GetError();
+  impl_->sdlStarted = true;
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  struct Attempt {
+    bool es;
+    int samples;
+  };
+  std::vector<Attempt> attempts;
+  for (bool es : {false, true}) {
+    if (def.samples > 0) attempts.push_back({es, def.samples});
+    attempts.push_back({es, 0});
+  }
+  std::string lastError;
+  for (const Attempt& a : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+    impl_->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
+                                     def.height, flags);
+    if (!impl_->window) {
+      lastError = SDL_GetError();
+      continue;
+    }
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (impl_->context) {
+      es_ = a.es;
+      break;
+    }
+    lastError = SDL_GetError();
+    SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+  }
+  if (!impl_->context) return "no OpenGL 3.3 core or ES 3.0 context: " + lastError;
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SetVsync(def.vsync);
+  // SDL turns text input on at start on desktops; the game asks for it only when a field has focus.
+  SDL_StopTextInput();
+  impl_->textInputOn = false;
+  return {};
+}
+
+void Window::SetVsync(bool on) {
+  // Under GLX the call reports -1 even when it took effect, so its answer is not trusted; the main
+  // loop paces itself to the target frame rate either way.
+  (void)SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+  int w = 0, h = 0;
+  if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+std::string Window::GlDescription() const {
+  const auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VERSION) + " / " + str(GL_RENDERER) + (es_ ? " (ES)" : " (core)");
+}
+
+void Window::PumpEvents(Input& input, WindowEvents& events) {
+  const glm::ivec2 drawable = DrawableSize();
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(impl_->window, &ww, &wh);
+  ww = std::max(ww, 1);
+  wh = std::max(wh, 1);
+  const auto fromWindow = [&](int x, int y) {
+    const float sx = static_cast<float>(drawable.x) / static_cast<float>(ww);
+    const float sy = static_cast<float>(drawable.y) / static_cast<float>(wh);
+    return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
+  };
+  const auto fromFinger = [&](float x, float y) {
+    return glm::vec2(x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y));
+  };
+  input.SetScreenSize(glm::vec2(drawable));
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: events.quit = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_F12 && !e.key.repeat) events.screenshot = true;
+        if (k == SDLK_F3 && !e.key.repeat) events.toggleOverlay = true;
+        if (e.key.repeat) break;
+        if (Key key = KeyFromSdlKeycode(k); key != Key::Unknown) input.FeedKeyDown(key);
+        break;
+      }
+      case SDL_KEYUP:
+        if (Key key = KeyFromSdlKeycode(e.key.keysym.sym); key != Key::Unknown) input.FeedKeyUp(key);
+        break;
+      case SDL_TEXTINPUT: input.FeedText(e.text.text); break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || impl_->fingerDown) break;
+        impl_->mouseDown = true;
+        input.FeedPointerDown(fromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseDown) break;
+        impl_->mouseDown = false;
+        input.FeedPointerUp(fromWindow(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || impl_->fingerDown) break;
+        input.FeedPointerMove(fromWindow(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (impl_->fingerDown || impl_->mouseDown) break;
+        impl_->fingerDown = true;
+        impl_->finger = e.tfinger.fingerId;
+        input.FeedPointerDown(fromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERMOTION:
+        if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger)
+          input.FeedPointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger) {
+          impl_->fingerDown = false;
+          input.FeedPointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      default: break;
+    }
+  }
+
+  const bool wantText = input.HasTextFocus();
+  if (wantText != impl_->textInputOn) {
+    if (wantText)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+    impl_->textInputOn = wantText;
+  }
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+std::string Window::WriteScreenshot(const std::filesystem::path& path) const {
+  const glm::ivec2 size = DrawableSize();
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  std::vector<unsigned char> pixels(row * static_cast<size_t>(size.y));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL's rows run bottom to top; a PNG's top to bottom. The back buffer's alpha is not the picture's.
+  std::vector<unsigned char> flipped(pixels.size());
+  for (int y = 0; y < size.y; ++y)
+    std::copy_n(pixels.data() + static_cast<size_t>(size.y - 1 - y) * row, row, flipped.data() + static_cast<size_t>(y) * row);
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (!stbi_write_png(path.c_str(), size.x, size.y, 4, flipped.data(), static_cast<int>(row)))
+    return "screenshot: cannot write " + path.string();
+  return {};
+}
+
+}  // namespace engine

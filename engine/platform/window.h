@@ -1,0 +1,75 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where desktop GL
+// is missing), its event pump feeding engine::Input, and back-buffer screenshots.
+//
+// Input goes in drawable pixels (high-DPI screens report more pixels than points), origin at the
+// bottom-left, y up. Mouse and touch both drive the primary pointer: the first finger down owns it
+// until it lifts; mouse events SDL makes up from touches are ignored so a tap never counts twice.
+// SDL and GL types stay inside the .cpp.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Input;
+
+struct WindowDef {
+  std::string title = "InkRace";
+  /// Size in screen points; the drawable may be larger on high-DPI screens.
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool resizable = true;
+  /// Wait for the display's refresh on every swap.
+  bool vsync = true;
+  /// Multisampling of the back buffer (0 = none); dropped when the driver refuses it.
+  int samples = 4;
+};
+
+/// What the pump saw this frame that belongs to the platform rather than the game.
+struct WindowEvents {
+  bool quit = false;
+  bool screenshot = false;     ///< F12
+  bool toggleOverlay = false;  ///< F3
+  bool resized = false;
+};
+
+class Window {
+ public:
+  Window();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens the window and its GL context. Empty string on success, else what failed.
+  std::string Open(const WindowDef& def);
+  bool IsOpen() const;
+
+  /// Size of the GL drawable in pixels.
+  glm::ivec2 DrawableSize() const;
+  /// True when the context is OpenGL ES (shaders then start with "#version 300 es").
+  bool IsEs() const { return es_; }
+  /// The GL_VERSION and GL_RENDERER strings, for the log.
+  std::string GlDescription() const;
+  void SetVsync(bool on);
+
+  /// Drains SDL's queue into `input` (call after input.BeginFrame()) and reports platform keys.
+  /// Also starts or stops text input as the input's text focus asks.
+  void PumpEvents(Input& input, WindowEvents& events);
+  /// Shows the frame.
+  void Swap();
+
+  /// Reads the back buffer (call before Swap) and writes it as a PNG. Empty string on success.
+  std::string WriteScreenshot(const std::filesystem::path& path) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool es_ = false;
+};
+
+}  // namespace engine

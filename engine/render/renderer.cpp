@@ -1,0 +1,855 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <stb_image.h>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/fx/background_gradient.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/light.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/geometry/mesh_renderer.h"
+#include "engine/render/font_atlas.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/sprite_raster.h"
+#include "engine/render/ui_batch.h"
+#include "engine/resources/content.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/poly_line.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/sprite_library.h"
+#include "engine/ui/text_field.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform float uAlpha;
+uniform float uLit;
+uniform float uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 base = uColor;
+  if (uTextured > 0.5) base *= texture(uTexture, vUv);
+  vec3 rgb = base.rgb;
+  if (uLit > 0.5) {
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -normalize(uLightDirection);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    // Sheets seen from behind light as if seen from the front.
+    if (dot(n, toEye) < 0.0) n = -n;
+    float diffuse = max(dot(n, toLight), 0.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.35;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+    rgb = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rim * uAmbient;
+  }
+  rgb += uEmission.rgb * uEmission.a;
+  fragColor = vec4(rgb, base.a * uAlpha);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 iPosition;
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in vec2 iSizeRotation;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) - 0.5;
+  float a = radians(iSizeRotation.y);
+  vec2 turned = vec2(cos(a) * corner.x - sin(a) * corner.y, sin(a) * corner.x + cos(a) * corner.y);
+  vec4 view = uView * vec4(iPosition, 1.0);
+  view.xy += turned * iSizeRotation.x;
+  gl_Position = uProjection * view;
+  vUv = vec2(corner.x + 0.5, 0.5 - corner.y);
+  vColor = iColor;
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+struct GpuMesh {
+  std::weak_ptr<Mesh> owner;
+  uint64_t version = ~uint64_t{0};
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Bounds bounds;
+  uint64_t lastUsed = 0;
+};
+
+struct Texture {
+  GLuint id = 0;
+  glm::vec2 size{0};
+  bool failed = false;
+};
+
+struct ParticleInstance {
+  glm::vec3 position;
+  std::array<uint8_t, 4> color;
+  glm::vec2 sizeRotation;
+};
+
+struct MeshItem {
+  const MeshRenderer* renderer;
+  GpuMesh* gpu;
+  float depth;
+  float alpha;
+};
+
+
+glm::vec4 ColorAt(const std::vector<GradientKey>& keys, float t) {
+  if (keys.empty()) return glm::vec4(1);
+  if (t <= keys.front().position) return keys.front().color;
+  for (size_t i = 1; i < keys.size(); ++i)
+    if (t <= keys[i].position) {
+      const float span = keys[i].position - keys[i - 1].position;
+      const float u = span > 1e-6f ? (t - keys[i - 1].position) / span : 1.0f;
+      return glm::mix(keys[i - 1].color, keys[i].color, u);
+    }
+  return keys.back().color;
+}
+
+std::array<uint8_t, 4> PackColor(glm::vec4 c) {
+  const auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// Pixels per local unit of a canvas object (its world matrix's x-y area scale).
+float PixelScale(const SceneObject& o) {
+  const glm::mat4& m = o.WorldMatrix();
+  return std::sqrt(std::abs(m[0][0] * m[1][1] - m[0][1] * m[1][0]));
+}
+
+UiFrame FrameOf(const SceneObject& o) {
+  const ScreenQuad q = WidgetQuad(o);
+  return {(q[0] + q[2]) * 0.5f, (q[1] - q[0]) * 0.5f, (q[3] - q[0]) * 0.5f};
+}
+
+UiFrame SubFrame(const UiFrame& f, float u0, float v0, float u1, float v1) {
+  // u, v from 0 (left / bottom) to 1 (right / top) of the frame.
+  const glm::vec2 c = f.center + f.halfX * ((u0 + u1) - 1.0f) + f.halfY * ((v0 + v1) - 1.0f);
+  return {c, f.halfX * (u1 - u0), f.halfY * (v1 - v0)};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool es = false;
+  const Content* content = nullptr;
+  FontAtlas font;
+  UiBatch ui;
+  GlProgram meshProgram, particleProgram;
+  struct {
+    int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
+        ambient, cameraPosition;
+  } mu{};
+  int puView = -1, puProjection = -1;
+  GLuint particleVao = 0, particleVbo = 0;
+  size_t particleCapacity = 0;
+  GLuint whiteTexture = 0;
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::map<std::string, Texture, std::less<>> sprites;
+  std::map<std::string, Texture, std::less<>> materialTextures;
+  uint64_t frame = 0;
+  bool warnedNoCamera = false;
+
+  std::vector<MeshRenderer*> renderers;
+  std::vector<MeshItem> opaque, seeThrough;
+  std::vector<ParticleEffect*> effects;
+  std::vector<ParticleInstance> instances;
+  std::vector<Canvas*> canvases;
+  std::vector<glm::vec2> linePoints;
+  std::string wrapped;
+  RenderStats* stats = nullptr;
+
+  ~Impl() {
+    for (auto& [_, m] : meshes) Release(m);
+    for (auto* cache : {&sprites, &materialTextures})
+      for (auto& [_, t] : *cache)
+        if (t.id) glDeleteTextures(1, &t.id);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (particleVao) glDeleteVertexArrays(1, &particleVao);
+    if (particleVbo) glDeleteBuffers(1, &particleVbo);
+  }
+
+  static void Release(GpuMesh& m) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    m.vao = m.vbo = m.ibo = 0;
+  }
+
+  static GLuint Upload(int w, int h, const unsigned char* rgba, bool mipmaps) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return id;
+  }
+
+  // A sprite's texture by name; unknown names are logged once (by the library) and draw plain.
+  const Texture& Sprite(std::string_view name) {
+    if (auto it = sprites.find(name); it != sprites.end()) return it->second;
+    Texture t;
+    if (auto info = SpriteLibrary::Find(*content, name)) {
+      if (info->builtin) {
+        SpritePixels px;
+        if (RasterizeBuiltinSprite(name, px)) {
+          t.id = Upload(px.width, px.height, px.rgba.data(), true);
+          t.size = {px.width, px.height};
+        }
+      } else {
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* data = stbi_load(info->file.c_str(), &w, &h, &n, 4)) {
+          t.id = Upload(w, h, data, true);
+          t.size = {w, h};
+          stbi_image_free(data);
+        } else {
+          Log::Error("sprite " + std::string(name) + ": cannot decode " + info->file.string());
+        }
+      }
+    }
+    t.failed = t.id == 0;
+    return sprites.emplace(std::string(name), t).first->second;
+  }
+
+  const Texture& MaterialTexture(const std::string& name) {
+    if (auto it = materialTextures.find(name); it != materialTextures.end()) return it->second;
+    Texture t;
+    auto path = content->PathOf(name);
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = path ? stbi_load(path->c_str(), &w, &h, &n, 4) : nullptr;
+    if (data) {
+      t.id = Upload(w, h, data, true);
+      t.size = {w, h};
+      stbi_image_free(data);
+    } else {
+      Log::Error("material texture " + name + ": not a readable PNG under the content root");
+      t.failed = true;
+    }
+    return materialTextures.emplace(name, t).first->second;
+  }
+
+  GpuMesh* MeshFor(const MeshPtr& mesh) {
+    if (!mesh || mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
+    GpuMesh& g = meshes[mesh.get()];
+    g.lastUsed = frame;
+    const bool sameOwner = !g.owner.expired() && g.owner.lock() == mesh;
+    if (sameOwner && g.version == mesh->version && g.vao) return &g;
+    // First sight, a rebuilt mesh, or a new mesh at a freed one's address: upload again.
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+    }
+    g.owner = mesh;
+    g.version = mesh->version;
+    const Mesh& m = *mesh;
+    const size_t n = m.vertices.size();
+    std::vector<float> data(n * 8, 0.0f);
+    std::vector<glm::vec3> normals;
+    if (m.normals.size() != n) {
+      // Area-weighted normals for meshes built without them.
+      normals.assign(n, glm::vec3(0));
+      for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        const glm::vec3 f = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        normals[a] += f;
+        normals[b] += f;
+        normals[c] += f;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      float* v = &data[i * 8];
+      const glm::vec3 p = m.vertices[i];
+      const glm::vec3 nn = m.normals.size() == n ? m.normals[i] : normals[i];
+      const glm::vec2 uv = m.uvs.size() == n ? m.uvs[i] : glm::vec2(0);
+      v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z, v[6] = uv.x, v[7] = uv.y;
+    }
+    // Indices past the vertex count would read outside the buffer; such triangles are dropped.
+    std::vector<uint32_t> indices;
+    indices.reserve(m.indices.size());
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+      if (m.indices[i] < n && m.indices[i + 1] < n && m.indices[i + 2] < n)
+        indices.insert(indices.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.bounds = m.ComputeBounds();
+    return &g;
+  }
+
+  void EvictStale() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.owner.expired() || frame - it->second.lastUsed > 600) {
+        Release(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void DrawBackground(const Scene& scene, glm::ivec2 drawable) {
+    const BackgroundGradient* g = BackgroundGradient::Current(scene);
+    if (!g) return;
+    const auto& keys = g->GetGradient().keys;
+    const glm::vec2 size(drawable);
+    ui.Begin(drawable);
+    if (keys.empty()) {
+      ui.AddVerticalGradient({0, 0}, size, glm::vec4(1), glm::vec4(1));
+    } else {
+      // One band per pair of keys, plus the held colours beyond the outer keys.
+      float prev = 0;
+      glm::vec4 prevColor = ColorAt(keys, 0);
+      for (size_t i = 0; i <= keys.size(); ++i) {
+        const float t = i < keys.size() ? std::clamp(keys[i].position, 0.0f, 1.0f) : 1.0f;
+        if (t <= prev) continue;
+        const glm::vec4 c = ColorAt(keys, t);
+        ui.AddVerticalGradient({0, prev * size.y}, {size.x, t * size.y}, prevColor, c);
+        prev = t;
+        prevColor = c;
+      }
+    }
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    stats->drawCalls += ui.End();
+    stats->triangles += ui.Triangles();
+  }
+
+  void DrawMeshes(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection, glm::vec3 cameraPos) {
+    renderers.clear();
+    opaque.clear();
+    seeThrough.clear();
+    scene.FindComponents<MeshRenderer>(renderers, true);
+    for (MeshRenderer* r : renderers) {
+      if (!r->IsActiveAndEnabled() || !r->material) continue;
+      GpuMesh* g = MeshFor(r->mesh);
+      if (!g || g->indexCount == 0) continue;
+      const Material& mat = *r->material;
+      const float alpha = mat.HasFloat("_Transparency") ? std::clamp(mat.GetFloat("_Transparency"), 0.0f, 1.0f) : 1.0f;
+      if (alpha * mat.color.a <= 0.001f) continue;
+      const glm::vec3 centre = r->Object().TransformPoint(g->bounds.Center());
+      const float depth = -(view * glm::vec4(centre, 1)).z;
+      MeshItem item{r, g, depth, alpha};
+      if (mat.transparent || alpha * mat.color.a < 0.999f)
+        seeThrough.push_back(item);
+      else
+        opaque.push_back(item);
+    }
+    std::sort(seeThrough.begin(), seeThrough.end(), [](const MeshItem& a, const MeshItem& b) {
+      if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+      return a.depth > b.depth;
+    });
+    stats->meshes = static_cast<int>(opaque.size() + seeThrough.size());
+
+    meshProgram.Use();
+    glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cameraPos));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The mirrored view turns outward faces clockwise on screen.
+    glFrontFace(GL_CW);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);  // open meshes (ribbons, planes) show both sides
+    for (const MeshItem& it : opaque) DrawItem(it);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    for (const MeshItem& it : seeThrough) {
+      // Far side first, then the near side over it, so a see-through solid reads as a solid.
+      glCullFace(GL_FRONT);
+      DrawItem(it);
+      glCullFace(GL_BACK);
+      DrawItem(it);
+    }
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+  }
+
+  void DrawItem(const MeshItem& it) {
+    const Material& mat = *it.renderer->material;
+    const glm::mat4& model = it.renderer->Object().WorldMatrix();
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
+    glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(mu.color, 1, glm::value_ptr(mat.color));
+    glUniform4fv(mu.emission, 1, glm::value_ptr(mat.emission));
+    glUniform1f(mu.alpha, it.alpha);
+    glUniform1f(mu.lit, mat.shader == MaterialShader::Lit ? 1.0f : 0.0f);
+    GLuint tex = whiteTexture;
+    if (!mat.texture.empty()) {
+      const Texture& t = MaterialTexture(mat.texture);
+      if (t.id) tex = t.id;
+    }
+    glUniform1f(mu.textured, tex != whiteTexture ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(it.gpu->vao);
+    glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats->drawCalls += 1;
+    stats->triangles += static_cast<uint64_t>(it.gpu->indexCount / 3);
+  }
+
+  void DrawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& projection) {
+    effects.clear();
+    scene.FindComponents<ParticleEffect>(effects, true);
+    instances.clear();
+    size_t total = 0;
+    for (ParticleEffect* e : effects)
+      if (e->IsActiveAndEnabled()) total += static_cast<size_t>(e->AliveCount());
+    if (total == 0) return;
+    if (instances.capacity() < total) instances.reserve(total * 2);
+    for (ParticleEffect* e : effects) {
+      if (!e->IsActiveAndEnabled()) continue;
+      for (const Particle& p : e->Particles())
+        instances.push_back({p.position, PackColor(p.color), {p.size, p.rotation}});
+    }
+    stats->particles = static_cast<int>(instances.size());
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    if (instances.size() > particleCapacity) particleCapacity = instances.size() * 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity * sizeof(ParticleInstance)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(ParticleInstance)),
+                    instances.data());
+    particleProgram.Use();
+    glUniformMatrix4fv(puView, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(puProjection, 1, GL_FALSE, glm::value_ptr(projection));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    size_t first = 0;
+    for (ParticleEffect* e : effects) {
+      if (!e->IsActiveAndEnabled() || e->AliveCount() == 0) continue;
+      const size_t count = static_cast<size_t>(e->AliveCount());
+      const Texture& t = Sprite(e->sprite);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, t.id ? t.id : whiteTexture);
+      if (e->additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      const size_t base = first * sizeof(ParticleInstance);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                            reinterpret_cast<const void*>(base + offsetof(ParticleInstance, position)));
+      glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ParticleInstance),
+                            reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                            reinterpret_cast<const void*>(base + offsetof(ParticleInstance, sizeRotation)));
+      glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
+      stats->drawCalls += 1;
+      stats->triangles += count * 2;
+      first += count;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+  }
+
+  // --- canvas ---------------------------------------------------------------------------------
+
+  void DrawCanvases(const Scene& scene, glm::ivec2 drawable) {
+    canvases.clear();
+    scene.FindComponents<Canvas>(canvases, true);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const double realTime = scene.GetRuntime().GetClock().UnscaledTime();
+    ui.Begin(drawable);
+    for (Canvas* canvas : canvases) {
+      if (!canvas->IsActiveAndEnabled()) continue;
+      ForEachInDrawOrder(canvas->Object(), [&](const SceneObject& o) { DrawWidgets(o, realTime); });
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    stats->drawCalls += ui.End();
+    stats->triangles += ui.Triangles();
+  }
+
+  void DrawWidgets(const SceneObject& o, double realTime) {
+    glm::vec4 tint(1);
+    if (const Button* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) tint = b->Tint();
+    bool framed = false;
+    UiFrame frame;
+    float scale = 1;
+    for (const auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      if (!framed) {
+        frame = FrameOf(o);
+        scale = PixelScale(o);
+        framed = true;
+      }
+      if (const auto* p = dynamic_cast<const Panel*>(c.get()))
+        DrawPanel(*p, o, frame, scale, tint);
+      else if (const auto* im = dynamic_cast<const Image*>(c.get()))
+        DrawImage(*im, frame, scale, tint);
+      else if (const auto* l = dynamic_cast<const Label*>(c.get()))
+        DrawLabel(*l, frame, scale, tint);
+      else if (const auto* s = dynamic_cast<const Slider*>(c.get()))
+        DrawSlider(*s, frame, scale, tint);
+      else if (const auto* t = dynamic_cast<const TextField*>(c.get()))
+        DrawTextField(*t, frame, scale, tint, realTime);
+      else if (const auto* pl = dynamic_cast<const PolyLine*>(c.get()))
+        DrawPolyLine(*pl, o, scale, tint);
+    }
+  }
+
+  void DrawPanel(const Panel& p, const SceneObject& o, const UiFrame& frame, float scale, glm::vec4 tint) {
+    const float radius = p.cornerRadius * scale;
+    if (p.shadow && p.shadowColor.a > 0) {
+      const glm::mat4& m = o.WorldMatrix();
+      const glm::vec2 offset = glm::vec2(m * glm::vec4(p.shadowOffset, 0, 0));
+      UiFrame shadow = frame;
+      shadow.center += offset;
+      glm::vec4 sc = p.shadowColor;
+      sc.a *= tint.a;
+      ui.AddPanel(shadow, {.color = sc, .cornerRadius = radius, .softness = std::max(p.shadowBlur * scale, 1.0f)});
+    }
+    ui.AddPanel(frame, {.color = p.color * tint,
+                        .cornerRadius = radius,
+                        .softness = 1,
+                        .borderWidth = p.borderWidth * scale,
+                        .borderColor = p.borderColor * tint});
+  }
+
+  void AddSprite(const std::string& sprite, const UiFrame& frame, glm::vec4 color, glm::vec2 uvMin = {0, 0},
+                 glm::vec2 uvMax = {1, 1}) {
+    const unsigned tex = sprite.empty() ? 0 : Sprite(sprite).id;
+    ui.AddImage(frame, tex, color, uvMin, uvMax);
+  }
+
+  void DrawImage(const Image& im, UiFrame frame, float scale, glm::vec4 tint) {
+    const glm::vec4 color = im.color * tint;
+    const Texture* t = im.sprite.empty() ? nullptr : &Sprite(im.sprite);
+    if (im.preserveAspect && t && t->size.x > 0 && t->size.y > 0) {
+      const float w = glm::length(frame.halfX), h = glm::length(frame.halfY);
+      const float spriteAspect = t->size.x / t->size.y;
+      if (w > 0 && h > 0) {
+        if (w / h > spriteAspect)
+          frame.halfX *= (h * spriteAspect) / w;
+        else
+          frame.halfY *= (w / spriteAspect) / h;
+      }
+    }
+    switch (im.type) {
+      case ImageType::Filled: {
+        const float f = std::clamp(im.fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return;
+        AddSprite(im.sprite, SubFrame(frame, 0, 0, f, 1), color, {0, 0}, {f, 1});
+        return;
+      }
+      case ImageType::Sliced: {
+        if (!t || t->size.x <= 0 || im.sliceBorder <= 0) break;
+        const float w = 2 * glm::length(frame.halfX), h = 2 * glm::length(frame.halfY);
+        if (w <= 0 || h <= 0) return;
+        const float bu = std::min(im.sliceBorder * scale / w, 0.5f), bv = std::min(im.sliceBorder * scale / h, 0.5f);
+        const float tu = std::min(im.sliceBorder / t->size.x, 0.5f), tv = std::min(im.sliceBorder / t->size.y, 0.5f);
+        const float xs[4] = {0, bu, 1 - bu, 1}, ys[4] = {0, bv, 1 - bv, 1};
+        const float us[4] = {0, tu, 1 - tu, 1}, vs[4] = {1, 1 - tv, tv, 0};  // texture v runs down
+        for (int j = 0; j < 3; ++j)
+          for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            AddSprite(im.sprite, SubFrame(frame, xs[i], ys[j], xs[i + 1], ys[j + 1]), color, {us[i], vs[j + 1]},
+                      {us[i + 1], vs[j]});
+          }
+        return;
+      }
+      case ImageType::Simple: break;
+    }
+    AddSprite(im.sprite, frame, color);
+  }
+
+  void DrawLabel(const Label& l, const UiFrame& frame, float scale, glm::vec4 tint) {
+    if (l.text.empty()) return;
+    // fontSize is a line height; the atlas speaks em sizes.
+    const float perEm = font.LineHeight(1.0f);
+    float em = l.fontSize * scale / perEm;
+    if (em <= 0.5f) return;
+    const FontFace face = l.bold ? FontFace::Bold : FontFace::Regular;
+    const float w = 2 * glm::length(frame.halfX), h = 2 * glm::length(frame.halfY);
+    std::string_view text = l.text;
+    if (l.wrap && w > 0) {
+      font.Wrap(l.text, em, face, w, wrapped);
+      text = wrapped;
+    }
+    if (l.shrinkToFit && w > 0 && h > 0) {
+      for (int i = 0; i < 8; ++i) {
+        const glm::vec2 size = font.Measure(text, em, face);
+        const float fit = std::min({1.0f, w / std::max(size.x, 1e-3f), h / std::max(size.y, 1e-3f)});
+        if (fit >= 0.999f) break;
+        em *= std::max(fit, 0.5f);
+        if (l.wrap) {
+          font.Wrap(l.text, em, face, w, wrapped);
+          text = wrapped;
+        }
+      }
+    }
+    UiTextStyle style;
+    style.size = em;
+    style.color = l.color * tint;
+    style.face = face;
+    style.outlineWidth = l.outlineWidth * scale;
+    style.outlineColor = l.outlineColor * tint;
+    style.alignX = l.align == TextAlign::Left ? 0.0f : l.align == TextAlign::Right ? 1.0f : 0.5f;
+    style.alignY = l.verticalAlign == TextVerticalAlign::Top ? 1.0f
+                   : l.verticalAlign == TextVerticalAlign::Bottom ? 0.0f
+                                                                  : 0.5f;
+    ui.AddText(frame, text, style);
+  }
+
+  void DrawSlider(const Slider& s, const UiFrame& frame, float scale, glm::vec4 tint) {
+    const float radius = s.cornerRadius * scale;
+    if (!s.backgroundSprite.empty())
+      AddSprite(s.backgroundSprite, frame, s.backgroundColor * tint);
+    else
+      ui.AddPanel(frame, {.color = s.backgroundColor * tint, .cornerRadius = radius});
+    const float t = s.NormalizedValue();
+    if (t > 0) {
+      const UiFrame fill = SubFrame(frame, 0, 0, t, 1);
+      if (!s.fillSprite.empty())
+        AddSprite(s.fillSprite, fill, s.fillColor * tint, {0, 0}, {t, 1});
+      else
+        ui.AddPanel(fill, {.color = s.fillColor * tint, .cornerRadius = radius});
+    }
+    if (s.handleScale > 0) {
+      const float h = 2 * glm::length(frame.halfY);
+      const float d = h * s.handleScale;
+      const glm::vec2 ux = glm::length(frame.halfX) > 0 ? glm::normalize(frame.halfX) : glm::vec2(1, 0);
+      const glm::vec2 uy = glm::length(frame.halfY) > 0 ? glm::normalize(frame.halfY) : glm::vec2(0, 1);
+      const glm::vec2 centre = frame.center + frame.halfX * (2 * t - 1);
+      const UiFrame knob{centre, ux * d * 0.5f, uy * d * 0.5f};
+      UiFrame shadow = knob;
+      shadow.center -= uy * (d * 0.06f);
+      ui.AddPanel(shadow, {.color = {0, 0, 0, 0.25f * tint.a}, .cornerRadius = d * 0.5f, .softness = d * 0.15f});
+      ui.AddPanel(knob, {.color = s.handleColor * tint, .cornerRadius = d * 0.5f});
+    }
+  }
+
+  void DrawTextField(const TextField& f, const UiFrame& frame, float scale, glm::vec4 tint, double realTime) {
+    ui.AddPanel(frame, {.color = f.backgroundColor * tint,
+                        .cornerRadius = f.cornerRadius * scale,
+                        .borderWidth = f.IsFocused() ? std::max(2.0f, 3.0f * scale) : 0.0f,
+                        .borderColor = f.caretColor * tint});
+    const float em = f.fontSize * scale / font.LineHeight(1.0f);
+    if (em <= 0.5f) return;
+    const float pad = std::max(f.fontSize * 0.35f * scale, 2.0f);
+    const float w = 2 * glm::length(frame.halfX);
+    UiFrame inner = frame;
+    if (w > 2 * pad) inner.halfX *= (w - 2 * pad) / w;
+    UiTextStyle style;
+    style.size = em;
+    style.alignX = 0;
+    style.alignY = 0.5f;
+    const bool empty = f.text.empty();
+    if (!empty) {
+      style.color = f.textColor * tint;
+      ui.AddText(inner, f.text, style);
+    } else if (!f.placeholder.empty()) {
+      style.color = f.placeholderColor * tint;
+      ui.AddText(inner, f.placeholder, style);
+    }
+    if (f.CaretVisible(realTime)) {
+      // Width of the characters before the caret (the caret counts code points).
+      size_t bytes = 0;
+      for (int i = 0; i < f.Caret() && bytes < f.text.size(); ++i) FontAtlas::NextCodepoint(f.text, bytes);
+      const float before = font.Measure(std::string_view(f.text).substr(0, bytes), em, FontFace::Regular).x;
+      const glm::vec2 ux = glm::length(inner.halfX) > 0 ? glm::normalize(inner.halfX) : glm::vec2(1, 0);
+      const glm::vec2 uy = glm::length(inner.halfY) > 0 ? glm::normalize(inner.halfY) : glm::vec2(0, 1);
+      const float caretH = font.LineHeight(em) * 0.9f;
+      const float caretW = std::max(2.0f, em * 0.07f);
+      const glm::vec2 left = inner.center - inner.halfX;
+      const UiFrame caret{left + ux * (before + caretW * 0.5f), ux * caretW * 0.5f, uy * caretH * 0.5f};
+      ui.AddPanel(caret, {.color = f.caretColor * tint});
+    }
+  }
+
+  void DrawPolyLine(const PolyLine& line, const SceneObject& o, float scale, glm::vec4 tint) {
+    const auto points = line.Points();
+    if (points.empty()) return;
+    const glm::mat4& m = o.WorldMatrix();
+    linePoints.clear();
+    for (const glm::vec2& p : points) linePoints.push_back(glm::vec2(m * glm::vec4(p, 0, 1)));
+    ui.AddLine(linePoints, line.width * scale, line.color * tint);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+std::string Renderer::Init(bool es, const Content& content) {
+  Impl& r = *impl_;
+  r.es = es;
+  r.content = &content;
+  r.stats = &stats_;
+  if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath()); !err.empty())
+    Log::Error(err + " (text will not show)");
+  if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
+  if (!r.meshProgram.Build("mesh", kMeshVertex, kMeshFragment, es)) return "the mesh shader did not build";
+  if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
+    return "the particle shader did not build";
+  const GlProgram& mp = r.meshProgram;
+  r.mu = {mp.Uniform("uModel"),     mp.Uniform("uViewProjection"), mp.Uniform("uNormalMatrix"), mp.Uniform("uColor"),
+          mp.Uniform("uEmission"),  mp.Uniform("uAlpha"),          mp.Uniform("uLit"),          mp.Uniform("uTextured"),
+          mp.Uniform("uLightDirection"), mp.Uniform("uLightColor"), mp.Uniform("uAmbient"),   mp.Uniform("uCameraPosition")};
+  mp.Use();
+  glUniform1i(mp.Uniform("uTexture"), 0);
+  r.particleProgram.Use();
+  glUniform1i(r.particleProgram.Uniform("uTexture"), 0);
+  r.puView = r.particleProgram.Uniform("uView");
+  r.puProjection = r.particleProgram.Uniform("uProjection");
+
+  glGenVertexArrays(1, &r.particleVao);
+  glGenBuffers(1, &r.particleVbo);
+  glBindVertexArray(r.particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
+  for (GLuint a = 0; a < 3; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  r.whiteTexture = Impl::Upload(1, 1, white, false);
+  return {};
+}
+
+void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
+  Impl& r = *impl_;
+  ++r.frame;
+  stats_ = {};
+  drawable = glm::max(drawable, glm::ivec2(1));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawable.x, drawable.y);
+
+  const Camera* camera = Camera::Main(scene);
+  const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.08f, 0.09f, 0.12f, 1);
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  r.DrawBackground(scene, drawable);
+
+  if (camera) {
+    const SceneObject& co = camera->Object();
+    // The camera's view mirrors z (it looks along +z with x to the right), which is why the mesh
+    // pass treats clockwise triangles as front faces.
+    const glm::mat4 view = camera->ViewMatrix();
+    const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
+    const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+    const Light* light = Light::Main(scene);
+    r.meshProgram.Use();
+    const glm::vec3 dir = light ? light->Direction() : glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
+    const glm::vec3 color = light ? light->color * light->intensity : glm::vec3(0.9f);
+    const glm::vec3 ambient = light ? light->ambientColor : glm::vec3(0.35f, 0.38f, 0.45f);
+    glUniform3fv(r.mu.lightDirection, 1, glm::value_ptr(dir));
+    glUniform3fv(r.mu.lightColor, 1, glm::value_ptr(color));
+    glUniform3fv(r.mu.ambient, 1, glm::value_ptr(ambient));
+    r.DrawMeshes(scene, view, projection * view, co.Position());
+    r.DrawParticles(scene, view, projection);
+  } else if (!r.warnedNoCamera) {
+    Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
+    r.warnedNoCamera = true;
+  }
+
+  r.DrawCanvases(scene, drawable);
+  if (r.frame % 120 == 0) r.EvictStale();
+}
+
+void Renderer::DrawOverlay(std::string_view text, glm::ivec2 drawable) {
+  Impl& r = *impl_;
+  if (!r.font.Ready() || text.empty()) return;
+  const float em = std::max(14.0f, static_cast<float>(drawable.y) / 60.0f);
+  const glm::vec2 size = r.font.Measure(text, em) + glm::vec2(em * 1.2f);
+  const glm::vec2 topLeft(em * 0.5f, static_cast<float>(drawable.y) - em * 0.5f);
+  const UiFrame frame = UiFrame::FromRect({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y});
+  r.ui.Begin(drawable);
+  r.ui.AddPanel(frame, {.color = {0.05f, 0.05f, 0.08f, 0.72f}, .cornerRadius = em * 0.4f});
+  r.ui.AddText(frame, text, {.size = em, .color = {0.85f, 1.0f, 0.85f, 1}, .alignX = 0.5f, .alignY = 0.5f});
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  r.ui.End();
+}
+
+}  // namespace engine

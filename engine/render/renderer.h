@@ -1,0 +1,60 @@
+#pragma once
+// The renderer (inkrace_render, linked only by the apps): draws one frame of a scene with
+// OpenGL 3.3 core / ES 3.0. It reads the scene and never changes it.
+//
+// Order of a frame:
+//   1. clear to the main camera's clear colour, then the BackgroundGradient over the whole window;
+//   2. opaque MeshRenderers (depth tested), lit by the main Light (directional plus ambient);
+//   3. see-through MeshRenderers (Material::transparent, or alpha below 1 after "_Transparency"),
+//      by sortingOrder and then back to front, inner faces before outer ones;
+//   4. particle effects as camera-facing quads, one instanced call per effect;
+//   5. every Canvas by sortingOrder, its objects in draw order, through one batch.
+// Needs: a current GL context. The scene needs a Camera (fx/camera.h) to show the world; without
+// one only the background and the canvas are drawn (logged once).
+// GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version
+// changes, and entries nobody drew for a few seconds are released.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Scene;
+class Content;
+
+/// What the last frame cost, for the debug overlay.
+struct RenderStats {
+  int drawCalls = 0;
+  uint64_t triangles = 0;
+  int meshes = 0;
+  int particles = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Builds shaders, the font atlas and the canvas batch. `es` = the context is OpenGL ES.
+  /// Empty string on success, else what failed.
+  std::string Init(bool es, const Content& content);
+
+  /// Draws the scene into the default framebuffer of `drawable` pixels.
+  void Render(const Scene& scene, glm::ivec2 drawable);
+  /// Draws lines of text on a dark card in the top-left corner (the debug overlay), after Render.
+  void DrawOverlay(std::string_view text, glm::ivec2 drawable);
+  /// The figures of the last Render (the overlay's own draw is not counted).
+  const RenderStats& Stats() const { return stats_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+};
+
+}  // namespace engine

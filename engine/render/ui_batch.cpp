@@ -1,0 +1,364 @@
+#include "engine/render/ui_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3;
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aParams;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aColor2;
+layout(location = 6) in float aMode;
+uniform vec2 uSize;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vParams;
+out vec4 vColor;
+out vec4 vColor2;
+out float vMode;
+void main() {
+  vUv = aUv;
+  vLocal = aLocal;
+  vParams = aParams;
+  vColor = aColor;
+  vColor2 = aColor2;
+  vMode = aMode;
+  gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes by signed distance in pixels (negative inside), so every edge gets one pixel of
+// antialiasing whatever the scale.
+const char* kFragment = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vParams;
+in vec4 vColor;
+in vec4 vColor2;
+in float vMode;
+uniform sampler2D uFont;
+uniform sampler2D uImage;
+layout(location = 0) out vec4 fragColor;
+
+float RoundBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+vec4 Over(vec4 top, vec4 bottom) {
+  float a = top.a + bottom.a * (1.0 - top.a);
+  vec3 rgb = (top.rgb * top.a + bottom.rgb * bottom.a * (1.0 - top.a)) / max(a, 1e-4);
+  return vec4(rgb, a);
+}
+
+void main() {
+  vec4 c;
+  if (vMode < 0.5) {
+    float d = RoundBox(vLocal, vParams.xy, vParams.z);
+    float soft = max(vParams.w, 1.0);
+    float coverage = clamp(0.5 - d / soft, 0.0, 1.0);
+    vec4 fill = vColor;
+    float border = vUv.x;
+    if (border > 0.0) {
+      float inner = clamp(0.5 - (d + border), 0.0, 1.0);
+      fill = mix(vColor2, vColor, inner);
+    }
+    // A quarter-step of noise hides the 8-bit bands of broad gradients and soft shadows.
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    c = vec4(fill.rgb + (n - 0.5) / 255.0, fill.a * coverage);
+  } else if (vMode < 1.5) {
+    float s = texture(uFont, vUv).r;
+    float d = (s * 255.0 - 128.0) / 128.0 * vParams.z * vParams.x;
+    vec4 fill = vec4(vColor.rgb, vColor.a * clamp(d + 0.5, 0.0, 1.0));
+    if (vParams.y > 0.0) {
+      vec4 outline = vec4(vColor2.rgb, vColor2.a * clamp(d + vParams.y + 0.5, 0.0, 1.0));
+      c = Over(fill, outline);
+    } else {
+      c = fill;
+    }
+  } else if (vMode < 2.5) {
+    c = texture(uImage, vUv) * vColor;
+  } else {
+    vec2 ba = vParams.xy;
+    float h = clamp(dot(vLocal, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+    float d = length(vLocal - ba * h) - vParams.z;
+    c = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+  }
+  if (c.a <= 0.002) discard;
+  fragColor = c;
+}
+)";
+
+std::array<uint8_t, 4> Pack(glm::vec4 c) {
+  const auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+glm::vec2 SafeNormalize(glm::vec2 v, glm::vec2 fallback) {
+  const float l = glm::length(v);
+  return l > 1e-6f ? v / l : fallback;
+}
+
+}  // namespace
+
+UiBatch::~UiBatch() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+}
+
+bool UiBatch::Init(bool es, const FontAtlas* font) {
+  font_ = font;
+  if (!program_.Build("canvas", kVertex, kFragment, es)) return false;
+  program_.Use();
+  uProjection_ = program_.Uniform("uSize");
+  glUniform1i(program_.Uniform("uFont"), 0);
+  glUniform1i(program_.Uniform("uImage"), 1);
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  std::vector<uint32_t> indices(kMaxQuads * 6);
+  for (uint32_t q = 0; q < kMaxQuads; ++q) {
+    const uint32_t b = q * 4;
+    const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+    std::copy_n(quad, 6, indices.begin() + q * 6);
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  const auto attr = [](GLuint i, GLint n, GLenum type, GLboolean norm, size_t offset) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, n, type, norm, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+  };
+  attr(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, position));
+  attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
+  attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, local));
+  attr(3, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, params));
+  attr(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
+  attr(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color2));
+  attr(6, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, mode));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (font_ && font_->Ready())
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_->Width(), font_->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font_->Pixels().data());
+  else {
+    const uint8_t zero = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  vertices_.reserve(kMaxQuads * 4);
+  return true;
+}
+
+void UiBatch::Begin(glm::ivec2 size) {
+  size_ = glm::max(size, glm::ivec2(1));
+  drawCalls_ = 0;
+  triangles_ = 0;
+  vertices_.clear();
+  image_ = whiteTexture_;
+}
+
+int UiBatch::End() {
+  Flush();
+  return drawCalls_;
+}
+
+void UiBatch::Quad(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Vertex& v3) {
+  if (vertices_.size() + 4 > kMaxQuads * 4) Flush();
+  vertices_.push_back(v0);
+  vertices_.push_back(v1);
+  vertices_.push_back(v2);
+  vertices_.push_back(v3);
+}
+
+void UiBatch::UseImage(unsigned texture) {
+  if (texture == 0) texture = whiteTexture_;
+  if (texture == image_) return;
+  // Only images read the second sampler; panels and glyphs may share a batch with any image.
+  if (imagesQueued_) Flush();
+  image_ = texture;
+}
+
+void UiBatch::Flush() {
+  if (vertices_.empty() || !program_.Id()) {
+    vertices_.clear();
+    imagesQueued_ = false;
+    return;
+  }
+  // The canvas owns its state: a flush may come in the middle of adding widgets, after any pass.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glUniform2f(uProjection_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, image_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // Orphan the buffer so the driver never waits on the previous call's vertices.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  const GLsizei quads = static_cast<GLsizei>(vertices_.size() / 4);
+  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  ++drawCalls_;
+  triangles_ += static_cast<size_t>(quads) * 2;
+  vertices_.clear();
+  imagesQueued_ = false;
+}
+
+void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
+  const float hw = glm::length(frame.halfX), hh = glm::length(frame.halfY);
+  if (hw <= 0 || hh <= 0 || (style.color.a <= 0 && style.borderWidth <= 0)) return;
+  const glm::vec2 ux = SafeNormalize(frame.halfX, {1, 0}), uy = SafeNormalize(frame.halfY, {0, 1});
+  const float soft = std::max(style.softness, 1.0f);
+  const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(hw, hh));
+  const float m = soft + 1.0f;  // room for the fade outside the edge
+  Vertex v{};
+  v.params = {hw, hh, radius, soft};
+  v.uv = {style.borderWidth, 0};
+  v.color = Pack(style.color);
+  v.color2 = Pack(style.borderColor);
+  v.mode = kModePanel;
+  Vertex q[4];
+  const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    q[i] = v;
+    q[i].local = {signs[i].x * (hw + m), signs[i].y * (hh + m)};
+    q[i].position = frame.center + ux * q[i].local.x + uy * q[i].local.y;
+  }
+  Quad(q[0], q[1], q[2], q[3]);
+}
+
+void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top) {
+  Vertex v{};
+  v.mode = kModePanel;
+  v.params = {1e6f, 1e6f, 0, 1};  // an edge far outside: full coverage everywhere
+  Vertex q[4] = {v, v, v, v};
+  q[0].position = {min.x, min.y};
+  q[1].position = {max.x, min.y};
+  q[2].position = {max.x, max.y};
+  q[3].position = {min.x, max.y};
+  q[0].color = q[1].color = Pack(bottom);
+  q[2].color = q[3].color = Pack(top);
+  Quad(q[0], q[1], q[2], q[3]);
+}
+
+void UiBatch::AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin, glm::vec2 uvMax) {
+  if (tint.a <= 0) return;
+  UseImage(texture);
+  imagesQueued_ = true;
+  Vertex v{};
+  v.color = Pack(tint);
+  v.mode = kModeImage;
+  Vertex q[4] = {v, v, v, v};
+  q[0].position = frame.center - frame.halfX - frame.halfY;
+  q[1].position = frame.center + frame.halfX - frame.halfY;
+  q[2].position = frame.center + frame.halfX + frame.halfY;
+  q[3].position = frame.center - frame.halfX + frame.halfY;
+  q[0].uv = {uvMin.x, uvMax.y};
+  q[1].uv = {uvMax.x, uvMax.y};
+  q[2].uv = {uvMax.x, uvMin.y};
+  q[3].uv = {uvMin.x, uvMin.y};
+  Quad(q[0], q[1], q[2], q[3]);
+}
+
+void UiBatch::AddText(const UiFrame& frame, std::string_view text, const UiTextStyle& style) {
+  if (!font_ || !font_->Ready() || text.empty() || style.size <= 0) return;
+  if (style.color.a <= 0 && (style.outlineWidth <= 0 || style.outlineColor.a <= 0)) return;
+  const float w = 2 * glm::length(frame.halfX), h = 2 * glm::length(frame.halfY);
+  const glm::vec2 ux = SafeNormalize(frame.halfX, {1, 0}), uy = SafeNormalize(frame.halfY, {0, 1});
+  font_->MeasureLines(text, style.size, style.face, lineWidths_);
+  float blockW = 0;
+  for (float lw : lineWidths_) blockW = std::max(blockW, lw);
+  const float blockH = static_cast<float>(lineWidths_.size()) * font_->LineHeight(style.size);
+  for (float& lw : lineWidths_) lw = style.alignX * (blockW - lw);
+  const glm::vec2 topLeft(-w * 0.5f + style.alignX * (w - blockW), -h * 0.5f + blockH + style.alignY * (h - blockH));
+
+  Vertex v{};
+  v.color = Pack(style.color);
+  v.color2 = Pack(style.outlineColor);
+  // Screen pixels per atlas pixel, the outline in pixels (it cannot reach past the field), the field's range.
+  const float scale = style.size / font_->BasePixels();
+  const float outline = std::min(style.outlineWidth, font_->DistanceRange() * scale - 1.0f);
+  v.params = {scale, std::max(outline, 0.0f), font_->DistanceRange(), 0};
+  v.mode = kModeText;
+  font_->Layout(text, style.size, style.face, lineWidths_, [&](const FontAtlas::PlacedGlyph& g) {
+    const glm::vec2 lo = topLeft + g.min, hi = topLeft + g.max;
+    const auto at = [&](float x, float y) { return frame.center + ux * x + uy * y; };
+    Vertex q[4] = {v, v, v, v};
+    q[0].position = at(lo.x, lo.y);
+    q[1].position = at(hi.x, lo.y);
+    q[2].position = at(hi.x, hi.y);
+    q[3].position = at(lo.x, hi.y);
+    q[0].uv = {g.uvMin.x, g.uvMax.y};
+    q[1].uv = {g.uvMax.x, g.uvMax.y};
+    q[2].uv = {g.uvMax.x, g.uvMin.y};
+    q[3].uv = {g.uvMin.x, g.uvMin.y};
+    Quad(q[0], q[1], q[2], q[3]);
+  });
+}
+
+void UiBatch::AddLine(std::span<const glm::vec2> points, float width, glm::vec4 color, bool smooth) {
+  if (points.empty() || width <= 0 || color.a <= 0) return;
+  lineScratch_.clear();
+  if (smooth && points.size() > 2) {
+    smoothScratch_.clear();
+    LineTessellator::Smooth(points, std::max(width * 0.5f, 3.0f), smoothScratch_);
+    LineTessellator::Tessellate(smoothScratch_, width, lineScratch_);
+  } else {
+    LineTessellator::Tessellate(points, width, lineScratch_);
+  }
+  Vertex v{};
+  v.color = Pack(color);
+  v.mode = kModeLine;
+  for (size_t i = 0; i + 3 < lineScratch_.size(); i += 4) {
+    Vertex q[4] = {v, v, v, v};
+    for (int k = 0; k < 4; ++k) {
+      const LineVertex& l = lineScratch_[i + static_cast<size_t>(k)];
+      q[k].position = l.position;
+      q[k].local = l.local;
+      q[k].params = {l.segment.x, l.segment.y, l.radius, 0};
+    }
+    Quad(q[0], q[1], q[2], q[3]);
+  }
+}
+
+}  // namespace engine

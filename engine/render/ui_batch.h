@@ -1,0 +1,112 @@
+#pragma once
+// The canvas batch: every panel, glyph, image and line of the canvas goes into one vertex stream
+// and one shader that picks its shape per vertex (rounded rectangle by signed distance, distance-
+// field glyph, textured image, capsule line). A draw call happens only when the image texture
+// changes or the stream is full, so a whole menu costs a handful of calls.
+//
+// Coordinates are drawable pixels, origin bottom-left, y up (the canvas's world space).
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/line_tessellator.h"
+
+namespace engine {
+
+/// A rectangle placed on the screen: its centre, and the screen directions of its local x and y
+/// axes scaled to half its width and height (so rotated and scaled widgets draw as they hit).
+struct UiFrame {
+  glm::vec2 center{0};
+  glm::vec2 halfX{1, 0};  ///< centre to the middle of the right edge, pixels
+  glm::vec2 halfY{0, 1};  ///< centre to the middle of the top edge, pixels
+  /// An axis-aligned frame from its bottom-left and top-right corners.
+  static UiFrame FromRect(glm::vec2 min, glm::vec2 max) { return {(min + max) * 0.5f, {(max.x - min.x) * 0.5f, 0}, {0, (max.y - min.y) * 0.5f}}; }
+};
+
+struct UiPanelStyle {
+  glm::vec4 color{1};
+  float cornerRadius = 0;   ///< pixels
+  float softness = 1;       ///< width of the edge's fade, pixels (1 = crisp, antialiased)
+  float borderWidth = 0;    ///< pixels, drawn inside the edge
+  glm::vec4 borderColor{0, 0, 0, 1};
+};
+
+struct UiTextStyle {
+  float size = 32;           ///< em height, pixels
+  glm::vec4 color{1};
+  FontFace face = FontFace::Regular;
+  float outlineWidth = 0;    ///< pixels around each glyph
+  glm::vec4 outlineColor{0, 0, 0, 1};
+  /// 0 = left, 0.5 = centred, 1 = right (of the frame's width).
+  float alignX = 0.5f;
+  /// 0 = bottom, 0.5 = middle, 1 = top (of the frame's height).
+  float alignY = 0.5f;
+};
+
+class UiBatch {
+ public:
+  UiBatch() = default;
+  ~UiBatch();
+  UiBatch(const UiBatch&) = delete;
+  UiBatch& operator=(const UiBatch&) = delete;
+
+  /// Compiles the shader and uploads the font atlas. False when GL refused (logged).
+  bool Init(bool es, const FontAtlas* font);
+  /// Starts a canvas pass over a drawable of `size` pixels.
+  void Begin(glm::ivec2 size);
+  /// Draws what is queued; returns the draw calls made since Begin.
+  int End();
+
+  void AddPanel(const UiFrame& frame, const UiPanelStyle& style);
+  /// A texture stretched over the frame, tinted; `uvMin`/`uvMax` pick part of it (v down).
+  void AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin = {0, 0},
+                glm::vec2 uvMax = {1, 1});
+  /// Text laid out inside the frame; a frame narrower than the text lets it run over.
+  void AddText(const UiFrame& frame, std::string_view text, const UiTextStyle& style);
+  /// A plain rectangle whose colour runs from `bottom` to `top` (background gradients).
+  void AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top);
+  /// A thick round-capped line through `points` (pixels).
+  void AddLine(std::span<const glm::vec2> points, float width, glm::vec4 color, bool smooth = true);
+
+  int DrawCalls() const { return drawCalls_; }
+  size_t Triangles() const { return triangles_; }
+  const FontAtlas* Font() const { return font_; }
+
+ private:
+  struct Vertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec2 local;
+    glm::vec4 params;
+    std::array<uint8_t, 4> color;
+    std::array<uint8_t, 4> color2;
+    float mode;
+  };
+  static constexpr size_t kMaxQuads = 16384;
+  void Quad(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Vertex& v3);
+  void UseImage(unsigned texture);
+  void Flush();
+
+  GlProgram program_;
+  int uProjection_ = -1;
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0, whiteTexture_ = 0;
+  unsigned image_ = 0;
+  bool imagesQueued_ = false;
+  const FontAtlas* font_ = nullptr;
+  std::vector<Vertex> vertices_;
+  std::vector<LineVertex> lineScratch_;
+  std::vector<glm::vec2> smoothScratch_;
+  std::vector<float> lineWidths_;
+  glm::ivec2 size_{1, 1};
+  int drawCalls_ = 0;
+  size_t triangles_ = 0;
+};
+
+}  // namespace engine
