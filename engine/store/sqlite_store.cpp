@@ -25,6 +25,11 @@ constexpr int kTypeText = 2;
 // WAL frames before SQLite folds the journal by itself. Checkpoint() runs at every scene load, so
 // this is only a backstop against a journal that grows without bound when no scene ever reloads.
 constexpr int kAutoCheckpointPages = 10000;
+// The journal file keeps its blocks between races (writes into an allocated file are cheaper than
+// growing one); past this size it is cut back when it starts over.
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit = 4194304";
+// The store's format number. Writing it also serves as the commit that starts the journal over.
+constexpr const char* kFormat = "PRAGMA user_version = 1";
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS saved_state("
@@ -111,6 +116,7 @@ struct SqliteStore::Db {
   sqlite3_stmt* setText = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
+  sqlite3_stmt* format = nullptr;
   // A failing disk fails every write; one line when it starts is enough.
   mutable bool failing = false;
 
@@ -118,7 +124,7 @@ struct SqliteStore::Db {
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
   ~Db() {
-    for (sqlite3_stmt* s : {get, has, setInt, setText, del, delAll}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {get, has, setInt, setText, del, delAll, format}) sqlite3_finalize(s);
     sqlite3_close(db);
   }
 
@@ -169,12 +175,14 @@ struct SqliteStore::Db {
     if (mode != "wal" && path != ":memory:")
       Log::Warning("saved state: " + path + " runs without a write-ahead journal (" + mode + ")");
     if ((rc = Run("PRAGMA synchronous=NORMAL")) != SQLITE_OK) return Classify(rc, why);
+    if ((rc = Run(kJournalLimit)) != SQLITE_OK) return Classify(rc, why);
     sqlite3_wal_autocheckpoint(db, kAutoCheckpointPages);
     if ((rc = Run(kSchema)) != SQLITE_OK) return Classify(rc, why);
 
     const std::pair<const char*, sqlite3_stmt**> statements[] = {{kGet, &get},         {kHas, &has},
                                                                  {kSetInt, &setInt},   {kSetText, &setText},
-                                                                 {kDelete, &del},      {kDeleteAll, &delAll}};
+                                                                 {kDelete, &del},      {kDeleteAll, &delAll},
+                                                                 {kFormat, &format}};
     for (const auto& [sql, out] : statements) {
       rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
       if (rc != SQLITE_OK) {
@@ -183,7 +191,14 @@ struct SqliteStore::Db {
         return (rc & 0xff) == SQLITE_ERROR || IsDamage(rc) ? OpenResult::NotAStore : OpenResult::Failed;
       }
     }
+    if ((rc = StepOnce(format)) != SQLITE_DONE) return Classify(rc, why);
     return OpenResult::Ok;
+  }
+
+  static int StepOnce(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    return rc;
   }
 
   void Report(const char* what, std::string_view key, int rc) const {
@@ -295,17 +310,18 @@ void SqliteStore::DeleteKey(std::string_view key) {
   db_->Report("deleting", key, q.Step());
 }
 
-void SqliteStore::DeleteAll() {
-  const int rc = sqlite3_step(db_->delAll);
-  sqlite3_reset(db_->delAll);
-  db_->Report("deleting", "every key", rc);
-}
+void SqliteStore::DeleteAll() { db_->Report("deleting", "every key", Db::StepOnce(db_->delAll)); }
 
 void SqliteStore::Checkpoint() {
-  const int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  // Busy means another connection is reading; the journal is folded next time.
-  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
+  // Passive: folds what it can and never waits, should another copy of the game be reading.
+  const int rc = sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
     Log::Warning("saved state: checkpoint of " + path_.string() + " failed: " + db_->Message());
+    return;
+  }
+  // The first commit after a checkpoint starts the journal over and syncs its header, hundreds of
+  // microseconds; a commit here pays for that now instead of the race's first write.
+  db_->Report("writing", "the format number", Db::StepOnce(db_->format));
 }
 
 }  // namespace engine
