@@ -123,7 +123,9 @@ void ParticleEffect::Simulate(float dt) {
   const float wanted = rateCarry_ + std::max(0.0f, rate) * window;
   const int count = static_cast<int>(wanted);
   rateCarry_ = wanted - static_cast<float>(count);
-  for (int k = 0; k < count; ++k) {
+  // Past a full pool the rest is dropped; no point walking it particle by particle.
+  const int room = static_cast<int>(pool_.size()) - alive_;
+  for (int k = 0; k < std::min(count, room); ++k) {
     // Spread over the frame so a moving emitter leaves a trail, not clumps.
     const float f = (static_cast<float>(k) + 1.0f) / static_cast<float>(count);
     Spawn(from + (origin - from) * f, (1.0f - f) * window);
