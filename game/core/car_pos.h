@@ -1,0 +1,23 @@
+#pragma once
+// CarPos: one stored stroke, the points in order in zone-local units of the drawing zone.
+// Stored as compact JSON: {"pos":[{"x":-12.5,"y":3.25},{"x":-9.75,"y":4.5}]}. Numbers are
+// written in the shortest form that reads back to the same value, so a stored stroke round-trips
+// byte for byte.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/resources/content.h"
+
+struct CarPos {
+  /// The stroke's points in order, zone-local units (the player's box is x -60..60, y -47..47).
+  std::vector<glm::vec2> pos;
+
+  /// The compact stored form.
+  std::string ToJson() const;
+  /// Parses a stored stroke; `source` names it in the error. Any JSON number is accepted for x, y.
+  static engine::Result<CarPos> FromJson(std::string_view text, std::string_view source = "stroke");
+  static engine::Result<CarPos> FromJson(const nlohmann::json& json, std::string_view source = "stroke");
+};
