@@ -183,7 +183,8 @@ TEST(SqliteStore, AnUnreadableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
     TempDir dir;
     {
       engine::SqliteStore s(dir.Path() / "save.db");
-      for (int i = 0; i < 400; ++i) s.SetText("k" + std::to_string(i), std::string(200, 'x'));
+      const std::string filler(200, 'x');
+      for (int i = 0; i < 400; ++i) s.SetText(std::to_string(i), filler);
     }
     torn = ReadFile(dir.Path() / "save.db");
     ASSERT_GT(torn.size(), 8192u);
