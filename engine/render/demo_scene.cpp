@@ -106,8 +106,8 @@ void AssembleDemoScene(Scene& scene) {
   ball.AddComponent<DemoSpin>();
 
   // A ground slab, so the scene has a floor to sit on.
-  MeshObject(scene, "Ground", PrimitiveShape::Cube, MakeMaterial({0.42f, 0.70f, 0.38f, 1}), {0, -3.4f, 3},
-             {40, 1, 12});
+  MeshObject(scene, "Ground", PrimitiveShape::Cube, MakeMaterial({0.42f, 0.70f, 0.38f, 1}), {0, -4.9f, 5},
+             {80, 4, 60});
 
   // The ink tube: a tube along a wavy spline, the way a drawn car body is shown.
   SceneObject& tubeObject = scene.CreateObject("Ink Tube");
@@ -127,7 +127,7 @@ void AssembleDemoScene(Scene& scene) {
 
   // A see-through box in front of the tube.
   SceneObject& glass = MeshObject(scene, "Glass", PrimitiveShape::Cube,
-                                  MakeMaterial({0.45f, 0.85f, 1.0f, 1}, 0.42f), {2.9f, 1.4f, -2.5f}, glm::vec3(2.4f));
+                                  MakeMaterial({0.45f, 0.85f, 1.0f, 1}, 0.42f), {2.3f, -0.2f, -3.0f}, glm::vec3(2.2f));
   glass.SetLocalEulerAngles({20, 35, 10});
   glass.AddComponent<DemoSpin>().degreesPerSecond = -25;
 
@@ -149,11 +149,13 @@ void AssembleDemoScene(Scene& scene) {
                                                         .radius = 0.3f,
                                                         .gravity = {0, -6, 0},
                                                         .drag = 0.4f,
-                                                        .sizeMin = 0.25f,
-                                                        .sizeMax = 0.6f,
-                                                        .sizeEnd = 0.2f,
-                                                        .colorStart = {1.0f, 0.78f, 0.18f, 1},
-                                                        .colorEnd = {0.95f, 0.30f, 0.12f, 0},
+                                                        .sizeMin = 0.35f,
+                                                        .sizeMax = 0.75f,
+                                                        .sizeEnd = 0.4f,
+                                                        .colorStart = {1.0f, 0.86f, 0.30f, 1},
+                                                        .colorEnd = {1.0f, 0.42f, 0.15f, 0},
+                                                        .spin = 180,
+                                                        .sprite = "builtin/star",
                                                         .seed = 7});
 
   // --- canvas ------------------------------------------------------------------------------
@@ -206,7 +208,7 @@ void AssembleDemoScene(Scene& scene) {
   star.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1.0f, 0.78f, 0.15f, 1}});
   SceneObject& flag = UiObject(scene, "Flag", card, {.size = {120, 80}});
   flag.SetLocalPosition({370, 185, 0});
-  flag.AddComponent<Image>(ImageDef{.sprite = "builtin/flag/0"});
+  flag.AddComponent<Image>(ImageDef{.sprite = "builtin/flag/6"});
 
   SceneObject& progressLabel = UiObject(scene, "Progress Label", card, {.size = {600, 70}});
   progressLabel.SetLocalPosition({0, 190, 0});
@@ -227,7 +229,7 @@ void AssembleDemoScene(Scene& scene) {
   field.AddComponent<TextField>(TextFieldDef{.placeholder = "Your name",
                                              .maxLength = 16,
                                              .fontSize = 52,
-                                             .backgroundColor = {0.94f, 0.95f, 0.98f, 1},
+                                             .backgroundColor = {0.90f, 0.92f, 0.97f, 1},
                                              .cornerRadius = 22});
 
   SceneObject& buttonObject = UiObject(scene, "Race Button", card, {.size = {520, 140}});

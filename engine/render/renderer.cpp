@@ -210,6 +210,7 @@ struct Renderer::Impl {
   std::map<std::string, Texture, std::less<>> materialTextures;
   uint64_t frame = 0;
   bool warnedNoCamera = false;
+  bool warnedGlError = false;
 
   std::vector<MeshRenderer*> renderers;
   std::vector<MeshItem> opaque, seeThrough;
@@ -834,6 +835,12 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
 
   r.DrawCanvases(scene, drawable);
   if (r.frame % 120 == 0) r.EvictStale();
+  if (!r.warnedGlError) {
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+      Log::Error("renderer: GL error " + std::to_string(e) + " during a frame (reported once)");
+      r.warnedGlError = true;
+    }
+  }
 }
 
 void Renderer::DrawOverlay(std::string_view text, glm::ivec2 drawable) {

@@ -1,0 +1,74 @@
+#include "engine/platform/platform_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+engine::Result<engine::PlatformOptions> Parse(std::vector<std::string_view> args) {
+  return engine::ParsePlatformOptions(args);
+}
+
+TEST(PlatformOptions, DefaultsToAPortraitWindowThatRunsUntilQuit) {
+  auto o = Parse({});
+  ASSERT_TRUE(o) << o.error;
+  EXPECT_EQ(o->windowWidth, 540);
+  EXPECT_EQ(o->windowHeight, 960);
+  EXPECT_FALSE(o->fullscreen);
+  EXPECT_EQ(o->frames, 0);
+  EXPECT_TRUE(o->screenshotPath.empty());
+  EXPECT_EQ(o->seed, 1u);
+  EXPECT_FALSE(o->demo);
+}
+
+TEST(PlatformOptions, ReadsEveryOption) {
+  auto o = Parse({"--window", "720x1280", "--fullscreen", "--screenshot", "out/shot.png", "--frames", "60", "--seed",
+                  "18446744073709551615", "--demo"});
+  ASSERT_TRUE(o) << o.error;
+  EXPECT_EQ(o->windowWidth, 720);
+  EXPECT_EQ(o->windowHeight, 1280);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_EQ(o->screenshotPath, "out/shot.png");
+  EXPECT_EQ(o->frames, 60);
+  EXPECT_EQ(o->seed, 18446744073709551615ull);
+  EXPECT_TRUE(o->demo);
+}
+
+TEST(PlatformOptions, AScreenshotWithoutAFrameCountTakesTheFirstFrame) {
+  auto o = Parse({"--screenshot", "a.png"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->frames, 1);
+}
+
+TEST(PlatformOptions, RefusesBadValuesNamingTheOption) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {{"--window"}, "--window"},          {{"--window", "540"}, "--window"},
+      {{"--window", "0x960"}, "--window"}, {{"--window", "540x960x2"}, "--window"},
+      {{"--window", "-5x9"}, "--window"},  {{"--frames", "0"}, "--frames"},
+      {{"--frames", "ten"}, "--frames"},   {{"--frames"}, "--frames"},
+      {{"--seed", "-1"}, "--seed"},        {{"--screenshot"}, "--screenshot"},
+      {{"--fast"}, "--fast"},              {{"demo"}, "demo"},
+  };
+  for (const Case& c : cases) {
+    auto o = Parse(c.args);
+    EXPECT_FALSE(o) << c.args[0];
+    EXPECT_NE(o.error.find(c.mentions), std::string::npos) << o.error;
+  }
+}
+
+TEST(PlatformOptions, HelpIsAskedForAndUsageListsTheOptions) {
+  auto o = Parse({"--help"});
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->help);
+  const std::string usage = engine::PlatformUsage("inkrace");
+  for (const char* opt : {"--window", "--fullscreen", "--screenshot", "--frames", "--seed", "--demo"})
+    EXPECT_NE(usage.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
