@@ -1,0 +1,370 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
+
+namespace engine {
+
+float ZAngle(const glm::quat& q) {
+  const glm::vec3 right = q * glm::vec3(1, 0, 0);
+  if (right.x * right.x + right.y * right.y > 1e-8f) return std::atan2(right.y, right.x);
+  const glm::vec3 up = q * glm::vec3(0, 1, 0);
+  return std::atan2(-up.x, up.y);
+}
+
+Frame2D ObjectFrame(const SceneObject& object) {
+  const glm::vec3 p = object.Position();
+  return {{p.x, p.y}, ZAngle(object.Rotation())};
+}
+
+bool PhysicsWorld::Impl::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  const Collider* ca = PhysicsAccess::FromFixture(a);
+  const Collider* cb = PhysicsAccess::FromFixture(b);
+  return ca && cb && layers->Collides(ca->Layer(), cb->Layer());
+}
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s), world(b2Vec2(0.0f, -9.81f)) {
+  world.SetContinuousPhysics(false);
+  filter.layers = &layers;
+  world.SetContactFilter(&filter);
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  ground = world.CreateBody(&def);
+  bodies.reserve(64);
+  joints.reserve(32);
+  syncOrder.reserve(64);
+  raw.reserve(512);
+  current.reserve(256);
+  previous.reserve(256);
+  events.reserve(256);
+  scratchColliders.reserve(256);
+}
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+
+// The scene destroys every component (each leaving the solver) before its systems.
+PhysicsWorld::~PhysicsWorld() = default;
+
+uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) { impl_->world.SetGravity(ToB2(gravity)); }
+glm::vec3 PhysicsWorld::Gravity() const { return ToVec3(impl_->world.GetGravity()); }
+
+void PhysicsWorld::SetContinuousCollision(bool on) {
+  impl_->continuous = on;
+  impl_->world.SetContinuousPhysics(on);
+}
+bool PhysicsWorld::ContinuousCollision() const { return impl_->continuous; }
+
+const PhysicsLayers& PhysicsWorld::Layers() const { return impl_->layers; }
+int PhysicsWorld::AddLayer(std::string_view name) { return impl_->layers.Add(name); }
+int PhysicsWorld::LayerIndex(std::string_view name) const { return impl_->layers.Index(name); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  const uint64_t before = impl_->layers.Version();
+  impl_->layers.SetCollision(a, b, collide);
+  if (impl_->layers.Version() == before) return;
+  // Pairs are filtered by our own matrix (the solver's filter bits are only 16 wide).
+  for (b2Body* body = impl_->world.GetBodyList(); body; body = body->GetNext())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+      f->Refilter();
+}
+
+size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::ShapeCount() const { return impl_->fixtureCount; }
+size_t PhysicsWorld::JointCount() const {
+  size_t n = 0;
+  for (auto* j : impl_->joints) n += j->Built();
+  return n;
+}
+
+// --- stepping -------------------------------------------------------------------------------------
+
+namespace {
+
+int Depth(const SceneObject& o) {
+  int d = 0;
+  for (const SceneObject* p = o.Parent(); p; p = p->Parent()) ++d;
+  return d;
+}
+
+bool KeyLess(const ContactRecord& a, const ContactRecord& b) {
+  if (a.receiverKey != b.receiverKey) return a.receiverKey < b.receiverKey;
+  if (a.kind != b.kind) return a.kind < b.kind;
+  if (a.groupKey != b.groupKey) return a.groupKey < b.groupKey;
+  if (a.otherKey != b.otherKey) return a.otherKey < b.otherKey;
+  return a.selfKey < b.selfKey;
+}
+
+bool SamePair(const ContactRecord& a, const ContactRecord& b) {
+  return a.receiverKey == b.receiverKey && a.kind == b.kind && a.groupKey == b.groupKey;
+}
+
+int ComparePair(const ContactRecord& a, const ContactRecord& b) {
+  if (a.receiverKey != b.receiverKey) return a.receiverKey < b.receiverKey ? -1 : 1;
+  if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+  if (a.groupKey != b.groupKey) return a.groupKey < b.groupKey ? -1 : 1;
+  return 0;
+}
+
+void Emit(PhysicsWorld::Impl& w, b2Contact* contact, Collider* self, Collider* other, bool selfIsA, ContactKind kind) {
+  RigidBody* rs = PhysicsAccess::Attached(*self);
+  RigidBody* ro = PhysicsAccess::Attached(*other);
+  ContactRecord r;
+  r.groupKey = ro ? ro->CreationIndex() : other->CreationIndex();
+  r.otherKey = other->CreationIndex();
+  r.selfKey = self->CreationIndex();
+  r.kind = kind;
+  r.selfIsA = selfIsA;
+  r.self = self;
+  r.other = other;
+  r.contact = contact;
+  if (rs) {
+    r.receiverKey = rs->CreationIndex();
+    r.receiverBody = rs;
+    w.raw.push_back(r);
+  }
+  if (self->IsTrigger() && (!rs || &self->Object() != &rs->Object())) {
+    r.receiverKey = self->CreationIndex();
+    r.receiverBody = nullptr;
+    r.receiverCollider = self;
+    w.raw.push_back(r);
+  }
+}
+
+void FillInfo(ContactRecord& r) {
+  b2Fixture* selfFixture = r.selfIsA ? r.contact->GetFixtureA() : r.contact->GetFixtureB();
+  b2Fixture* otherFixture = r.selfIsA ? r.contact->GetFixtureB() : r.contact->GetFixtureA();
+  const SceneObject& receiver = r.receiverBody ? r.receiverBody->Object() : r.receiverCollider->Object();
+  const float z = receiver.Position().z;
+  r.info.other = &r.other->Object();
+  b2Vec2 point;
+  if (r.kind == ContactKind::Collision) {
+    b2WorldManifold wm;
+    r.contact->GetWorldManifold(&wm);
+    const b2Vec2 n = r.selfIsA ? -wm.normal : wm.normal;
+    point = r.contact->GetManifold()->pointCount > 0 ? wm.points[0] : selfFixture->GetBody()->GetPosition();
+    r.info.normal = ToVec3(n);
+  } else {
+    const glm::vec3 p = r.other->Object().Position();
+    point = ToB2(p);
+    r.info.normal = glm::vec3(0);
+  }
+  r.info.point = ToVec3(point, z);
+  const b2Vec2 v = selfFixture->GetBody()->GetLinearVelocityFromWorldPoint(point) -
+                   otherFixture->GetBody()->GetLinearVelocityFromWorldPoint(point);
+  r.info.relativeVelocity = ToVec3(v);
+  r.contact = nullptr;
+}
+
+void Deliver(SceneObject& object, ContactKind kind, int phase, const ContactInfo& info) {
+  // Index loop: a callback may add components to this very object.
+  for (size_t i = 0; i < object.Components().size(); ++i) {
+    if (!object.ActiveInScene()) return;
+    Component* c = object.Components()[i].get();
+    if (!c->Enabled() || !c->Woken()) continue;
+    if (kind == ContactKind::Trigger) {
+      if (phase == 0) c->OnTriggerExit(info);
+      else if (phase == 1) c->OnTriggerEnter(info);
+      else c->OnTriggerStay(info);
+    } else {
+      if (phase == 0) c->OnCollisionExit(info);
+      else if (phase == 1) c->OnCollisionEnter(info);
+      else c->OnCollisionStay(info);
+    }
+  }
+}
+
+}  // namespace
+
+void PhysicsWorld::Step(double dt) {
+  Impl& w = *impl_;
+  if (dt <= 0) return;
+
+  for (RigidBody* rb : w.bodies) PhysicsAccess::FlushMass(*rb);
+  for (HingeJoint* j : w.joints) PhysicsAccess::PrepareMotor(*j);
+
+  w.world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
+  ++w.steps;
+
+  // Objects take their bodies' poses, parents first so a child body lands where its own body is.
+  w.syncOrder.clear();
+  for (RigidBody* rb : w.bodies) {
+    b2Body* b = PhysicsAccess::Body(*rb);
+    if (b && b->IsAwake()) w.syncOrder.emplace_back(Depth(rb->Object()), rb);
+  }
+  std::sort(w.syncOrder.begin(), w.syncOrder.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->CreationIndex() < b.second->CreationIndex();
+  });
+  w.syncing = true;
+  for (auto& [depth, rb] : w.syncOrder) PhysicsAccess::SyncFromBody(*rb);
+  w.syncing = false;
+
+  // Touching pairs now, one record per receiver and other side.
+  w.raw.clear();
+  for (b2Contact* c = w.world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || !c->IsEnabled()) continue;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (fa->IsSensor() && fb->IsSensor()) continue;
+    Collider* ca = PhysicsAccess::FromFixture(fa);
+    Collider* cb = PhysicsAccess::FromFixture(fb);
+    if (!ca || !cb) continue;
+    const ContactKind kind = (fa->IsSensor() || fb->IsSensor()) ? ContactKind::Trigger : ContactKind::Collision;
+    Emit(w, c, ca, cb, true, kind);
+    Emit(w, c, cb, ca, false, kind);
+  }
+  std::sort(w.raw.begin(), w.raw.end(), KeyLess);
+  w.previous.swap(w.current);
+  w.current.clear();
+  for (auto& r : w.raw) {
+    if (!w.current.empty() && SamePair(w.current.back(), r)) continue;
+    w.current.push_back(r);
+    FillInfo(w.current.back());
+  }
+
+  // Exits, then enters, then stays, each in pair order.
+  w.events.clear();
+  size_t i = 0, k = 0;
+  while (i < w.previous.size() || k < w.current.size()) {
+    const int cmp = i == w.previous.size()  ? 1
+                    : k == w.current.size() ? -1
+                                            : ComparePair(w.previous[i], w.current[k]);
+    if (cmp < 0) w.events.push_back({0, &w.previous[i++]});
+    else if (cmp > 0) ++k;
+    else ++i, ++k;
+  }
+  i = k = 0;
+  while (k < w.current.size()) {
+    const int cmp = i == w.previous.size() ? 1 : ComparePair(w.previous[i], w.current[k]);
+    if (cmp < 0) ++i;
+    else if (cmp > 0) w.events.push_back({1, &w.current[k++]});
+    else ++i, ++k;
+  }
+  i = k = 0;
+  while (i < w.previous.size() && k < w.current.size()) {
+    const int cmp = ComparePair(w.previous[i], w.current[k]);
+    if (cmp < 0) ++i;
+    else if (cmp > 0) ++k;
+    else {
+      w.events.push_back({2, &w.current[k]});
+      ++i, ++k;
+    }
+  }
+
+  // Callbacks may change the world (it is not locked now) but never these lists: records of
+  // destroyed components are purged only outside steps (destruction waits for the end of frame).
+  for (size_t e = 0; e < w.events.size(); ++e) {
+    const Impl::Event ev = w.events[e];
+    const ContactRecord& r = *ev.record;
+    SceneObject& receiver = r.receiverBody ? r.receiverBody->Object() : r.receiverCollider->Object();
+    Deliver(receiver, r.kind, ev.phase, r.info);
+  }
+  w.events.clear();
+}
+
+void PhysicsAccess::Forget(PhysicsWorld::Impl& w, const Component* c) {
+  auto gone = [c](const ContactRecord& r) {
+    return r.receiverBody == c || r.receiverCollider == c || r.self == c || r.other == c ||
+           r.groupKey == c->CreationIndex() || r.receiverKey == c->CreationIndex();
+  };
+  w.previous.erase(std::remove_if(w.previous.begin(), w.previous.end(), gone), w.previous.end());
+  w.current.erase(std::remove_if(w.current.begin(), w.current.end(), gone), w.current.end());
+}
+
+// --- queries --------------------------------------------------------------------------------------
+
+namespace {
+
+struct ClosestRay final : b2RayCastCallback {
+  LayerMask mask;
+  bool triggers;
+  b2Fixture* fixture = nullptr;
+  b2Vec2 point{0, 0}, normal{0, 0};
+  float fraction = 1;
+  float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+    if (f->IsSensor() && !triggers) return -1;
+    Collider* c = PhysicsAccess::FromFixture(f);
+    if (!c || !(LayerBit(c->Layer()) & mask)) return -1;
+    fixture = f;
+    point = p;
+    normal = n;
+    fraction = fr;
+    return fr;
+  }
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                                LayerMask mask, bool hitTriggers) const {
+  const glm::vec2 d(direction.x, direction.y);
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (!(len > 1e-9f) || !(maxDistance > 0)) return std::nullopt;
+  const float reach = std::min(maxDistance, 1e6f);
+  for (RigidBody* rb : impl_->bodies) PhysicsAccess::FlushMass(*rb);
+  const b2Vec2 p1(origin.x, origin.y);
+  const b2Vec2 p2(origin.x + d.x / len * reach, origin.y + d.y / len * reach);
+  ClosestRay cb;
+  cb.mask = mask;
+  cb.triggers = hitTriggers;
+  impl_->world.RayCast(&cb, p1, p2);
+  if (!cb.fixture) return std::nullopt;
+  RaycastHit hit;
+  hit.point = ToVec3(cb.point, origin.z);
+  hit.normal = ToVec3(cb.normal);
+  hit.distance = cb.fraction * reach;
+  hit.collider = PhysicsAccess::FromFixture(cb.fixture);
+  hit.object = &hit.collider->Object();
+  hit.body = PhysicsAccess::Attached(*hit.collider);
+  hit.tag = hit.object->Tag();
+  return hit;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Linecast(glm::vec3 from, glm::vec3 to, LayerMask mask, bool hitTriggers) const {
+  const glm::vec3 d = to - from;
+  return Raycast(from, d, std::sqrt(d.x * d.x + d.y * d.y), mask, hitTriggers);
+}
+
+void PhysicsWorld::OverlapCircle(glm::vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                 bool hitTriggers) const {
+  out.clear();
+  if (!(radius > 0)) return;
+  struct Query final : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform xf;
+    LayerMask mask;
+    bool triggers;
+    std::vector<Collider*>* out;
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->IsSensor() && !triggers) return true;
+      Collider* c = PhysicsAccess::FromFixture(f);
+      if (!c || !(LayerBit(c->Layer()) & mask)) return true;
+      const b2Shape* shape = f->GetShape();
+      for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+        if (b2TestOverlap(&circle, 0, shape, child, xf, f->GetBody()->GetTransform())) {
+          out->push_back(c);
+          break;
+        }
+      }
+      return true;
+    }
+  } q;
+  q.circle.m_radius = radius;
+  q.circle.m_p.SetZero();
+  q.xf.Set(b2Vec2(centre.x, centre.y), 0);
+  q.mask = mask;
+  q.triggers = hitTriggers;
+  q.out = &out;
+  b2AABB box;
+  box.lowerBound = b2Vec2(centre.x - radius, centre.y - radius);
+  box.upperBound = b2Vec2(centre.x + radius, centre.y + radius);
+  impl_->world.QueryAABB(&q, box);
+  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+}  // namespace engine
