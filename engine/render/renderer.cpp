@@ -852,7 +852,9 @@ void Renderer::DrawOverlay(std::string_view text, glm::ivec2 drawable) {
   const UiFrame frame = UiFrame::FromRect({topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y});
   r.ui.Begin(drawable);
   r.ui.AddPanel(frame, {.color = {0.05f, 0.05f, 0.08f, 0.72f}, .cornerRadius = em * 0.4f});
-  r.ui.AddText(frame, text, {.size = em, .color = {0.85f, 1.0f, 0.85f, 1}, .alignX = 0.5f, .alignY = 0.5f});
+  UiFrame inner = frame;
+  inner.halfX.x -= em * 0.6f;
+  r.ui.AddText(inner, text, {.size = em, .color = {0.85f, 1.0f, 0.85f, 1}, .alignX = 0.0f, .alignY = 0.5f});
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
