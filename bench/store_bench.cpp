@@ -71,9 +71,11 @@ void BM_StoreSetInt(benchmark::State& state) {
   }
   if (micros.empty()) return;
   const double worst = *std::max_element(micros.begin(), micros.end());
+  const auto over = std::count_if(micros.begin(), micros.end(), [](double us) { return us > 1000.0; });
   state.counters["median_us"] = Percentile(micros, 0.5);
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["max_us"] = worst;
+  state.counters["over_1ms"] = static_cast<double>(over);
   state.counters["writes"] = static_cast<double>(micros.size());
 }
 BENCHMARK(BM_StoreSetInt)->Unit(benchmark::kMicrosecond)->Iterations(20000);
