@@ -10,8 +10,10 @@ namespace testing_support {
 
 class TestRuntime {
  public:
-  explicit TestRuntime(std::function<void(engine::Scene&)> assembly = {}, uint64_t seed = 1)
-      : content_(INKRACE_SOURCE_CONTENT), runtime_({.store = &store_, .content = &content_, .seed = seed}) {
+  /// `contentRoot`: where resources are read from; a temporary folder for tests that need their own files.
+  explicit TestRuntime(std::function<void(engine::Scene&)> assembly = {}, uint64_t seed = 1,
+                       std::filesystem::path contentRoot = INKRACE_SOURCE_CONTENT)
+      : content_(std::move(contentRoot)), runtime_({.store = &store_, .content = &content_, .seed = seed}) {
     runtime_.SetAssembly(std::move(assembly));
     runtime_.LoadScene();
   }
