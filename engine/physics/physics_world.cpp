@@ -279,9 +279,39 @@ void PhysicsAccess::Forget(PhysicsWorld::Impl& w, const Component* c) {
 
 namespace {
 
+// The solver casts rays against chain edges from both sides; a chain is solid on the right of each
+// edge only (outside, for a loop), so a hit from the other side is no hit.
+bool HitsSolidSide(b2Fixture* f, const b2Vec2& worldPoint, const b2Vec2& worldNormal) {
+  if (f->GetType() != b2Shape::e_chain) return true;
+  const auto* chain = static_cast<const b2ChainShape*>(f->GetShape());
+  const b2Transform& xf = f->GetBody()->GetTransform();
+  const b2Vec2 p = b2MulT(xf, worldPoint);
+  const b2Vec2 n = b2MulT(xf.q, worldNormal);
+  float bestDist = b2_maxFloat, bestAlign = -1, side = 1;
+  for (int32 i = 0; i + 1 < chain->m_count; ++i) {
+    const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[i + 1];
+    const b2Vec2 e = b - a;
+    const float len2 = b2Dot(e, e);
+    if (len2 <= 0) continue;
+    const float t = b2Clamp(b2Dot(p - a, e) / len2, 0.0f, 1.0f);
+    const float d = b2DistanceSquared(p, a + t * e);
+    b2Vec2 right(e.y, -e.x);
+    right.Normalize();
+    const float dot = b2Dot(right, n);
+    const float align = std::abs(dot);
+    if (d < bestDist - 1e-10f || (d <= bestDist + 1e-10f && align > bestAlign)) {
+      bestDist = d;
+      bestAlign = align;
+      side = dot;
+    }
+  }
+  return side > 0;
+}
+
 struct ClosestRay final : b2RayCastCallback {
   LayerMask mask;
   bool triggers;
+  b2Vec2 origin;
   b2Fixture* fixture = nullptr;
   b2Vec2 point{0, 0}, normal{0, 0};
   float fraction = 1;
@@ -289,6 +319,13 @@ struct ClosestRay final : b2RayCastCallback {
     if (f->IsSensor() && !triggers) return -1;
     Collider* c = PhysicsAccess::FromFixture(f);
     if (!c || !(LayerBit(c->Layer()) & mask)) return -1;
+    if (!HitsSolidSide(f, p, n)) return -1;
+    // A collider made of several pieces (a concave polygon, a mesh, a capsule) is one solid: a ray
+    // starting inside any piece sees none of its outline.
+    const auto& pieces = PhysicsAccess::Fixtures(*c);
+    if (pieces.size() > 1)
+      for (SolverFixture* piece : pieces)
+        if (B2(piece)->TestPoint(origin)) return -1;
     fixture = f;
     point = p;
     normal = n;
@@ -311,6 +348,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   ClosestRay cb;
   cb.mask = mask;
   cb.triggers = hitTriggers;
+  cb.origin = p1;
   impl_->world.RayCast(&cb, p1, p2);
   if (!cb.fixture) return std::nullopt;
   RaycastHit hit;

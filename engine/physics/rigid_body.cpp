@@ -39,6 +39,8 @@ void RigidBody::OnTransformChanged() {
   lastRotation_ = Object().Rotation();
   lastAngle_ = f.angle;
   B2(body_)->SetTransform(ToB2(f.position), f.angle);
+  // A sleeping body's contacts are not updated: a teleport must wake it.
+  B2(body_)->SetAwake(true);
 }
 
 // --- solver glue ----------------------------------------------------------------------------------
