@@ -57,6 +57,10 @@ void PhysicsAccess::AddBody(RigidBody& rb) {
   def.gravityScale = rb.def_.gravityScale;
   def.fixedRotation = rb.def_.freezeRotation;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+  def.linearVelocity = ToB2(rb.pendingVelocity_);
+  def.angularVelocity = rb.pendingAngularVelocity_;
+  rb.pendingVelocity_ = glm::vec2(0);
+  rb.pendingAngularVelocity_ = 0;
   rb.body_.ptr = ToHandle(w.world.CreateBody(&def));
   rb.lastRotation_ = rb.Object().Rotation();
   rb.lastAngle_ = f.angle;
@@ -194,18 +198,22 @@ void RigidBody::SetFreezeRotation(bool freeze) {
 
 // --- motion ---------------------------------------------------------------------------------------
 
-glm::vec3 RigidBody::Velocity() const { return body_ ? ToVec3(B2(body_)->GetLinearVelocity()) : glm::vec3(0); }
+glm::vec3 RigidBody::Velocity() const {
+  return body_ ? ToVec3(B2(body_)->GetLinearVelocity()) : glm::vec3(pendingVelocity_.x, pendingVelocity_.y, 0);
+}
 
 void RigidBody::SetVelocity(glm::vec3 velocity) {
   if (body_) B2(body_)->SetLinearVelocity(ToB2(velocity));
+  else pendingVelocity_ = glm::vec2(velocity.x, velocity.y);
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-  return body_ ? glm::vec3(0, 0, B2(body_)->GetAngularVelocity()) : glm::vec3(0);
+  return glm::vec3(0, 0, body_ ? B2(body_)->GetAngularVelocity() : pendingAngularVelocity_);
 }
 
 void RigidBody::SetAngularVelocity(glm::vec3 angularVelocity) {
   if (body_) B2(body_)->SetAngularVelocity(angularVelocity.z);
+  else pendingAngularVelocity_ = angularVelocity.z;
 }
 
 glm::vec3 RigidBody::CenterOfMass() const {
@@ -275,6 +283,8 @@ void RigidBody::AddExplosionForce(float force, glm::vec3 centre, float radius, f
       b2DistanceInput in;
       in.proxyA.Set(&probe, 0);
       in.proxyB.Set(shape, child);
+      // A polygon's solver skin is not part of its outline.
+      if (shape->GetType() != b2Shape::e_circle) in.proxyB.m_radius = 0;
       in.transformA = probeXf;
       in.transformB = b->GetTransform();
       in.useRadii = true;

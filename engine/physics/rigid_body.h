@@ -19,6 +19,7 @@
 // Moving the object (or a parent) by code moves the body at once, keeping its velocity; after
 // every physics step the object takes the body's pose (position z and any tilt about x or y are
 // kept from the object).
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/scene_object.h"
@@ -72,9 +73,10 @@ class RigidBody : public Behaviour<RigidBody> {
   void SetFreezeRotation(bool freeze);
 
   // --- motion ---------------------------------------------------------------------------------
-  /// World velocity of the body's origin, units / s (z = 0); zero while out of the solver.
+  /// World velocity of the body's origin, units / s (z = 0).
   glm::vec3 Velocity() const;
-  /// Sets the world velocity of the origin (z ignored). No effect while out of the solver.
+  /// Sets the world velocity of the origin (z ignored). Out of the solver (while the scene is being
+  /// assembled, say) it is kept for the moment the body comes in, and then forgotten.
   void SetVelocity(glm::vec3 velocity);
   /// (0, 0, w), w in radians / s, counter-clockwise positive.
   glm::vec3 AngularVelocity() const;
@@ -121,6 +123,8 @@ class RigidBody : public Behaviour<RigidBody> {
   glm::quat lastRotation_{1, 0, 0, 0};
   float lastAngle_ = 0;
   bool massDirty_ = false;
+  glm::vec2 pendingVelocity_{0};
+  float pendingAngularVelocity_ = 0;
 };
 
 }  // namespace engine

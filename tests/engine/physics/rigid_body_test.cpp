@@ -1,0 +1,267 @@
+// Bodies: mass, following their objects, explosions, copies, kinematic bodies, determinism.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+#include "car_rig.h"
+#include "engine/physics/box_collider.h"
+#include "support/test_runtime.h"
+
+using namespace engine;
+using physics_test::BuildCar;
+using physics_test::BuildRollingTrack;
+using physics_test::BuildSlab;
+using physics_test::CarRig;
+using physics_test::CarSpec;
+using physics_test::Drive;
+using testing_support::TestRuntime;
+
+namespace {
+
+class MassWithColliders : public ::testing::TestWithParam<int> {};
+
+TEST_P(MassWithColliders, AnExplicitMassIsTheTotalWhateverTheColliders) {
+  RigidBody* body = nullptr;
+  SceneObject* parent = nullptr;
+  TestRuntime rt([&](Scene& s) {
+    auto& o = s.CreateObject("Body");
+    body = &o.AddComponent<RigidBody>(RigidBodyDef{.mass = 160});
+    parent = &s.CreateObject("Nodes", &o);
+    for (int i = 0; i < GetParam(); ++i) {
+      auto& n = s.CreateObject("Node", parent);
+      n.SetLocalPosition({0.5f * i, 0, 0});
+      n.AddComponent<CircleCollider>(0.3f);
+    }
+  });
+  EXPECT_FLOAT_EQ(body->Mass(), 160);
+  const glm::vec3 centre = body->CenterOfMass();
+  EXPECT_NEAR(centre.x, 0.25f * (GetParam() - 1), 1e-4f) << "the colliders' centre of mass is kept";
+
+  // A redraw: nodes retired and new ones added; the mass is reapplied every time.
+  parent->Child(0)->SetActive(false);
+  auto& extra = rt.Scene().CreateObject("Extra", parent);
+  extra.AddComponent<BoxCollider>(glm::vec2(2, 2));
+  EXPECT_FLOAT_EQ(body->Mass(), 160);
+  rt.Run(3, 0.02);
+  EXPECT_FLOAT_EQ(body->Mass(), 160);
+  body->SetMass(0);
+  EXPECT_NEAR(body->Mass(), (GetParam() - 1) * 3.14159265f * 0.09f + 4, 1e-3f) << "back to densities";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, MassWithColliders, ::testing::Values(1, 5, 60));
+
+TEST(RigidBody, ABodyWithoutCollidersStillTurns) {
+  RigidBody* gyro = nullptr;
+  TestRuntime rt([&](Scene& s) { gyro = &s.CreateObject("Gyro").AddComponent<RigidBody>(RigidBodyDef{.mass = 2}); });
+  EXPECT_FLOAT_EQ(gyro->Mass(), 2);
+  EXPECT_FLOAT_EQ(gyro->Inertia(), 0.25f);
+}
+
+TEST(RigidBody, MovingAChildColliderMovesWhatTheBodyCollidesWithAtOnce) {
+  SceneObject* node = nullptr;
+  SceneObject* car = nullptr;
+  TestRuntime rt([&](Scene& s) {
+    s.System<PhysicsWorld>().SetGravity({0, 0, 0});
+    car = &s.CreateObject("Car");
+    car->AddComponent<RigidBody>(RigidBodyDef{.kinematic = true});
+    node = &s.CreateObject("Node", car);
+    node->AddComponent<CircleCollider>(0.5f);
+  });
+  auto& w = rt.Scene().System<PhysicsWorld>();
+  node->SetLocalPosition({5, 0, 0});
+  auto hit = w.Raycast({5, -5, 0}, {0, 1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, -0.5f, 1e-4f);
+  EXPECT_EQ(hit->body, car->GetComponent<RigidBody>());
+  EXPECT_FALSE(w.Raycast({0, -5, 0}, {0, 1, 0}, 10)) << "nothing left where it was";
+
+  // Moving the body's object by code (a lift over the track) carries its colliders at once.
+  car->SetPosition({0, 3, 0});
+  hit = w.Raycast({5, -5, 0}, {0, 1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 2.5f, 1e-4f);
+
+  // Inactive: out of the body. Active again: back in.
+  node->SetActive(false);
+  EXPECT_FALSE(w.Raycast({5, -5, 0}, {0, 1, 0}, 10));
+  node->SetActive(true);
+  EXPECT_TRUE(w.Raycast({5, -5, 0}, {0, 1, 0}, 10));
+
+  // The collision itself follows: a ball dropped where the node now is lands on it.
+  auto& ball = rt.Scene().CreateObject("Ball");
+  ball.SetPosition({5, 5, 0});
+  ball.AddComponent<RigidBody>().SetVelocity({0, -5, 0});
+  ball.AddComponent<CircleCollider>(0.5f);
+  rt.RunGameSeconds(1);
+  EXPECT_GT(ball.Position().y, 3.4f);
+}
+
+TEST(RigidBody, AnExplosionPushesBodiesInsideItsRadiusOnly) {
+  RigidBody* nearBody = nullptr;
+  RigidBody* farBody = nullptr;
+  TestRuntime rt([&](Scene& s) {
+    s.System<PhysicsWorld>().SetGravity({0, 0, 0});
+    auto& a = s.CreateObject("Near");
+    a.SetPosition({3, 0, 0});
+    nearBody = &a.AddComponent<RigidBody>(RigidBodyDef{.mass = 10});
+    a.AddComponent<BoxCollider>(glm::vec2(1, 1));
+    auto& b = s.CreateObject("Far");
+    b.SetPosition({-5.6f, 0, 0});  // nearest face at 5.1
+    farBody = &b.AddComponent<RigidBody>(RigidBodyDef{.mass = 10});
+    b.AddComponent<BoxCollider>(glm::vec2(1, 1));
+  });
+  for (auto* body : {nearBody, farBody}) body->AddExplosionForce(1000, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+  // Nearest point of "Near" is 2.5 away: half the force, along +x.
+  EXPECT_NEAR(nearBody->Velocity().x, 1000 * 0.5f / 10, 1e-3f);
+  EXPECT_NEAR(nearBody->Velocity().y, 0, 1e-4f);
+  EXPECT_EQ(farBody->Velocity(), glm::vec3(0));
+
+  // The upward modifier lifts; a continuous force acts over the next step only.
+  nearBody->SetVelocity({0, 0, 0});
+  nearBody->AddExplosionForce(1000, {0, 0, 0}, 5, 2);
+  rt.Run(1, 0.02);
+  const glm::vec3 v = nearBody->Velocity();
+  EXPECT_GT(v.x, 0);
+  EXPECT_GT(v.y, 0);
+  rt.Run(2, 0.02);
+  EXPECT_EQ(nearBody->Velocity(), v);
+}
+
+TEST(RigidBody, KinematicBodiesHoldStillUntilReleased) {
+  RigidBody* body = nullptr;
+  TestRuntime rt([&](Scene& s) {
+    auto& o = s.CreateObject("Car");
+    o.SetPosition({0, 5, 0});
+    body = &o.AddComponent<RigidBody>(RigidBodyDef{.kinematic = true, .mass = 50});
+    o.AddComponent<CircleCollider>(0.5f);
+  });
+  rt.RunGameSeconds(0.5);
+  EXPECT_EQ(body->Object().Position().y, 5);
+  body->SetKinematic(false);
+  EXPECT_FLOAT_EQ(body->Mass(), 50);
+  rt.RunGameSeconds(0.5);
+  EXPECT_LT(body->Object().Position().y, 4);
+}
+
+TEST(RigidBody, ObjectsTakeTheirBodysPoseKeepingDepthAndTilt) {
+  SceneObject* o = nullptr;
+  TestRuntime rt([&](Scene& s) {
+    o = &s.CreateObject("Lane2");
+    o->SetPosition({0, 0, 2});
+    o->SetEulerAngles({0, 30, 0});
+    auto& rb = o->AddComponent<RigidBody>(RigidBodyDef{.angularDamping = 0});
+    o->AddComponent<BoxCollider>(glm::vec2(1, 1));
+    s.System<PhysicsWorld>().SetGravity({0, 0, 0});
+    rb.SetAngularVelocity({0, 0, 3.14159265f / 2});  // kept until the body comes in
+  });
+  rt.RunGameSeconds(1);
+  EXPECT_NEAR(o->Position().z, 2, 1e-5f);
+  // A quarter turn about the world's z, on top of the tilt the object had.
+  const glm::quat expected = glm::angleAxis(3.14159265f / 2, glm::vec3(0, 0, 1)) * QuatFromEuler({0, 30, 0});
+  EXPECT_GT(std::abs(glm::dot(o->Rotation(), expected)), 0.99999f);
+}
+
+TEST(RigidBody, CopiesGetTheirOwnBodiesAndColliders) {
+  SceneObject* original = nullptr;
+  TestRuntime rt([&](Scene& s) {
+    original = &s.CreateObject("Crate");
+    original->AddComponent<RigidBody>(RigidBodyDef{.mass = 5});
+    s.CreateObject("Part", original).AddComponent<BoxCollider>(glm::vec2(1, 1));
+  });
+  auto& w = rt.Scene().System<PhysicsWorld>();
+  SceneObject& copy = rt.Scene().Instantiate(*original, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+  EXPECT_EQ(w.BodyCount(), 2u);
+  EXPECT_EQ(w.ShapeCount(), 2u);
+  EXPECT_FLOAT_EQ(copy.GetComponent<RigidBody>()->Mass(), 5);
+  rt.Scene().Destroy(*original);
+  rt.Run(1, 0.02);
+  EXPECT_EQ(w.BodyCount(), 1u);
+  auto hit = w.Raycast({10, 5, 0}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->body, copy.GetComponent<RigidBody>());
+  rt.RunGameSeconds(0.5);
+  EXPECT_LT(copy.Position().y, -0.5f) << "the copy falls on its own";
+}
+
+// --- races ----------------------------------------------------------------------------------------
+
+uint64_t Hash(uint64_t h, float v) {
+  return (h ^ std::bit_cast<uint32_t>(v)) * 1099511628211ull;
+}
+
+uint64_t PoseHash(const CarRig& car) {
+  uint64_t h = 1469598103934665603ull;
+  const RigidBody* bodies[] = {car.body, car.wheelBody[0], car.wheelBody[1]};
+  for (const RigidBody* b : bodies) {
+    const glm::vec3 p = b->Object().Position();
+    const glm::quat q = b->Object().Rotation();
+    for (float v : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) h = Hash(h, v);
+  }
+  return h;
+}
+
+struct Race {
+  uint64_t hashA = 0, hashB = 0;
+  float xA = 0, xB = 0;
+  float worstStretch = 0;
+};
+
+// Two cars on their own lanes over one rolling track, the way a level runs them.
+Race RunRace(bool withOpponent, bool continuous = false, double seconds = 8) {
+  CarRig a, b;
+  TestRuntime rt([&](Scene& s) {
+    auto& w = s.System<PhysicsWorld>();
+    w.SetContinuousCollision(continuous);
+    const int track = w.AddLayer("Track");
+    const int laneA = w.AddLayer("CarA");
+    const int laneB = w.AddLayer("CarB");
+    w.SetLayerCollision(laneA, laneB, false);
+    BuildRollingTrack(s, -20, 600, 2000, track);
+    a = BuildCar(s, CarSpec{.position = {0, 3, 0}, .layer = laneA});
+    Drive(a, -2500);
+    if (withOpponent) {
+      b = BuildCar(s, CarSpec{.position = {0.7f, 3.2f, 2}, .nodes = 45, .layer = laneB});
+      Drive(b, -2500);
+    }
+  });
+  Race r;
+  const int steps = static_cast<int>(seconds / 0.02);
+  for (int i = 0; i < steps; ++i) {
+    rt.Run(1, 0.02);
+    for (auto* j : a.wheel) r.worstStretch = std::max(r.worstStretch, j->AnchorSeparation());
+    if (i == steps / 2) {
+      // A redraw mid-race: the shape is rebuilt in place.
+      for (auto* n : a.nodes) n->SetActive(false);
+      for (auto* n : a.nodes) {
+        n->SetLocalPosition(n->LocalPosition() * 0.9f);
+        n->SetActive(true);
+      }
+    }
+  }
+  r.hashA = PoseHash(a);
+  r.xA = a.root->Position().x;
+  if (withOpponent) {
+    r.hashB = PoseHash(b);
+    r.xB = b.root->Position().x;
+  }
+  return r;
+}
+
+TEST(Determinism, TwoIdenticalRacesGiveBitIdenticalPoses) {
+  const Race first = RunRace(true);
+  const Race second = RunRace(true);
+  EXPECT_EQ(first.hashA, second.hashA);
+  EXPECT_EQ(first.hashB, second.hashB);
+  EXPECT_GT(first.xA, 100) << "the cars raced along the track";
+  EXPECT_GT(first.xB, 100);
+}
+
+TEST(Determinism, ACarsRaceDoesNotDependOnTheOtherLane) {
+  const Race alone = RunRace(false);
+  const Race together = RunRace(true);
+  EXPECT_EQ(alone.hashA, together.hashA) << "alone at x " << alone.xA << ", with the opponent at x " << together.xA;
+  EXPECT_LT(together.worstStretch, 0.1f) << "wheel joints stay tight";
+}
+
+}  // namespace
