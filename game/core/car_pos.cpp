@@ -1,0 +1,68 @@
+#include "game/core/car_pos.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Shortest text that reads back to the same float; integral values keep a ".0" so a coordinate
+// always reads as a real.
+void AppendNumber(std::string& out, float v) {
+  if (!std::isfinite(v)) v = 0;  // JSON has no NaN or infinity
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;
+  std::string_view s(buf, static_cast<size_t>(end - buf));
+  out += s;
+  if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
+}  // namespace
+
+std::string CarPos::ToJson() const {
+  std::string out = "{\"pos\":[";
+  out.reserve(out.size() + pos.size() * 24 + 2);
+  for (size_t i = 0; i < pos.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"x\":";
+    AppendNumber(out, pos[i].x);
+    out += ",\"y\":";
+    AppendNumber(out, pos[i].y);
+    out += '}';
+  }
+  out += "]}";
+  return out;
+}
+
+engine::Result<CarPos> CarPos::FromJson(const nlohmann::json& json, std::string_view source) {
+  using R = engine::Result<CarPos>;
+  const std::string where = "stroke \"" + std::string(source) + "\": ";
+  if (!json.is_object()) return R::Failure(where + "expected a JSON object");
+  auto it = json.find("pos");
+  if (it == json.end()) return R::Failure(where + "field \"pos\": missing");
+  if (!it->is_array()) return R::Failure(where + "field \"pos\": expected a list");
+  CarPos record;
+  record.pos.reserve(it->size());
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& p = (*it)[i];
+    const std::string field = "pos[" + std::to_string(i) + "]";
+    if (!p.is_object()) return R::Failure(where + "field \"" + field + "\": expected {\"x\": …, \"y\": …}");
+    glm::vec2 v;
+    for (int axis = 0; axis < 2; ++axis) {
+      const char* key = axis == 0 ? "x" : "y";
+      auto c = p.find(key);
+      if (c == p.end()) return R::Failure(where + "field \"" + field + "." + key + "\": missing");
+      if (!c->is_number()) return R::Failure(where + "field \"" + field + "." + key + "\": expected a number");
+      v[axis] = static_cast<float>(c->get<double>());
+    }
+    record.pos.push_back(v);
+  }
+  return R::Success(std::move(record));
+}
+
+engine::Result<CarPos> CarPos::FromJson(std::string_view text, std::string_view source) {
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded())
+    return engine::Result<CarPos>::Failure("stroke \"" + std::string(source) + "\": not valid JSON");
+  return FromJson(json, source);
+}

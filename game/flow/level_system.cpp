@@ -1,0 +1,84 @@
+#include "game/flow/level_system.h"
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/store/store.h"
+#include "game/core/saved_keys.h"
+#include "game/drawing/drawing.h"
+#include "game/flow/level_data.h"
+#include "game/flow/level_info.h"
+#include "game/flow/level_skeleton.h"
+
+LevelSystem* LevelSystem::instance = nullptr;
+
+void LevelSystem::Wake() { instance = this; }
+
+void LevelSystem::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void LevelSystem::Start() {
+  engine::Runtime& runtime = GetRuntime();
+  engine::Store& store = runtime.GetStore();
+  const engine::Content& content = runtime.GetContent();
+
+  if (levels.empty() && levelsNew.empty() && learnLevel.empty()) {
+    auto index = LevelIndex::Load(content);
+    if (!index) {
+      engine::Log::Error(index.error);
+      return;
+    }
+    learnLevel = index->tutorial;
+    levels = index->levels;
+  }
+  levelsArr = test ? levelsNew : levels;
+
+  std::string layout;
+  if (store.HasKey(keys::kLearn)) {
+    levelId = store.GetInt(keys::kLevel);
+    // Past the end the levels start again; below 0 (stepping back from the first level) the
+    // first level is the only sensible one.
+    if (levelId > static_cast<int>(levelsArr.size()) - 1 || levelId < 0) {
+      levelId = 0;
+      store.SetInt(keys::kLevel, 0);
+    }
+    if (levelsArr.empty()) {
+      engine::Log::Error("LevelSystem: the level list is empty");
+      return;
+    }
+    layout = levelsArr[static_cast<size_t>(levelId)];
+  } else {
+    layout = learnLevel;
+  }
+
+  auto data = LevelData::Load(content, layout);
+  if (!data) {
+    engine::Log::Error(data.error);
+    return;
+  }
+  engine::SceneObject* root = buildLevel ? buildLevel(GetScene(), *data) : &BuildLevelSkeleton(GetScene(), *data);
+  if (!root) {
+    engine::Log::Error("LevelSystem: level \"" + layout + "\" was not built");
+    return;
+  }
+  levelRoot = root;
+  li = root->GetComponent<LevelInfo>();
+  if (!li) {
+    engine::Log::Error("LevelSystem: level \"" + layout + "\" has no LevelInfo on its root");
+    return;
+  }
+  li->my = my;
+  li->bot = bot;
+}
+
+void LevelSystem::Go() {
+  const engine::Store& store = GetRuntime().GetStore();
+  if (my) my->SetActive(true);
+  // No opponent in the tutorial, nor on the fifth level of a room.
+  if (bot && store.HasKey(keys::kLearn) && store.GetInt(keys::kFakeRoom) <= 3) bot->SetActive(true);
+  if (drawing) drawing->SetEnabled(true);
+}
+
+void LevelSystem::RemapReferences(const engine::CopyMap& map) {
+  map(drawing), map(bot), map(my), map(li), map(levelRoot);
+}
