@@ -38,10 +38,13 @@
 // ray cast up from beneath a closed track piece hits its underside. Triggers are skipped unless
 // asked for.
 //
-// Continuous collision is off: with it, the solver's time-of-impact sub-steps stretched wheel
-// joints and made one lane's car depend on whether the other lane's car existed. Without it a
-// fast thin body can pass through a chain; tracks are closed solids and wheels are round, which
-// keeps the cars on them at race speeds (see the tests). SetContinuousCollision turns it back on.
+// Continuous collision is off. With the solver's time-of-impact sub-steps on, a race's wheel
+// joints stretched by 0.25 units (0.004 without), since those sub-steps move bodies without their
+// joints. Without it a small fast body can pass through a chain: a ball of radius 0.3 falling 45
+// units went through a track piece, while a car (wheels of 0.6) falling 90 units lands. Keep loose
+// props chunky; SetContinuousCollision turns sub-steps back on for a scene that needs them.
+// The two lanes' cars are separate islands of the solver, so one car's motion does not depend on
+// the other's presence (a test races a car alone and with the opponent: bit-identical).
 //
 // Deterministic: the same scene built in the same order and stepped with the same dt gives
 // bit-identical poses.

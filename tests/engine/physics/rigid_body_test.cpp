@@ -265,3 +265,19 @@ TEST(Determinism, ACarsRaceDoesNotDependOnTheOtherLane) {
 }
 
 }  // namespace
+namespace {
+
+// No time-of-impact sub-steps (they stretched the wheel joints): a car still lands on a closed
+// track piece after a fall far higher than a jump pad sends it (about 45 units).
+TEST(Determinism, ACarFallingFromHighUpLandsOnTheTrack) {
+  CarRig car;
+  TestRuntime rt([&](Scene& s) {
+    BuildSlab(s, -50, 50, 2, 0);
+    car = BuildCar(s, CarSpec{.position = {0, 90, 0}});
+  });
+  rt.RunGameSeconds(6);
+  EXPECT_NEAR(car.root->Position().y, 0.6f, 0.05f);
+  for (auto* w : car.wheel) EXPECT_LT(w->AnchorSeparation(), 0.05f);
+}
+
+}  // namespace
