@@ -34,7 +34,7 @@ std::string CarPos::ToJson() const {
   return out;
 }
 
-engine::Result<CarPos> CarPos::FromJson(const nlohmann::json& json, std::string_view source) {
+engine::Result<CarPos> CarPos::FromRecord(const nlohmann::json& json, std::string_view source) {
   using R = engine::Result<CarPos>;
   const std::string where = "stroke \"" + std::string(source) + "\": ";
   if (!json.is_object()) return R::Failure(where + "expected a JSON object");
@@ -64,5 +64,5 @@ engine::Result<CarPos> CarPos::FromJson(std::string_view text, std::string_view 
   auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded())
     return engine::Result<CarPos>::Failure("stroke \"" + std::string(source) + "\": not valid JSON");
-  return FromJson(json, source);
+  return FromRecord(json, source);
 }

@@ -3,6 +3,7 @@
 // Stored as compact JSON: {"pos":[{"x":-12.5,"y":3.25},{"x":-9.75,"y":4.5}]}. Numbers are
 // written in the shortest form that reads back to the same value, so a stored stroke round-trips
 // byte for byte.
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,14 @@ struct CarPos {
   std::string ToJson() const;
   /// Parses a stored stroke; `source` names it in the error. Any JSON number is accepted for x, y.
   static engine::Result<CarPos> FromJson(std::string_view text, std::string_view source = "stroke");
-  static engine::Result<CarPos> FromJson(const nlohmann::json& json, std::string_view source = "stroke");
+  /// As above, from an already parsed record (only a nlohmann::json binds here, so text never
+  /// turns into a JSON string by accident).
+  template <class J>
+    requires std::same_as<J, nlohmann::json>
+  static engine::Result<CarPos> FromJson(const J& json, std::string_view source = "stroke") {
+    return FromRecord(json, source);
+  }
+
+ private:
+  static engine::Result<CarPos> FromRecord(const nlohmann::json& json, std::string_view source);
 };
