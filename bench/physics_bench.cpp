@@ -1,0 +1,102 @@
+// Physics through the engine layer: one fixed step of a race (two drawn cars of 60 circle nodes
+// each, with wheels, wheel motors and gyros, on a 2,000-vertex closed track), and the rebuild of one
+// car's 60 nodes that a redraw costs. Each reports the median and p99 of single operations.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "tests/engine/physics/car_rig.h"
+#include "tests/support/test_runtime.h"
+
+namespace {
+
+using physics_test::BuildCar;
+using physics_test::BuildRollingTrack;
+using physics_test::CarRig;
+using physics_test::CarSpec;
+using physics_test::Drive;
+
+struct Race {
+  std::unique_ptr<testing_support::TestRuntime> rt;
+  CarRig a, b;
+};
+
+std::unique_ptr<Race> NewRace() {
+  auto race = std::make_unique<Race>();
+  Race* r = race.get();
+  r->rt = std::make_unique<testing_support::TestRuntime>([r](engine::Scene& s) {
+    auto& w = s.System<engine::PhysicsWorld>();
+    const int track = w.AddLayer("Track");
+    const int laneA = w.AddLayer("CarA");
+    const int laneB = w.AddLayer("CarB");
+    w.SetLayerCollision(laneA, laneB, false);
+    BuildRollingTrack(s, -20, 1500, 2000, track);
+    r->a = BuildCar(s, CarSpec{.position = {0, 3, 0}, .layer = laneA});
+    r->b = BuildCar(s, CarSpec{.position = {0.5f, 3, 2}, .layer = laneB});
+    Drive(r->a, -2500);
+    Drive(r->b, -2500);
+  });
+  // Settle onto the track and get rolling: the steady state of a race.
+  for (int i = 0; i < 100; ++i) r->rt->Scene().PhysicsStep(0.02);
+  return race;
+}
+
+void Report(benchmark::State& state, std::vector<double>& us) {
+  if (us.empty()) return;
+  std::sort(us.begin(), us.end());
+  state.counters["median_us"] = us[us.size() / 2];
+  state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+}
+
+void BM_PhysicsStepTwoCars(benchmark::State& state) {
+  auto race = NewRace();
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  int sinceReset = 0;
+  for (auto _ : state) {
+    if (++sinceReset == 1500) {  // the track ends after about 55 s of racing: start a new race
+      state.PauseTiming();
+      race = NewRace();
+      sinceReset = 0;
+      state.ResumeTiming();
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    race->rt->Scene().PhysicsStep(0.02);
+    const auto t1 = std::chrono::steady_clock::now();
+    const double d = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(d);
+    if (us.size() < us.capacity()) us.push_back(d * 1e6);
+  }
+  Report(state, us);
+}
+BENCHMARK(BM_PhysicsStepTwoCars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A redraw: every node retired (inactive), moved to its new place, made active again, and the
+// body's mass reapplied, as the stroke-to-car conversion does it.
+void BM_RebuildCarColliders(benchmark::State& state) {
+  auto race = NewRace();
+  std::vector<double> us;
+  us.reserve(1 << 16);
+  float scale = 0.95f;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto* n : race->a.nodes) n->SetActive(false);
+    for (auto* n : race->a.nodes) {
+      n->SetLocalPosition(n->LocalPosition() * scale);
+      n->SetActive(true);
+    }
+    benchmark::DoNotOptimize(race->a.body->Mass());
+    const auto t1 = std::chrono::steady_clock::now();
+    scale = 1.0f / scale;
+    const double d = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(d);
+    if (us.size() < us.capacity()) us.push_back(d * 1e6);
+  }
+  Report(state, us);
+}
+BENCHMARK(BM_RebuildCarColliders)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
