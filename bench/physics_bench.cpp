@@ -24,10 +24,10 @@ struct Race {
   CarRig a, b;
 };
 
-std::unique_ptr<Race> NewRace() {
+std::unique_ptr<Race> NewRace(float opponentAhead = 0.5f) {
   auto race = std::make_unique<Race>();
   Race* r = race.get();
-  r->rt = std::make_unique<testing_support::TestRuntime>([r](engine::Scene& s) {
+  r->rt = std::make_unique<testing_support::TestRuntime>([r, opponentAhead](engine::Scene& s) {
     auto& w = s.System<engine::PhysicsWorld>();
     const int track = w.AddLayer("Track");
     const int laneA = w.AddLayer("CarA");
@@ -35,7 +35,7 @@ std::unique_ptr<Race> NewRace() {
     w.SetLayerCollision(laneA, laneB, false);
     BuildRollingTrack(s, -20, 1500, 2000, track);
     r->a = BuildCar(s, CarSpec{.position = {0, 3, 0}, .layer = laneA});
-    r->b = BuildCar(s, CarSpec{.position = {0.5f, 3, 2}, .layer = laneB});
+    r->b = BuildCar(s, CarSpec{.position = {opponentAhead, 3, 2}, .layer = laneB});
     Drive(r->a, -2500);
     Drive(r->b, -2500);
   });
@@ -51,15 +51,18 @@ void Report(benchmark::State& state, std::vector<double>& us) {
   state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
+// Arg 0: the cars side by side (a race); arg 1: the opponent 60 units ahead, so the lanes' shapes
+// never overlap in the plane (shows what overlapping lanes cost the broad phase).
 void BM_PhysicsStepTwoCars(benchmark::State& state) {
-  auto race = NewRace();
+  const float ahead = state.range(0) ? 60.0f : 0.5f;
+  auto race = NewRace(ahead);
   std::vector<double> us;
   us.reserve(1 << 16);
   int sinceReset = 0;
   for (auto _ : state) {
     if (++sinceReset == 1500) {  // the track ends after about 55 s of racing: start a new race
       state.PauseTiming();
-      race = NewRace();
+      race = NewRace(ahead);
       sinceReset = 0;
       state.ResumeTiming();
     }
@@ -72,16 +75,23 @@ void BM_PhysicsStepTwoCars(benchmark::State& state) {
   }
   Report(state, us);
 }
-BENCHMARK(BM_PhysicsStepTwoCars)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepTwoCars)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A redraw: every node retired (inactive), moved to its new place, made active again, and the
-// body's mass reapplied, as the stroke-to-car conversion does it.
+// body's mass reapplied, as the stroke-to-car conversion does it. The race steps on between
+// redraws (untimed), as in a game: the solver settles its bookkeeping of moved shapes in a step.
 void BM_RebuildCarColliders(benchmark::State& state) {
   auto race = NewRace();
   std::vector<double> us;
   us.reserve(1 << 16);
   float scale = 0.95f;
+  int sinceReset = 0;
   for (auto _ : state) {
+    race->rt->Scene().PhysicsStep(0.02);
+    if (++sinceReset == 1500) {
+      race = NewRace();
+      sinceReset = 0;
+    }
     const auto t0 = std::chrono::steady_clock::now();
     for (auto* n : race->a.nodes) n->SetActive(false);
     for (auto* n : race->a.nodes) {
