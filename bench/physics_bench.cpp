@@ -16,7 +16,7 @@ namespace {
 using physics_test::BuildCar;
 using physics_test::BuildRollingTrack;
 using physics_test::CarRig;
-using physics_test::CarSpec;
+using physics_test::CarDef;
 using physics_test::Drive;
 
 struct Race {
@@ -34,8 +34,8 @@ std::unique_ptr<Race> NewRace(float opponentAhead = 0.5f) {
     const int laneB = w.AddLayer("CarB");
     w.SetLayerCollision(laneA, laneB, false);
     BuildRollingTrack(s, -20, 1500, 2000, track);
-    r->a = BuildCar(s, CarSpec{.position = {0, 3, 0}, .layer = laneA});
-    r->b = BuildCar(s, CarSpec{.position = {opponentAhead, 3, 2}, .layer = laneB});
+    r->a = BuildCar(s, CarDef{.position = {0, 3, 0}, .layer = laneA});
+    r->b = BuildCar(s, CarDef{.position = {opponentAhead, 3, 2}, .layer = laneB});
     Drive(r->a, -2500);
     Drive(r->b, -2500);
   });

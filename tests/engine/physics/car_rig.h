@@ -25,7 +25,7 @@ struct CarRig {
   engine::HingeJoint* gyro[2] = {};
 };
 
-struct CarSpec {
+struct CarDef {
   glm::vec3 position{0, 1.5f, 0};
   int nodes = 60;
   float length = 6;        // stroke from -length/2 to +length/2 in body space
@@ -47,17 +47,17 @@ inline std::vector<glm::vec2> StrokePoints(int n, float length, float bow = 0.6f
   return p;
 }
 
-inline CarRig BuildCar(engine::Scene& scene, const CarSpec& spec) {
+inline CarRig BuildCar(engine::Scene& scene, const CarDef& def) {
   CarRig car;
   car.root = &scene.CreateObject("Car");
-  car.root->SetPosition(spec.position);
+  car.root->SetPosition(def.position);
   car.body = &car.root->AddComponent<engine::RigidBody>(engine::RigidBodyDef{.mass = 160});
   car.nodeParent = &scene.CreateObject("MeshGen", car.root);
-  const auto points = StrokePoints(spec.nodes, spec.length);
+  const auto points = StrokePoints(def.nodes, def.length);
   for (const glm::vec2& p : points) {
     auto& node = scene.CreateObject("Node", car.nodeParent);
     node.SetLocalPosition({p.x, p.y, 0});
-    node.AddComponent<engine::CircleCollider>(spec.nodeRadius, engine::ColliderDef{.layer = spec.layer});
+    node.AddComponent<engine::CircleCollider>(def.nodeRadius, engine::ColliderDef{.layer = def.layer});
     car.nodes.push_back(&node);
   }
   const glm::vec2 ends[2] = {points.front(), points.back()};
@@ -65,14 +65,14 @@ inline CarRig BuildCar(engine::Scene& scene, const CarSpec& spec) {
     auto& w = scene.CreateObject(i == 0 ? "Wheel1" : "Wheel2");
     w.SetPosition(car.root->TransformPoint({ends[i].x, ends[i].y, 0}));
     car.wheelBody[i] = &w.AddComponent<engine::RigidBody>();
-    w.AddComponent<engine::CircleCollider>(spec.wheelRadius,
-                                           engine::ColliderDef{.friction = 1, .density = spec.wheelDensity, .layer = spec.layer});
+    w.AddComponent<engine::CircleCollider>(def.wheelRadius,
+                                           engine::ColliderDef{.friction = 1, .density = def.wheelDensity, .layer = def.layer});
     car.wheel[i] = &w.AddComponent<engine::HingeJoint>();
     car.wheel[i]->SetConnectedBody(car.body);
     car.wheel[i]->SetConnectedAnchor({ends[i].x, ends[i].y, 0});
     car.wheel[i]->SetUseMotor(true);
   }
-  if (spec.gyros) {
+  if (def.gyros) {
     for (int i = 0; i < 2; ++i) {
       auto& g = scene.CreateObject(i == 0 ? "Hyro1" : "Hyro2", car.root);
       g.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.mass = 1});

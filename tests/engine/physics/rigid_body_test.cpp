@@ -13,7 +13,7 @@ using physics_test::BuildCar;
 using physics_test::BuildRollingTrack;
 using physics_test::BuildSlab;
 using physics_test::CarRig;
-using physics_test::CarSpec;
+using physics_test::CarDef;
 using physics_test::Drive;
 using testing_support::TestRuntime;
 
@@ -218,10 +218,10 @@ Race RunRace(bool withOpponent, bool continuous = false, double seconds = 8) {
     const int laneB = w.AddLayer("CarB");
     w.SetLayerCollision(laneA, laneB, false);
     BuildRollingTrack(s, -20, 600, 2000, track);
-    a = BuildCar(s, CarSpec{.position = {0, 3, 0}, .layer = laneA});
+    a = BuildCar(s, CarDef{.position = {0, 3, 0}, .layer = laneA});
     Drive(a, -2500);
     if (withOpponent) {
-      b = BuildCar(s, CarSpec{.position = {0.7f, 3.2f, 2}, .nodes = 45, .layer = laneB});
+      b = BuildCar(s, CarDef{.position = {0.7f, 3.2f, 2}, .nodes = 45, .layer = laneB});
       Drive(b, -2500);
     }
   });
@@ -273,7 +273,7 @@ TEST(Determinism, ACarFallingFromHighUpLandsOnTheTrack) {
   CarRig car;
   TestRuntime rt([&](Scene& s) {
     BuildSlab(s, -50, 50, 2, 0);
-    car = BuildCar(s, CarSpec{.position = {0, 90, 0}});
+    car = BuildCar(s, CarDef{.position = {0, 90, 0}});
   });
   rt.RunGameSeconds(6);
   EXPECT_NEAR(car.root->Position().y, 0.6f, 0.05f);
