@@ -1,10 +1,132 @@
 #pragma once
-// Drawing: the player's stroke capture. Disabled until the race set-up enables it. For now only
-// the call the respawn makes exists.
-#include "engine/core/component.h"
+// Drawing: the player's stroke and the car built from it.
+//
+// Owns: the stroke being drawn (pointsToLR, shown by the stroke line `lr`), the pool of the car's
+// collider nodes (colliderQueue), the main nodes of the current shape (curentCarPoints) and the
+// spline through them, whose bent tube is the body the player sees.
+//
+// Needs: Admins::ads for the race flags (canDraw, _start, alredyDraw) and the player's Car (its
+// carFakeMass), PerfectSystem::instance for the rating, Crown::instance for the crown anchor,
+// SaveLoad::instance for presets, and the physics world for the probes. Every field below is
+// filled by the scene assembly; a missing one is skipped, never dereferenced.
+//
+// Units: stroke points are zone-local (the `paint` probe's local position inside the drawing zone),
+// the drawing box being x in [-60, 60] and y in [-47, 47]; they become world units at a scale of
+// 0.1, the box bottom at height 0 before the shape is seated on the ground under the car.
+//
+// Limits: the lift out of the track (StuckChecker) gives up after kMaxStuckLifts lifts of 3 units
+// and leaves the car where the last one put it. A warm redraw of a shape no larger than an
+// earlier one allocates nothing: the pool, the working points and the node lists keep their
+// capacity.
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/copy_map.h"
+#include "engine/core/scene_object.h"
+#include "engine/geometry/material.h"
+#include "engine/physics/physics_layers.h"
+#include "game/drawing/node_queue.h"
+
+namespace engine {
+class MeshRenderer;
+class ParticleEffect;
+class PolyLine;
+class RigidBody;
+class Spline;
+}  // namespace engine
 
 class Drawing : public engine::Behaviour<Drawing> {
  public:
+  // --- the drawing box and the conversion's constants --------------------------------------
+  /// Half the drawing box, zone-local units.
+  static constexpr float kBoxHalfWidth = 60;
+  static constexpr float kBoxHalfHeight = 47;
+  /// Zone-local distance the pointer must move from the last point before a new one is recorded.
+  static constexpr float kPointSpacing = 3;
+  /// Global time scale while the finger is down during a race.
+  static constexpr double kSlowMotion = 0.2;
+  /// Fewer recorded points than this build nothing.
+  static constexpr size_t kMinPoints = 3;
+  /// Zone-local units to world units.
+  static constexpr float kScale = 0.1f;
+  /// World gap between neighbouring points above which intermediate nodes fill it, and their spacing.
+  static constexpr float kNodeSpacing = 0.7f;
+  /// World height added to the seated shape.
+  static constexpr float kClearance = 2;
+  /// Length of every probe ray, world units.
+  static constexpr float kRayLength = 1000;
+  /// World units of one lift out of the track.
+  static constexpr float kStuckLift = 3;
+  /// Lifts before StuckChecker gives up (a shape under a ceiling no lift clears).
+  static constexpr int kMaxStuckLifts = 50;
+
+  // --- editor content (filled by the scene assembly) -----------------------------------------
+  engine::LayerMask tracklayer = 0;            ///< the track; every probe and cast is against it
+  engine::SceneObject* learn = nullptr;        ///< the drawing hint, hidden by the first stroke
+  engine::Spline* mySpline = nullptr;          ///< curve through the main nodes (its tube is the body)
+  engine::PolyLine* lr = nullptr;              ///< the stroke line, zone-local points
+  engine::SceneObject* body = nullptr;         ///< the car body, placed at each shape's centroid
+  engine::SceneObject* crown = nullptr;        ///< "CrownPos" under `body`, created at set-up
+  engine::SceneObject* collider = nullptr;     ///< template of one collider node
+  engine::SceneObject* wheel1 = nullptr;       ///< wheel with a hinge joint, at the first point
+  engine::SceneObject* wheel2 = nullptr;       ///< wheel with a hinge joint, at the last point
+  engine::SceneObject* hyro1 = nullptr;        ///< gyro joint object, reset at each shape
+  engine::SceneObject* hyro2 = nullptr;
+  engine::SceneObject* ps1 = nullptr;          ///< wheel effect objects, placed with the wheels
+  engine::SceneObject* ps2 = nullptr;
+  std::vector<engine::RigidBody*> rbs;         ///< the car's bodies; 0 is the main body
+  engine::SceneObject* zoneDraw = nullptr;     ///< the drawing zone (nothing reads it)
+  engine::SceneObject* paint = nullptr;        ///< pointer probe inside the drawing zone
+  std::vector<engine::SceneObject*> carsPreset;  ///< ready-made looks by preset index
+  engine::MeshRenderer* mr = nullptr;          ///< renderer whose material follows the preset
+  std::vector<engine::MaterialPtr> cars_m;     ///< material by preset index
+  engine::ParticleEffect* ps = nullptr;        ///< effect placed at each shape's centroid
+  engine::SceneObject* meshGen = nullptr;      ///< parent of every collider node (moves with rbs[0])
+
+  // --- state -------------------------------------------------------------------------------------
+  float distance = 0;              ///< zone-local distance of the last sample from the last point
+  glm::vec3 startPos{0};           ///< last recorded point (or the press point), zone-local
+  glm::vec3 mousePos{0};           ///< kept for the editor; nothing reads it
+  std::vector<glm::vec2> pointsToLR;             ///< the stroke being drawn, zone-local
+  std::vector<engine::SceneObject*> curentCarPoints;  ///< main nodes of the shape, stroke order
+  glm::vec3 temp{0};               ///< the pointer clamped to the drawing box, zone-local
+  bool notField = false;           ///< the current press began outside the box
+  NodeQueue colliderQueue;         ///< idle collider nodes, first in first out
+
+  // --- operations ----------------------------------------------------------------------------
   /// Called when the player's car is put back on a checkpoint; the stroke stays as it is.
   void ReturnToCheckPoint() {}
+  /// Turns pointsToLR into the car's shape; fewer than three points only empty the stroke.
+  void Draw();
+  /// Control and the T key: builds the selected preset's shape (hides the hint even with none).
+  void DrawPreset();
+  /// Lifts the car 3 units at a time while a segment between main nodes crosses the track.
+  void StuckChecker();
+  /// One lift of 3 units, then the same test again (part of StuckChecker's count).
+  void CarStuck();
+
+  /// Lifts made by the last StuckChecker.
+  int LastStuckLifts() const { return stuckLifts_; }
+  /// Intermediate nodes of the current shape.
+  int IntermediateNodes() const { return intermediates_; }
+
+  void Start() override;
+  void FrameStep() override;
+  bool CallOperation(std::string_view name) override;
+  void RemapReferences(const engine::CopyMap& map) override;
+
+ private:
+  void SetLine(bool withPoints);
+  bool ShapeCrossesTrack() const;
+  void LiftUntilClear();
+  bool Lift();
+  engine::SceneObject* PlaceNode(glm::vec2 p);
+  void SetConnectedAnchor(engine::SceneObject* jointObject, glm::vec3 world);
+
+  std::vector<glm::vec2> work_;  // the working points of the conversion, world x-y
+  int stuckLifts_ = 0;
+  int intermediates_ = 0;
 };
