@@ -1,0 +1,792 @@
+#include "game/scene/level_scene.h"
+
+#include <cmath>
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/fx/animation.h"
+#include "engine/fx/background_gradient.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/light.h"
+#include "engine/resources/content.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/poly_line.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/sprite_library.h"
+#include "engine/ui/text_field.h"
+#include "game/drawing/drawing.h"
+#include "game/drawing/perfect_system.h"
+#include "game/flow/admins.h"
+#include "game/flow/level_data.h"
+#include "game/flow/level_info.h"
+#include "game/flow/level_system.h"
+#include "game/flow/page_system.h"
+#include "game/flow/room_s.h"
+#include "game/flow/ui_controller.h"
+#include "game/opponent/bot.h"
+#include "game/progression/gift_system.h"
+#include "game/progression/missions.h"
+#include "game/progression/unlocked_system.h"
+#include "game/scene/car_rig.h"
+#include "game/scene/level_builder.h"
+#include "game/scene/room_decor.h"
+#include "game/scene/scene_kit.h"
+#include "game/vehicle/car.h"
+
+namespace {
+
+using engine::Button;
+using engine::Image;
+using engine::ImageDef;
+using engine::Label;
+using engine::Panel;
+using engine::PanelDef;
+using engine::RectDef;
+using engine::SceneObject;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+using namespace scene_kit;
+
+// Sprites of our own (tools/make_sprites.py writes them under content/sprites/ui/).
+constexpr const char* kTaptikOn = "ui/taptik_on";
+constexpr const char* kTaptikOff = "ui/taptik_off";
+constexpr const char* kCarIcon = "ui/car";
+constexpr const char* kHavePreset = "ui/car_ok";
+constexpr const char* kShopIcon = "ui/shop";
+constexpr const char* kMissionsIcon = "ui/missions";
+constexpr const char* kPencil = "ui/pencil";
+constexpr const char* kCoin = "ui/coin";
+
+// The drawing box in zone-local units, and how large one such unit is on the canvas.
+constexpr vec2 kDrawBox{120, 94};
+constexpr float kZoneScale = 7.5f;  // 900 x 705 canvas units
+
+// Where the camera sits relative to the player's start: ahead so the road in front shows, a little
+// low so the car rides in the band between the progress card and the drawing zone.
+constexpr vec3 kCameraOffset{7.0f, 2.5f, -38.0f};
+constexpr vec3 kCarDrop{0, 3.5f, 0};
+
+// The ready-made car shapes the previews show (zone-local units), one per preset index 1..8.
+std::vector<vec2> PresetStroke(int preset) {
+  std::vector<vec2> p;
+  const int n = 24;
+  for (int i = 0; i <= n; ++i) {
+    const float t = static_cast<float>(i) / n, x = -50 + 100 * t, s = t * 3.14159265f;
+    float y = 0;
+    switch (preset) {
+      case 1: y = 6 * std::sin(s); break;                              // a plank
+      case 2: y = 34 * std::sin(s); break;                             // an arch
+      case 3: y = 12 * std::abs(std::fmod(t * 4, 2.0f) - 1) * 2 - 6; break;  // a zigzag
+      case 4: y = 20 * std::sin(s) + 10 * std::sin(3 * s); break;      // a crown
+      case 5: y = 30 * t; break;                                       // a wedge
+      case 6: y = 26 * std::sin(s) * (1 - 0.5f * t); break;            // a shark fin
+      case 7: y = 10 * std::sin(4 * s); break;                         // a wave
+      default: y = 28 * (1 - std::abs(2 * t - 1)); break;              // a tent
+    }
+    p.push_back({x, y});
+  }
+  return p;
+}
+
+const vec4 kPresetColors[] = {kInk, kBlue, kOrange, kPurple, kGreen, kRed, {0.1f, 0.6f, 0.65f, 1}, {0.85f, 0.3f, 0.6f, 1},
+                              {0.35f, 0.3f, 0.25f, 1}};
+
+// A miniature car: the stroke and two wheels at its ends.
+void CarPicture(engine::Scene& scene, SceneObject& parent, int preset, float scale, vec4 color) {
+  SceneObject& pic = Node(scene, "Car", parent, {.size = kDrawBox});
+  pic.SetLocalScale(scale);
+  const auto stroke = PresetStroke(preset);
+  pic.AddComponent<engine::PolyLine>(engine::PolyLineDef{.width = 7, .color = color}).SetPoints(stroke);
+  for (vec2 end : {stroke.front(), stroke.back()}) {
+    SceneObject& wheel = Node(scene, "Wheel", pic, {.size = {26, 26}}, end);
+    Icon(wheel, "builtin/circle", {0.12f, 0.12f, 0.15f, 1});
+    SceneObject& hub = Node(scene, "Hub", wheel, {.size = {12, 12}});
+    Icon(hub, "builtin/circle", {0.92f, 0.92f, 0.95f, 1});
+  }
+}
+
+SceneObject& Full(engine::Scene& scene, std::string name, SceneObject& parent) {
+  return Node(scene, std::move(name), parent, {.stretch = true});
+}
+
+// The window frame every pop-up shares: a dimmed screen, a white card, a coloured ribbon title.
+SceneObject& Window(engine::Scene& scene, SceneObject& panel, vec2 size, vec4 ribbon, std::string title, float y = 0) {
+  Dimmer(scene, panel);
+  SceneObject& card = Node(scene, "Card", panel, {.size = size}, {0, y});
+  Card(card, kCardWhite, 70);
+  SceneObject& band = Node(scene, "Ribbon", card, {.size = {size.x - 120, 170}}, {0, size.y * 0.5f});
+  band.AddComponent<Panel>(PanelDef{.color = ribbon,
+                                    .cornerRadius = 85,
+                                    .borderColor = {1, 1, 1, 0.5f},
+                                    .borderWidth = 6,
+                                    .shadow = true,
+                                    .shadowColor = Shade(ribbon, 0.4f) * vec4(1, 1, 1, 0.7f),
+                                    .shadowOffset = {0, -10},
+                                    .shadowBlur = 12});
+  SceneObject& caption = Node(scene, "Title", band, {.size = {size.x - 200, 140}});
+  Text(caption, std::move(title), 96, kWhite, Shade(ribbon, 0.45f), 5);
+  return card;
+}
+
+engine::AnimationClipPtr PopClip(std::string name, float peak = 1.15f) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = std::move(name);
+  clip->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(0.3f)}, {0.18f, vec3(peak)}, {0.32f, vec3(1)}}});
+  return clip;
+}
+
+void PopOnShow(SceneObject& o) {
+  o.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {PopClip("show")}, .playAutomatically = true});
+}
+
+struct Menu {
+  SceneObject* panel;
+  Image* taptikImage;
+  engine::TextField* inputField;
+  Label* currentLevel;
+  Label* nextLevel;
+  Label* lvl;
+  std::vector<SceneObject*> img;
+  Image* preset;
+  std::vector<SceneObject*> carsPreset;
+  SceneObject* presetButton;
+};
+
+Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+  Menu m{};
+  SceneObject& panel = Full(scene, "Main Panel", canvas);
+  m.panel = &panel;
+
+  // Title.
+  SceneObject& title = Node(scene, "Title", panel, {.size = {1000, 230}, .anchored = true, .anchor = {0.5f, 1},
+                                                    .anchoredPosition = {0, -250}});
+  Text(title, "InkRace", 200, kWhite, kInk, 11);
+  auto bob = std::make_shared<engine::AnimationClip>();
+  bob->name = "bob";
+  bob->wrap = engine::ClipWrap::PingPong;
+  bob->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(1)}, {1.1f, vec3(1.05f, 1.05f, 1)}}});
+  title.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {bob}, .playAutomatically = true});
+  SceneObject& tagline = Node(scene, "Tagline", panel, {.size = {900, 70}, .anchored = true, .anchor = {0.5f, 1},
+                                                        .anchoredPosition = {0, -385}});
+  Text(tagline, "draw it \xC2\xB7 race it", 58, kWhite, Shade(kInk, 0.9f) * vec4(1, 1, 1, 0.6f), 4);
+
+  // Money counter (the wallet fills it) and the haptics switch in the top corners.
+  SceneObject& money = Node(scene, "Money", panel, {.size = {260, 100}, .anchored = true, .anchor = {0, 1},
+                                                    .anchoredPosition = {170, -95}});
+  Card(money, {0.1f, 0.12f, 0.3f, 0.55f}, 50, false);
+  Icon(Node(scene, "Coin", money, {.size = {78, 78}}, {-80, 0}), kCoin);
+  SceneObject& amount = Node(scene, "Amount", money, {.size = {150, 80}}, {35, 0});
+  Text(amount, "0", 60, kWhite);
+
+  SceneObject& taptik = Node(scene, "Taptik Button", panel, {.size = {130, 130}, .anchored = true, .anchor = {1, 1},
+                                                             .anchoredPosition = {-105, -95}});
+  Card(taptik, kWhite, 65);
+  taptik.AddComponent<Button>().Bind(admins, "TaptikSwitch");
+  SceneObject& taptikIcon = Node(scene, "Icon", taptik, {.size = {96, 96}});
+  m.taptikImage = &Icon(taptikIcon, kTaptikOn, kInk);
+
+  // Name field.
+  SceneObject& name = Node(scene, "Name", panel, {.size = {720, 124}, .anchored = true, .anchor = {0.5f, 1},
+                                                  .anchoredPosition = {0, -520}});
+  Card(name, kWhite, 62);
+  Icon(Node(scene, "Pencil", name, {.size = {72, 72}}, {-295, 0}), kPencil, kOrange);
+  SceneObject& field = Node(scene, "Input Field", name, {.size = {560, 104}}, {45, 0});
+  Admins* a = &admins;
+  m.inputField = &field.AddComponent<engine::TextField>(engine::TextFieldDef{
+      .placeholder = "Your name",
+      .maxLength = 16,
+      .fontSize = 60,
+      .textColor = kInk,
+      .placeholderColor = {0.55f, 0.58f, 0.68f, 1},
+      .backgroundColor = {1, 1, 1, 0},
+      .caretColor = kOrange,
+      .onEndEdit = [a](const std::string&) { a->SaveNick(); }});
+
+  // Level card: "LEVEL n", and the room's five levels as dots between this level and the next.
+  SceneObject& levelCard = Node(scene, "Level Card", panel, {.size = {960, 300}, .anchored = true, .anchor = {0.5f, 1},
+                                                             .anchoredPosition = {0, -790}});
+  Card(levelCard, kCardWhite, 60);
+  m.lvl = &Text(Node(scene, "Lvl", levelCard, {.size = {640, 100}}, {0, 82}), "LEVEL 1", 84, kInk);
+  SceneObject& bar = Node(scene, "Bar", levelCard, {.size = {600, 30}}, {0, -45});
+  bar.AddComponent<Panel>(PanelDef{.color = {0.13f, 0.16f, 0.36f, 0.12f}, .cornerRadius = 15});
+  auto levelBubble = [&](const char* nm, float x, vec4 color, vec4 text) -> Label& {
+    SceneObject& bubble = Node(scene, nm, levelCard, {.size = {136, 136}}, {x, -45});
+    bubble.AddComponent<Panel>(PanelDef{.color = color,
+                                        .cornerRadius = 68,
+                                        .borderColor = {1, 1, 1, 0.9f},
+                                        .borderWidth = 7,
+                                        .shadow = true,
+                                        .shadowColor = Shade(color, 0.4f) * vec4(1, 1, 1, 0.5f),
+                                        .shadowOffset = {0, -6},
+                                        .shadowBlur = 10});
+    return Text(Node(scene, "Number", bubble, {.size = {110, 90}}), "1", 66, text, Shade(color, 0.5f),
+                text == kWhite ? 3.0f : 0.0f);
+  };
+  m.currentLevel = &levelBubble("Current Level", -375, kGreen, kWhite);
+  m.nextLevel = &levelBubble("Next Level", 375, {0.88f, 0.9f, 0.96f, 1}, kInk);
+  for (int i = 0; i < 5; ++i) {
+    const float x = -220 + 110 * static_cast<float>(i);
+    SceneObject& slot = Node(scene, "Slot " + std::to_string(i), levelCard, {.size = {64, 64}}, {x, -45});
+    slot.AddComponent<Panel>(PanelDef{.color = {0.86f, 0.88f, 0.94f, 1}, .cornerRadius = 32,
+                                      .borderColor = {1, 1, 1, 1}, .borderWidth = 5});
+    SceneObject& dot = Node(scene, "Dot " + std::to_string(i), levelCard, {.size = {58, 58}}, {x, -45});
+    dot.AddComponent<Image>(ImageDef{.sprite = "builtin/circle", .color = kYellow, .preserveAspect = true,
+                                     .raycastTarget = false});
+    dot.SetActive(false);
+    m.img.push_back(&dot);
+  }
+
+  // The chosen ready-made car, shown in the middle of the menu (none while the player draws).
+  SceneObject& previews = Node(scene, "Preset Previews", panel, {.size = {600, 360}}, {0, -60});
+  for (int k = 0; k <= 8; ++k) {
+    SceneObject& p = Node(scene, "Preset " + std::to_string(k), previews, {.size = {600, 360}});
+    if (k > 0) {
+      Card(p, {1, 1, 1, 0.88f}, 60);
+      CarPicture(scene, p, k, 4.0f, kPresetColors[k]);
+      Text(Node(scene, "Caption", p, {.size = {500, 70}}, {0, -135}), "READY-MADE CAR " + std::to_string(k), 44,
+           Shade(kInk, 1) * vec4(1, 1, 1, 0.75f));
+      PopOnShow(p);
+    }
+    p.SetActive(false);
+    m.carsPreset.push_back(&p);
+  }
+
+  // Shop, cars and missions, then the big start button.
+  auto squareButton = [&](const char* nm, float x, vec4 color, const char* icon, const char* caption) -> Button& {
+    Button& b = PillButton(scene, nm, panel, {.size = {230, 230}, .anchored = true, .anchor = {0.5f, 0},
+                                              .anchoredPosition = {x, 560}}, {}, color, "", 0);
+    b.Object().GetComponent<Panel>()->cornerRadius = 60;
+    SceneObject& iconObject = Node(scene, "Icon", b.Object(), {.size = {130, 130}}, {0, 22});
+    Icon(iconObject, icon);
+    Text(Node(scene, "Caption", b.Object(), {.size = {210, 56}}, {0, -78}), caption, 40, kWhite, Shade(color, 0.5f), 2.5f);
+    return b;
+  };
+  squareButton("Shop Button", -330, kBlue, kShopIcon, "SHOP").Bind(admins, "ShopSwitch");
+  Button& presetButton = squareButton("Preset Button", 0, kPurple, kCarIcon, "CARS");
+  m.presetButton = &presetButton.Object();
+  m.preset = presetButton.Object().FindChild("Icon")->GetComponent<Image>();
+  squareButton("Missions Button", 330, kGreen, kMissionsIcon, "MISSIONS").Bind(admins, "MissionsSwitch");
+
+  Button& start = PillButton(scene, "Start Button", panel, {.size = {660, 210}, .anchored = true, .anchor = {0.5f, 0},
+                                                            .anchoredPosition = {0, 255}},
+                             {}, kOrange, "START", 120);
+  start.Bind(admins, "StartGame");
+  auto pulse = std::make_shared<engine::AnimationClip>();
+  pulse->name = "pulse";
+  pulse->wrap = engine::ClipWrap::PingPong;
+  pulse->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(1)}, {0.7f, vec3(1.06f, 1.06f, 1)}}});
+  start.Object().AddComponent<engine::Animation>(engine::AnimationDef{.clips = {pulse}, .playAutomatically = true});
+  return m;
+}
+
+struct Search {
+  SceneObject* panel;
+  std::vector<Image*> points;
+  Image* flag;
+  Label* myName;
+  Label* botName;
+};
+
+Search BuildSearch(engine::Scene& scene, SceneObject& canvas) {
+  Search s{};
+  SceneObject& panel = Full(scene, "Search Panel", canvas);
+  s.panel = &panel;
+  Dimmer(scene, panel, 0.5f);
+  SceneObject& card = Node(scene, "Card", panel, {.size = {960, 960}}, {0, 60});
+  card.AddComponent<Panel>(PanelDef{.color = {0.17f, 0.21f, 0.46f, 0.97f},
+                                    .cornerRadius = 80,
+                                    .borderColor = {1, 1, 1, 0.25f},
+                                    .borderWidth = 6,
+                                    .shadow = true,
+                                    .shadowColor = {0.02f, 0.03f, 0.1f, 0.5f},
+                                    .shadowOffset = {0, -18},
+                                    .shadowBlur = 40});
+  Text(Node(scene, "Title", card, {.size = {860, 110}}, {0, 360}), "FINDING A RIVAL", 80, kWhite, kInk, 4);
+
+  auto side = [&](const char* nm, float x, vec4 color, const char* glyph) -> SceneObject& {
+    SceneObject& avatar = Node(scene, nm, card, {.size = {300, 210}}, {x, 110});
+    avatar.AddComponent<Panel>(PanelDef{.color = color,
+                                        .cornerRadius = 36,
+                                        .borderColor = {1, 1, 1, 0.95f},
+                                        .borderWidth = 8,
+                                        .shadow = true,
+                                        .shadowColor = {0, 0, 0, 0.35f},
+                                        .shadowOffset = {0, -10},
+                                        .shadowBlur = 16});
+    Text(Node(scene, "Glyph", avatar, {.size = {260, 150}}), glyph, 96, kWhite, Shade(color, 0.5f), 4);
+    return avatar;
+  };
+  side("Me", -240, kBlue, "YOU");
+  SceneObject& rival = side("Rival", 240, kRed, "");
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& dot = Node(scene, "Point " + std::to_string(i), rival, {.size = {46, 46}},
+                            {-70 + 70 * static_cast<float>(i), 0});
+    s.points.push_back(&dot.AddComponent<Image>(ImageDef{.sprite = "builtin/circle", .preserveAspect = true,
+                                                          .raycastTarget = false}));
+  }
+  SceneObject& flag = Node(scene, "Flag", rival, {.size = {284, 194}});
+  s.flag = &flag.AddComponent<Image>(ImageDef{.sprite = "builtin/flag/0", .raycastTarget = false});
+  PopOnShow(flag);
+  flag.SetActive(false);
+
+  Text(Node(scene, "Vs", card, {.size = {200, 150}}, {0, 110}), "VS", 120, kYellow, Shade(kOrange, 0.6f), 6);
+  s.myName = &Text(Node(scene, "My Name", card, {.size = {420, 80}}, {-240, -60}), "Player", 54, kWhite);
+  s.botName = &Text(Node(scene, "Bot Name", card, {.size = {420, 80}}, {240, -60}), "...", 54, kWhite);
+  SceneObject& hint = Node(scene, "Hint", card, {.size = {820, 150}}, {0, -280});
+  hint.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.1f}, .cornerRadius = 40});
+  Icon(Node(scene, "Pencil", hint, {.size = {80, 80}}, {-320, 0}), kPencil, kYellow);
+  Text(Node(scene, "Text", hint, {.size = {600, 80}}, {40, 0}), "Get ready to draw your car!", 48, {1, 1, 1, 0.9f});
+  panel.SetActive(false);
+  return s;
+}
+
+struct Race {
+  SceneObject* panel;
+  Label* timer;
+  Image* startText;
+  Label* nickNameBot;
+  Image* flag2;
+  SceneObject* drawPanel;
+  SceneObject* paint;
+  SceneObject* learnHint;
+  engine::PolyLine* stroke;
+  engine::Slider* mySlider;
+  engine::Slider* botSlider;
+};
+
+Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
+  Race r{};
+  SceneObject& panel = Full(scene, "Game Panel", canvas);
+  r.panel = &panel;
+
+  // Progress of both cars along the track.
+  SceneObject& top = Node(scene, "Progress Card", panel, {.size = {1010, 240}, .anchored = true, .anchor = {0.5f, 1},
+                                                          .anchoredPosition = {0, -150}});
+  Card(top, kCardWhite, 56);
+  auto row = [&](const char* nm, float y, vec4 fill) -> engine::Slider& {
+    SceneObject& s = Node(scene, nm, top, {.size = {600, 40}}, {165, y});
+    auto& slider = s.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = {0.13f, 0.16f, 0.36f, 0.12f},
+                                                                    .fillColor = fill,
+                                                                    .cornerRadius = 20,
+                                                                    .handleScale = 1.6f,
+                                                                    .handleColor = kWhite});
+    Icon(Node(scene, "Goal", s, {.size = {60, 60}}, {335, 0}), "builtin/flag/11");
+    return slider;
+  };
+  r.mySlider = &row("My Slider", 48, kBlue);
+  r.botSlider = &row("Bot Slider", -48, kRed);
+  Text(Node(scene, "You", top, {.size = {220, 70}}, {-340, 48}), "YOU", 56, kBlue);
+  SceneObject& flag2 = Node(scene, "Flag2", top, {.size = {84, 56}}, {-420, -48});
+  r.flag2 = &flag2.AddComponent<Image>(ImageDef{.sprite = "builtin/flag/0", .raycastTarget = false});
+  SceneObject& nick = Node(scene, "Nick Name Bot", top, {.size = {190, 64}}, {-270, -48});
+  r.nickNameBot = &nick.AddComponent<Label>(engine::LabelDef{.text = "Rival", .fontSize = 44, .color = kRed,
+                                                             .align = engine::TextAlign::Left, .bold = true,
+                                                             .shrinkToFit = true});
+
+  // "Draw!" and the countdown digits (the game manager scales them), then the GO! burst.
+  SceneObject& timer = Node(scene, "Timer", panel, {.size = {300, 80}}, {0, 330});
+  r.timer = &Text(timer, "Draw!", 56, kWhite, kInk, 3.5f);
+  timer.SetLocalScale(3);
+  timer.SetActive(false);
+  SceneObject& go = Node(scene, "Start Text", panel, {.size = {480, 480}}, {0, 330});
+  r.startText = &go.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = kYellow, .preserveAspect = true,
+                                                  .raycastTarget = false});
+  Text(Node(scene, "Go", go, {.size = {300, 170}}, {0, -10}), "GO!", 150, kWhite, Shade(kOrange, 0.7f), 8);
+  auto goClip = std::make_shared<engine::AnimationClip>();
+  goClip->name = "go";
+  goClip->tracks.push_back({"", engine::TrackProperty::Scale,
+                            {{0, vec3(0.2f)}, {0.2f, vec3(1.2f)}, {0.35f, vec3(1)}, {0.9f, vec3(1)}, {1.1f, vec3(0)}}});
+  goClip->tracks.push_back({"", engine::TrackProperty::EulerAngles, {{0, vec3(0, 0, -25)}, {0.35f, vec3(0)}}});
+  goClip->tracks.push_back({"", engine::TrackProperty::Active, {{0, vec3(1)}, {1.1f, vec3(0)}}});
+  go.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {goClip}, .playAutomatically = true});
+  go.SetActive(false);
+
+  // The drawing zone: scaled so that one local unit is one unit of the drawing box.
+  SceneObject& zone = Node(scene, "Draw Panel", panel, {.size = kDrawBox, .anchored = true, .anchor = {0.5f, 0},
+                                                        .anchoredPosition = {0, 420}});
+  zone.SetLocalScale(kZoneScale);
+  zone.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.38f},
+                                    .cornerRadius = 7,
+                                    .borderColor = {1, 1, 1, 0.85f},
+                                    .borderWidth = 0.6f,
+                                    .shadow = true,
+                                    .shadowColor = {0.05f, 0.07f, 0.2f, 0.18f},
+                                    .shadowOffset = {0, -1.2f},
+                                    .shadowBlur = 3});
+  r.drawPanel = &zone;
+  SceneObject& corner = Node(scene, "Corner Pencil", zone, {.size = {9, 9}}, {53, 40});
+  Icon(corner, kPencil, {0.13f, 0.16f, 0.36f, 0.45f});
+  SceneObject& hint = Node(scene, "Learn", zone, {.size = {110, 60}});
+  SceneObject& sample = Node(scene, "Sample", hint, {.size = kDrawBox}, {0, 8});
+  sample.SetLocalScale(0.6f);
+  const auto sampleStroke = PresetStroke(2);
+  sample.AddComponent<engine::PolyLine>(engine::PolyLineDef{.width = 3, .color = {0.13f, 0.16f, 0.36f, 0.3f}})
+      .SetPoints(sampleStroke);
+  Icon(Node(scene, "Hand", hint, {.size = {14, 14}}, {20, 20}), kPencil, {0.13f, 0.16f, 0.36f, 0.7f});
+  Text(Node(scene, "Text", hint, {.size = {110, 12}}, {0, -22}), "DRAW YOUR CAR HERE", 8.5f, kWhite, kInk, 0.5f);
+  r.learnHint = &hint;
+  SceneObject& strokeObject = Node(scene, "Stroke", zone, {.size = kDrawBox});
+  r.stroke = &strokeObject.AddComponent<engine::PolyLine>(engine::PolyLineDef{.width = 1.9f, .color = kInk});
+  r.paint = &scene.CreateObject("Paint", &zone);
+  panel.SetActive(false);
+  return r;
+}
+
+SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+  SceneObject& panel = Full(scene, "Win Panel", canvas);
+  SceneObject& card = Window(scene, panel, {900, 980}, kOrange, "YOU WIN!");
+  PopOnShow(card);
+  const struct { float x, y, size; } stars[] = {{-230, 250, 170}, {0, 290, 230}, {230, 250, 170}};
+  for (const auto& s : stars) {
+    SceneObject& star = Node(scene, "Star", card, {.size = {s.size, s.size}}, {s.x, s.y});
+    Icon(star, "builtin/star", kYellow);
+    star.AddComponent<Panel>(PanelDef{.color = {0, 0, 0, 0}, .shadow = true, .shadowColor = {0.6f, 0.35f, 0, 0.25f}});
+  }
+  SceneObject& reward = Node(scene, "Reward", card, {.size = {420, 130}}, {0, 40});
+  reward.AddComponent<Panel>(PanelDef{.color = {1.0f, 0.95f, 0.8f, 1}, .cornerRadius = 65});
+  Icon(Node(scene, "Coin", reward, {.size = {96, 96}}, {-120, 0}), kCoin);
+  Text(Node(scene, "Amount", reward, {.size = {220, 100}}, {50, 0}), "+40", 84, {0.85f, 0.5f, 0.05f, 1});
+  Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -110}), "Your drawing beat the rival!", 48,
+       {0.13f, 0.16f, 0.36f, 0.8f});
+  Admins* a = &admins;
+  PillButton(scene, "Continue", card, {.size = {580, 180}}, {0, -320}, kGreen, "CONTINUE", 90)
+      .onClick = [a](Button& b) { a->ReloadSceneDelay(&b.Object()); };
+  panel.SetActive(false);
+  return panel;
+}
+
+SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins, SceneObject*& tryAgain) {
+  SceneObject& panel = Full(scene, "Lose Panel", canvas);
+  SceneObject& card = Window(scene, panel, {900, 900}, kRed, "SO CLOSE!");
+  PopOnShow(card);
+  SceneObject& heart = Node(scene, "Heart", card, {.size = {260, 260}}, {0, 170});
+  Icon(heart, "builtin/heart", {0.93f, 0.4f, 0.45f, 1});
+  Text(Node(scene, "Line", card, {.size = {760, 140}}, {0, -60}), "The rival crossed the line first.\nDraw a faster car!",
+       50, {0.13f, 0.16f, 0.36f, 0.85f})
+      .wrap = true;
+  Button& retry = PillButton(scene, "Try Again", card, {.size = {580, 180}}, {0, -290}, kOrange, "TRY AGAIN", 88);
+  retry.Bind(admins, "ReloadScene");
+  tryAgain = &retry.Object();
+  panel.SetActive(false);
+  return panel;
+}
+
+SceneObject& BuildUnlock(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+  SceneObject& panel = Full(scene, "Unlock Panel", canvas);
+  SceneObject& card = Window(scene, panel, {900, 980}, kPurple, "NEW ITEM!");
+  PopOnShow(card);
+  Icon(Node(scene, "Shine", card, {.size = {620, 620}}, {0, 150}), "builtin/glow", {1, 0.85f, 0.3f, 0.8f});
+  SceneObject& item = Node(scene, "Item", card, {.size = {300, 300}}, {0, 150});
+  item.AddComponent<Image>(ImageDef{.sprite = kCarIcon, .color = kPurple, .preserveAspect = true, .raycastTarget = false});
+  Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -90}), "A reward for your progress!", 50,
+       {0.13f, 0.16f, 0.36f, 0.85f});
+  PillButton(scene, "Great", card, {.size = {560, 180}}, {0, -320}, kGreen, "GREAT!", 90).Bind(admins, "ReloadAfterUnlcok");
+  panel.SetActive(false);
+  return panel;
+}
+
+struct Learn {
+  SceneObject* panel;
+  SceneObject* huge;
+  SceneObject* small;
+  SceneObject* done;
+};
+
+Learn BuildLearn(engine::Scene& scene, SceneObject& canvas) {
+  Learn l{};
+  SceneObject& panel = Full(scene, "Learn Panel", canvas);
+  l.panel = &panel;
+  SceneObject& card = Node(scene, "Card", panel, {.size = {940, 250}, .anchored = true, .anchor = {0.5f, 1},
+                                                  .anchoredPosition = {0, -430}});
+  Card(card, kCardWhite, 60);
+  PopOnShow(card);
+  auto step = [&](const char* nm, const char* text, int preset, float scale) -> SceneObject& {
+    SceneObject& s = Node(scene, nm, card, {.size = {900, 230}});
+    SceneObject& pic = Node(scene, "Picture", s, {.size = {240, 190}}, {-320, 0});
+    pic.AddComponent<Panel>(PanelDef{.color = {0.9f, 0.93f, 1, 1}, .cornerRadius = 40});
+    CarPicture(scene, pic, preset, scale, kInk);
+    Text(Node(scene, "Text", s, {.size = {520, 120}}, {110, 0}), text, 64, kInk);
+    return s;
+  };
+  l.huge = &step("Huge", "DRAW A BIG CAR!", 2, 1.8f);
+  l.small = &step("Small", "NOW DRAW A SMALL ONE!", 1, 0.9f);
+  l.small->SetActive(false);
+  SceneObject& done = Node(scene, "Done", card, {.size = {150, 150}}, {400, 95});
+  done.AddComponent<Panel>(PanelDef{.color = kGreen, .cornerRadius = 75, .borderColor = kWhite, .borderWidth = 8,
+                                    .shadow = true, .shadowColor = {0, 0.3f, 0.1f, 0.4f}});
+  Icon(Node(scene, "Check", done, {.size = {100, 100}}), "builtin/check");
+  done.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {PopClip("show", 1.35f)}, .playAutomatically = true});
+  done.SetActive(false);
+  l.done = &done;
+  panel.SetActive(false);
+  return l;
+}
+
+SceneObject& CloseButton(engine::Scene& scene, SceneObject& card, vec2 at, Admins& admins, const char* op) {
+  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, at, kRed, "", 0);
+  Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
+  close.Bind(admins, op);
+  return close.Object();
+}
+
+SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins, PageSystem*& pages) {
+  SceneObject& panel = Full(scene, "Car Shop Panel", canvas);
+  SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "SHOP", -30);
+  CloseButton(scene, card, {440, 730}, admins, "ShopSwitch");
+  auto tile = [&](SceneObject& page, int i, int columns, vec2 size, float top) -> SceneObject& {
+    const int c = i % columns, r = i / columns;
+    const float x = (static_cast<float>(c) - (columns - 1) * 0.5f) * (size.x + 30);
+    SceneObject& t = Node(scene, "Item " + std::to_string(i), page, {.size = size}, {x, top - r * (size.y + 30)});
+    t.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 1}, .cornerRadius = 36, .borderColor = {0.13f, 0.16f, 0.36f, 0.1f},
+                                   .borderWidth = 4});
+    t.AddComponent<Button>();
+    return t;
+  };
+  SceneObject& page1 = Node(scene, "Page1", card, {.size = {940, 1200}}, {0, -40});
+  Text(Node(scene, "Heading", page1, {.size = {800, 80}}, {0, 520}), "WHEELS", 64, kInk);
+  const vec4 hubs[] = {kOrange, kBlue, kGreen, kPurple, kRed, kYellow, {0.1f, 0.6f, 0.65f, 1}, {0.85f, 0.3f, 0.6f, 1}, kInk};
+  for (int i = 0; i < 9; ++i) {
+    SceneObject& t = tile(page1, i, 3, {270, 270}, 330);
+    Icon(Node(scene, "Tyre", t, {.size = {180, 180}}, {0, 20}), "builtin/circle", {0.12f, 0.12f, 0.15f, 1});
+    Icon(Node(scene, "Rim", t, {.size = {120, 120}}, {0, 20}), "builtin/circle", {0.92f, 0.92f, 0.95f, 1});
+    Icon(Node(scene, "Hub", t, {.size = {70, 70}}, {0, 20}), i % 3 == 1 ? "builtin/star" : "builtin/circle", hubs[i]);
+    Text(Node(scene, "Price", t, {.size = {220, 50}}, {0, -100}), i == 0 ? "OWNED" : std::to_string(100 * i), 40,
+         i == 0 ? kGreen : kInk);
+  }
+  SceneObject& page2 = Node(scene, "Page2", card, {.size = {940, 1200}}, {4000, -40});
+  Text(Node(scene, "Heading", page2, {.size = {800, 80}}, {0, 520}), "READY-MADE CARS", 64, kInk);
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& t = tile(page2, i, 2, {420, 230}, 350);
+    CarPicture(scene, t, i + 1, 2.4f, kPresetColors[i + 1]);
+    Text(Node(scene, "Name", t, {.size = {380, 44}}, {0, -85}), "CAR " + std::to_string(i + 1), 36, kInk);
+  }
+  pages = &card.AddComponent<PageSystem>();
+  pages->page1 = &page1;
+  pages->page2 = &page2;
+  pages->dotOn = "builtin/circle";
+  pages->dotOff = "builtin/ring";
+  for (int i = 0; i < 2; ++i) {
+    SceneObject& dot = Node(scene, "Dot" + std::to_string(i + 1), card, {.size = {40, 40}},
+                            {-35 + 70 * static_cast<float>(i), -680});
+    Image& im = dot.AddComponent<Image>(ImageDef{.sprite = i == 0 ? pages->dotOn : pages->dotOff, .color = kInk,
+                                                 .preserveAspect = true, .raycastTarget = false});
+    (i == 0 ? pages->dot1 : pages->dot2) = &im;
+  }
+  Text(Node(scene, "Swipe", card, {.size = {600, 50}}, {0, -625}), "swipe to see more", 36, {0.13f, 0.16f, 0.36f, 0.5f});
+  panel.SetActive(false);
+  return panel;
+}
+
+SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+  SceneObject& panel = Full(scene, "Missions Panel", canvas);
+  SceneObject& card = Window(scene, panel, {980, 1120}, kGreen, "MISSIONS");
+  CloseButton(scene, card, {430, 540}, admins, "MissionsSwitch");
+  const struct { const char* text; const char* icon; vec4 color; } missions[] = {
+      {"Win levels", "builtin/star", kYellow}, {"Stay in the air", "builtin/arrow", kBlue}, {"Drive over boosts", "builtin/triangle", kOrange}};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& row = Node(scene, "Mission " + std::to_string(i), card, {.size = {880, 230}},
+                            {0, 250 - 270 * static_cast<float>(i)});
+    row.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 1}, .cornerRadius = 44});
+    SceneObject& badge = Node(scene, "Badge", row, {.size = {150, 150}}, {-340, 0});
+    badge.AddComponent<Panel>(PanelDef{.color = missions[i].color, .cornerRadius = 75});
+    Icon(Node(scene, "Icon", badge, {.size = {90, 90}}), missions[i].icon);
+    SceneObject& text = Node(scene, "Mission Text", row, {.size = {480, 70}}, {-20, 45});
+    text.AddComponent<Label>(engine::LabelDef{.text = missions[i].text, .fontSize = 50, .color = kInk,
+                                              .align = engine::TextAlign::Left, .bold = true, .shrinkToFit = true});
+    SceneObject& bar = Node(scene, "Progress Bar", row, {.size = {480, 40}}, {-20, -40});
+    bar.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = {0.13f, 0.16f, 0.36f, 0.12f},
+                                                       .fillColor = missions[i].color, .cornerRadius = 20});
+    SceneObject& reward = Node(scene, "Reward", row, {.size = {150, 90}}, {330, 0});
+    reward.AddComponent<Panel>(PanelDef{.color = {1.0f, 0.95f, 0.8f, 1}, .cornerRadius = 45});
+    Icon(Node(scene, "Coin", reward, {.size = {56, 56}}, {-40, 0}), kCoin);
+    Text(Node(scene, "Reward Text", reward, {.size = {80, 60}}, {25, 0}), "50", 44, {0.85f, 0.5f, 0.05f, 1});
+  }
+  panel.SetActive(false);
+  return panel;
+}
+
+LevelLook CurrentLook() {
+  LevelLook look;
+  if (RoomS* rooms = RoomS::instance; rooms && !rooms->roomInfos.empty()) {
+    const size_t id = static_cast<size_t>(std::max(0, rooms->roomID)) % rooms->roomInfos.size();
+    look.ground = rooms->roomInfos[id].ground;
+    look.underside = rooms->roomInfos[id].underside;
+  }
+  return look;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
+  std::vector<std::string> names;
+  const char* file = "names/nicknames.json";
+  auto json = scene.GetRuntime().GetContent().ReadJson(file);
+  if (!json) {
+    engine::Log::Error(json.error);
+    return names;
+  }
+  auto it = json->find("names");
+  if (!json->is_object() || it == json->end() || !it->is_array()) {
+    engine::Log::Error(std::string("nicknames \"") + file + "\": field \"names\": expected a list of names");
+    return names;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    if (!(*it)[i].is_string()) {
+      engine::Log::Error(std::string("nicknames \"") + file + "\": field \"names[" + std::to_string(i) + "]\": expected text");
+      return {};
+    }
+    names.push_back((*it)[i].get<std::string>());
+  }
+  return names;
+}
+
+void AssembleLevelScene(engine::Scene& scene) {
+  scene.BeginAssembly();
+  const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
+
+  // --- world: camera, light, sky -----------------------------------------------------------------
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetLocalPosition(kCameraOffset + kCarDrop);
+  auto& camera = cameraObject.AddComponent<engine::Camera>(engine::CameraDef{.fieldOfView = 60, .nearClip = 0.5f,
+                                                                             .farClip = 400});
+  SceneObject& sun = scene.CreateObject("Sun");
+  sun.SetLocalRotation(glm::quatLookAtLH(glm::normalize(vec3(0.45f, -0.7f, 0.55f)), vec3(0, 1, 0)));
+  sun.AddComponent<engine::Light>(engine::LightDef{.color = {1.0f, 0.97f, 0.9f}, .intensity = 0.95f,
+                                                   .ambientColor = {0.42f, 0.45f, 0.52f}});
+  SceneObject& sky = scene.CreateObject("Background");
+  auto& gradient = sky.AddComponent<engine::BackgroundGradient>();
+
+  // --- rooms -------------------------------------------------------------------------------------
+  SceneObject& templates = scene.CreateObject("Templates");
+  templates.SetActive(false);
+  auto& roomS = scene.CreateObject("Rooms").AddComponent<RoomS>();
+  roomS.gradientBackground = &gradient;
+  if (auto rooms = RoomInfo::LoadList(scene.GetRuntime().GetContent())) {
+    roomS.roomInfos = std::move(*rooms);
+    for (RoomInfo& room : roomS.roomInfos) {
+      room.props = BuildPropsTemplate(scene, templates, room.propsKind);
+      room.backPrefab = BuildBackTemplate(scene, templates, room.backKind);
+    }
+  } else {
+    engine::Log::Error(rooms.error);
+  }
+
+  // --- cars and crown ----------------------------------------------------------------------------
+  Car& my = BuildCarRig(scene, {.name = "MyCar", .z = 0, .layer = layers.myCar, .ink = {0.13f, 0.16f, 0.36f},
+                                .hub = {0.99f, 0.47f, 0.20f}});
+  Car& bot = BuildCarRig(scene, {.name = "BotCar", .z = 2, .layer = layers.botCar, .ink = {0.72f, 0.16f, 0.22f},
+                                 .hub = {0.22f, 0.56f, 0.96f}});
+  bot.Object().AddComponent<Bot>();
+  SceneObject& crown = BuildCrown(scene, kCarDrop);
+
+  // --- systems -----------------------------------------------------------------------------------
+  SceneObject& systems = scene.CreateObject("Systems");
+  systems.AddComponent<Missions>();
+  systems.AddComponent<GiftSystem>();
+  auto& unlocked = systems.AddComponent<UnlockedSystem>();
+  systems.AddComponent<PerfectSystem>();
+  auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
+  drawing.SetEnabled(false);
+
+  auto& levelSystem = scene.CreateObject("Level System").AddComponent<LevelSystem>();
+  levelSystem.my = &my.Object();
+  levelSystem.bot = &bot.Object();
+  levelSystem.drawing = &drawing;
+  SceneObject* myObject = &my.Object();
+  SceneObject* botObject = &bot.Object();
+  SceneObject* cameraPtr = &cameraObject;
+  SceneObject* crownPtr = &crown;
+  levelSystem.buildLevel = [=](engine::Scene& s, const LevelData& data) -> SceneObject* {
+    SceneObject& root = BuildLevel(s, data, CurrentLook());
+    const vec3 start = vec3(data.start, 0) + kCarDrop;
+    myObject->SetPosition(start);
+    botObject->SetPosition(start + vec3(0, 0, 2));
+    cameraPtr->SetPosition(start + kCameraOffset);
+    crownPtr->SetPosition(start);
+    return &root;
+  };
+
+  // --- canvas ------------------------------------------------------------------------------------
+  SceneObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto& admins = scene.CreateObject("Admins").AddComponent<Admins>();
+
+  Menu menu = BuildMenu(scene, canvas, admins);
+  Race race = BuildRace(scene, canvas);
+  Search search = BuildSearch(scene, canvas);
+  Learn learn = BuildLearn(scene, canvas);
+  SceneObject* tryAgain = nullptr;
+  SceneObject& win = BuildWin(scene, canvas, admins);
+  SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  SceneObject& unlock = BuildUnlock(scene, canvas, admins);
+  PageSystem* pages = nullptr;
+  SceneObject& shop = BuildShop(scene, canvas, admins, pages);
+  SceneObject& missions = BuildMissions(scene, canvas, admins);
+
+  // The cars button opens the shop on its ready-made cars.
+  Admins* a = &admins;
+  menu.presetButton->GetComponent<Button>()->onClick = [a, pages](Button&) {
+    a->ShopSwitch();
+    if (pages && pages->page1On) {
+      pages->page1On = false;
+      if (pages->dot1) pages->dot1->sprite = pages->dotOff;
+      if (pages->dot2) pages->dot2->sprite = pages->dotOn;
+    }
+  };
+
+  // --- the game manager --------------------------------------------------------------------------
+  admins.taptikImage = menu.taptikImage;
+  admins.taptikOn = kTaptikOn;
+  admins.taptikOff = kTaptikOff;
+  admins.flag = search.flag;
+  admins.flag2 = race.flag2;
+  admins.learnPanel = learn.panel;
+  admins.done = learn.done;
+  admins.huge = learn.huge;
+  admins.small = learn.small;
+  admins.preset = menu.preset;
+  admins.carsPreset = menu.carsPreset;
+  admins.havePreset = kHavePreset;
+  admins.unlockedSystem = &unlocked;
+  admins.inputField = menu.inputField;
+  admins.myName = search.myName;
+  admins.botName = search.botName;
+  admins.currentLevel = menu.currentLevel;
+  admins.nextLevel = menu.nextLevel;
+  admins.timer = race.timer;
+  admins.startText = race.startText;
+  admins.nickNameBot = race.nickNameBot;
+  admins.mainPanel = menu.panel;
+  admins.unlockPanel = &unlock;
+  admins.searchPanel = search.panel;
+  admins.gamePanel = race.panel;
+  admins.winPanel = &win;
+  admins.losePanel = &lose;
+  admins.drawPanel = race.drawPanel;
+  admins.carShopPanel = &shop;
+  admins.missionsPanel = &missions;
+  admins.points = search.points;
+  admins.nickNames = LoadNickNames(scene);
+  admins.point = "builtin/star";
+  admins.img = menu.img;
+  admins.lvl = menu.lvl;
+  for (int i = 0; i < engine::SpriteLibrary::kFlagCount; ++i) admins.flags.push_back("builtin/flag/" + std::to_string(i));
+  admins.chosee = menu.carsPreset.front()->Parent();
+  admins.my = &my;
+  admins.bot = &bot;
+
+  auto& ui = scene.CreateObject("UI Controller").AddComponent<UIController>();
+  ui.gamePanel = race.panel;
+  ui.drawPanel = race.drawPanel;
+  ui.mainPanel = menu.panel;
+  ui.tryAgain = tryAgain;
+  ui.plus = {};
+  (void)camera;
+  (void)learn;
+
+  scene.EndAssembly();
+}

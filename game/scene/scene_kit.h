@@ -1,0 +1,87 @@
+#pragma once
+// The scene assembly's small toolbox: the collision layers every level uses, shared materials,
+// mesh objects, and the canvas building blocks (cards, labels, pill buttons, icons) in the house
+// style: rounded shapes, soft shadows, bold outlined text, a bright palette.
+//
+// Needs: the engine's geometry, physics-layer and interface modules. Everything here runs at scene
+// assembly or level load, never in a steady frame.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/scene.h"
+#include "engine/geometry/material.h"
+#include "engine/geometry/mesh.h"
+#include "engine/geometry/primitives.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/rect_transform.h"
+
+namespace scene_kit {
+
+// --- collision layers ------------------------------------------------------------------------
+/// Layer names. Both cars touch the track and the props, never each other; debris (broken glass)
+/// touches only the track.
+inline constexpr std::string_view kTrackLayer = "Track";
+inline constexpr std::string_view kMyCarLayer = "MyCar";
+inline constexpr std::string_view kBotCarLayer = "BotCar";
+inline constexpr std::string_view kPropsLayer = "Props";
+inline constexpr std::string_view kDebrisLayer = "Debris";
+
+struct Layers {
+  int track = 0, myCar = 0, botCar = 0, props = 0, debris = 0;
+};
+/// Adds the game's layers to the scene's physics and sets which pairs collide (idempotent).
+Layers SetUpLayers(engine::Scene& scene);
+
+// --- palette -----------------------------------------------------------------------------------
+inline constexpr glm::vec4 kInk{0.13f, 0.16f, 0.36f, 1};
+inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
+inline constexpr glm::vec4 kOrange{0.99f, 0.47f, 0.20f, 1};
+inline constexpr glm::vec4 kGreen{0.27f, 0.78f, 0.42f, 1};
+inline constexpr glm::vec4 kYellow{1.0f, 0.80f, 0.16f, 1};
+inline constexpr glm::vec4 kBlue{0.22f, 0.56f, 0.96f, 1};
+inline constexpr glm::vec4 kPurple{0.60f, 0.36f, 0.92f, 1};
+inline constexpr glm::vec4 kRed{0.93f, 0.27f, 0.30f, 1};
+inline constexpr glm::vec4 kCardWhite{1, 1, 1, 0.96f};
+/// A darker shade of a colour for outlines and shadows.
+glm::vec4 Shade(glm::vec4 c, float k = 0.55f);
+
+// --- world -------------------------------------------------------------------------------------
+engine::MaterialPtr Lit(glm::vec3 rgb);
+engine::MaterialPtr Glow(glm::vec3 rgb, float emission = 0.6f);
+engine::MaterialPtr SeeThrough(glm::vec3 rgb, float transparency);
+/// One shared mesh per primitive shape (meshes are never edited after they are built).
+engine::MeshPtr Primitive(engine::PrimitiveShape shape);
+/// An object showing `mesh` with `material`, at a local position and scale under `parent`.
+engine::SceneObject& MeshObject(engine::Scene& scene, std::string name, engine::SceneObject* parent,
+                                engine::MeshPtr mesh, engine::MaterialPtr material, glm::vec3 localPosition,
+                                glm::vec3 localScale = glm::vec3(1));
+/// A solid extruded from a 2D outline (x-y, local units), `depth` thick along z around `z`.
+engine::MeshPtr Slab(std::span<const glm::vec2> outline, float depth, float z = 0);
+
+// --- canvas ------------------------------------------------------------------------------------
+/// A canvas object with a rectangle; `at` is its local position (ignored when anchored).
+engine::SceneObject& Node(engine::Scene& scene, std::string name, engine::SceneObject& parent,
+                          const engine::RectDef& rect, glm::vec2 at = {0, 0});
+/// A rounded card with a soft shadow.
+engine::Panel& Card(engine::SceneObject& object, glm::vec4 color, float radius, bool shadow = true);
+/// Bold, outlined text filling the object's rectangle.
+engine::Label& Text(engine::SceneObject& object, std::string text, float fontSize, glm::vec4 color = kWhite,
+                    glm::vec4 outline = {0, 0, 0, 0}, float outlineWidth = 0);
+/// A pill (or rounded square) button with a shadow in its own darker shade and a caption.
+engine::Button& PillButton(engine::Scene& scene, std::string name, engine::SceneObject& parent,
+                           const engine::RectDef& rect, glm::vec2 at, glm::vec4 color, std::string caption,
+                           float fontSize);
+/// An image of a sprite tinted by `color`, letting presses through.
+engine::Image& Icon(engine::SceneObject& object, std::string sprite, glm::vec4 color = kWhite);
+/// A full-window dimming layer that swallows presses (behind a window card).
+engine::SceneObject& Dimmer(engine::Scene& scene, engine::SceneObject& parent, float alpha = 0.55f);
+
+}  // namespace scene_kit
