@@ -30,7 +30,7 @@
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
-#include "game/scene/car_rig.h"
+#include "game/scene/stand_in_car.h"
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
@@ -676,9 +676,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   }
 
   // --- cars and crown ----------------------------------------------------------------------------
-  Car& my = BuildCarRig(scene, {.name = "MyCar", .z = 0, .layer = layers.myCar, .ink = {0.13f, 0.16f, 0.36f},
+  Car& my = BuildStandInCar(scene, {.name = "MyCar", .z = 0, .layer = layers.myCar, .ink = {0.13f, 0.16f, 0.36f},
                                 .hub = {0.99f, 0.47f, 0.20f}});
-  Car& bot = BuildCarRig(scene, {.name = "BotCar", .z = 2, .layer = layers.botCar, .ink = {0.72f, 0.16f, 0.22f},
+  Car& bot = BuildStandInCar(scene, {.name = "BotCar", .z = 2, .layer = layers.botCar, .ink = {0.72f, 0.16f, 0.22f},
                                  .hub = {0.22f, 0.56f, 0.96f}});
   bot.Object().AddComponent<Bot>();
   SceneObject& crown = BuildCrown(scene, kCarDrop);

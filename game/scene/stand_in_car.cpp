@@ -1,4 +1,4 @@
-#include "game/scene/car_rig.h"
+#include "game/scene/stand_in_car.h"
 
 #include <cmath>
 #include <vector>
@@ -26,12 +26,12 @@ using scene_kit::Primitive;
 constexpr int kInkNodes = 7;
 constexpr float kHalfLength = 4.5f;
 
-SceneObject& Wheel(engine::Scene& scene, SceneObject& root, engine::RigidBody& body, const CarRigDef& def,
+SceneObject& Wheel(engine::Scene& scene, SceneObject& root, engine::RigidBody& body, const StandInCarDef& def,
                    const char* name, float x) {
   SceneObject& w = scene.CreateObject(name, &root);
   w.SetLocalPosition({x, 0, 0});
   w.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.angularDamping = 0.1f});
-  w.AddComponent<engine::CircleCollider>(kWheelRadius, engine::ColliderDef{.friction = 1.2f, .density = 10, .layer = def.layer});
+  w.AddComponent<engine::CircleCollider>(kStandInWheelRadius, engine::ColliderDef{.friction = 1.2f, .density = 10, .layer = def.layer});
   auto& hinge = w.AddComponent<engine::HingeJoint>();
   hinge.SetConnectedBody(&body);
   hinge.SetConnectedAnchor({x, 0, 0});
@@ -39,23 +39,23 @@ SceneObject& Wheel(engine::Scene& scene, SceneObject& root, engine::RigidBody& b
   hinge.SetMotor({.targetVelocity = 0, .force = 600, .freeSpin = true});
   // Tyre, rim and hub, facing the camera.
   SceneObject& tyre = MeshObject(scene, "Tyre", &w, Primitive(PrimitiveShape::Cylinder), scene_kit::Lit({0.12f, 0.12f, 0.15f}),
-                                 vec3(0), {kWheelRadius * 2, 0.6f, kWheelRadius * 2});
+                                 vec3(0), {kStandInWheelRadius * 2, 0.6f, kStandInWheelRadius * 2});
   tyre.SetLocalEulerAngles({90, 0, 0});
   SceneObject& rim = MeshObject(scene, "Rim", &w, Primitive(PrimitiveShape::Cylinder), scene_kit::Lit({0.92f, 0.92f, 0.95f}),
-                                {0, 0, -0.2f}, {kWheelRadius * 1.2f, 0.6f, kWheelRadius * 1.2f});
+                                {0, 0, -0.2f}, {kStandInWheelRadius * 1.2f, 0.6f, kStandInWheelRadius * 1.2f});
   rim.SetLocalEulerAngles({90, 0, 0});
   SceneObject& hub = MeshObject(scene, "Hub", &w, Primitive(PrimitiveShape::Cylinder), scene_kit::Glow(def.hub, 0.2f),
-                                {0, 0, -0.35f}, {kWheelRadius * 0.55f, 0.6f, kWheelRadius * 0.55f});
+                                {0, 0, -0.35f}, {kStandInWheelRadius * 0.55f, 0.6f, kStandInWheelRadius * 0.55f});
   hub.SetLocalEulerAngles({90, 0, 0});
   // A spoke, so a turning wheel is seen to turn.
   MeshObject(scene, "Spoke", &w, Primitive(PrimitiveShape::Cube), scene_kit::Lit({0.35f, 0.35f, 0.4f}), {0, 0, -0.42f},
-             {kWheelRadius * 1.1f, 0.22f, 0.1f});
+             {kStandInWheelRadius * 1.1f, 0.22f, 0.1f});
   return w;
 }
 
 }  // namespace
 
-Car& BuildCarRig(engine::Scene& scene, const CarRigDef& def) {
+Car& BuildStandInCar(engine::Scene& scene, const StandInCarDef& def) {
   SceneObject& root = scene.CreateObject(def.name);
   root.SetTag("Car");
   root.SetLocalPosition({0, 0, def.z});

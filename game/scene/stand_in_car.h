@@ -1,5 +1,5 @@
 #pragma once
-// The two racing cars as the scene holds them before anyone has drawn: a body with a default ink
+// Stand-in racing cars (until the vehicle rig takes their place) as the scene holds them before anyone has drawn: a body with a default ink
 // shape, two wheels on motor hinges, and the Car controller on the root. Inactive until the race
 // set-up (LevelSystem::Go) switches them on.
 //
@@ -18,7 +18,7 @@
 
 class Car;
 
-struct CarRigDef {
+struct StandInCarDef {
   std::string name = "MyCar";
   /// Lane depth: 0 for the player, 2 for the opponent (drawn behind).
   float z = 0;
@@ -31,10 +31,10 @@ struct CarRigDef {
 };
 
 /// Wheel radius of the default rig, world units.
-inline constexpr float kWheelRadius = 1.3f;
+inline constexpr float kStandInWheelRadius = 1.3f;
 
 /// Builds an inactive car rig (see above) and returns its Car.
-Car& BuildCarRig(engine::Scene& scene, const CarRigDef& def);
+Car& BuildStandInCar(engine::Scene& scene, const StandInCarDef& def);
 
 /// The leader crown marker (Crown on the root, the visible crown "Crown Look" hidden until the race
 /// starts) at `position`.
