@@ -1,13 +1,15 @@
-// The game manager driven through its own operations and development keys on a small level
+// The game manager driven through its own operations and development keys on the real level
 // scene. Where a test needs "the first stroke was made", it raises `alredyDraw`, standing in for
-// the drawing component that sets it in the game.
+// a stroke through the drawing component, which sets it in the game.
 #include "game/flow/admins.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "game/core/saved_keys.h"
+#include "game/scene/level_scene.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace {
@@ -19,9 +21,7 @@ using testing_support::TestRuntime;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-TestRuntime MakeRuntime(uint64_t seed = 1) {
-  return TestRuntime([](engine::Scene& s) { flow_test::AssembleFlowScene(s); }, seed);
-}
+TestRuntime MakeRuntime(uint64_t seed = 1) { return TestRuntime(AssembleLevelScene, seed); }
 
 // Presses start, draws at once, and runs until the race is on.
 void RaceUntilStart(TestRuntime& rt) {
@@ -222,33 +222,57 @@ TEST(AdminsStart, TutorialSkipsTheSearchAndShowsTheLessonAfterTheStart) {
   EXPECT_FALSE(LevelSystem::instance->bot->ActiveSelf());  // no opponent in the tutorial
 }
 
+// The statistics of the search need many seeds: a few races run on the real scene and many more
+// on the small flow scene, which builds in a fraction of the time.
+enum class SceneKind { Real, Small };
+
+std::unique_ptr<TestRuntime> MakeForSearch(SceneKind kind, uint64_t seed) {
+  auto nicks = [](engine::Scene& s) {
+    auto* a = s.FindComponent<Admins>();
+    a->nickNames.clear();
+    for (int i = 0; i < flow_test::kNickCount; ++i) a->nickNames.push_back(flow_test::Nick(i));
+  };
+  if (kind == SceneKind::Real)
+    return std::make_unique<TestRuntime>([nicks](engine::Scene& s) { AssembleLevelScene(s), nicks(s); }, seed);
+  return std::make_unique<TestRuntime>([](engine::Scene& s) { flow_test::AssembleFlowScene(s); }, seed);
+}
+
+struct SeedRun {
+  SceneKind kind;
+  uint64_t firstSeed, lastSeed;
+};
+constexpr SeedRun kSearchRuns[] = {{SceneKind::Real, 1, 4}, {SceneKind::Small, 5, 64}};
+
 TEST(AdminsStart, SearchPlaysOneOrTwoDotCyclesNeverThree) {
   std::set<int> cycles;
-  for (uint64_t seed = 1; seed <= 40; ++seed) {
-    TestRuntime rt = MakeRuntime(seed);
-    rt.Store().SetInt(keys::kLearn, 1);
-    Step(rt);
-    Admins& a = *Admins::ads;
-    a.StartGame();
-    ASSERT_TRUE(a.searchPanel->ActiveSelf());
-    EXPECT_EQ(a.myName->Text(), a.inputField->Text());
-    EXPECT_FLOAT_EQ(a.points[0]->color.a, 1.0f);
-    EXPECT_FLOAT_EQ(a.points[1]->color.a, 0.7f);
-    EXPECT_FLOAT_EQ(a.points[2]->color.a, 0.3f);
-    const double pressed = rt.Clock().Time();
-    ASSERT_TRUE(RunUntil(rt, [&] { return a.gamePanel->ActiveSelf(); }, 5));
-    // n cycles of 0.6 s, then 0.3 s with flag and name shown.
-    const double search = rt.Clock().Time() - pressed - 0.3;
-    const int n = static_cast<int>(std::lround(search / 0.6));
-    EXPECT_NEAR(search, 0.6 * n, 2 * kFrame) << "seed " << seed;
-    EXPECT_TRUE(n == 1 || n == 2) << "seed " << seed << ": " << n << " cycles";
-    cycles.insert(n);
-    EXPECT_FALSE(a.searchPanel->ActiveSelf());
-    for (auto* dot : a.points) EXPECT_FALSE(dot->Object().ActiveSelf());
-    EXPECT_TRUE(a.flag->Object().ActiveSelf());
-    EXPECT_EQ(a.flag->sprite.rfind("builtin/flag/", 0), 0u);
-    EXPECT_EQ(a.flag2->sprite, a.flag->sprite);
-    EXPECT_TRUE(LevelSystem::instance->bot->ActiveSelf());
+  for (const SeedRun& run : kSearchRuns) {
+    for (uint64_t seed = run.firstSeed; seed <= run.lastSeed; ++seed) {
+      auto rtp = MakeForSearch(run.kind, seed);
+      TestRuntime& rt = *rtp;
+      rt.Store().SetInt(keys::kLearn, 1);
+      Step(rt);
+      Admins& a = *Admins::ads;
+      a.StartGame();
+      ASSERT_TRUE(a.searchPanel->ActiveSelf());
+      EXPECT_EQ(a.myName->Text(), a.inputField->Text());
+      EXPECT_FLOAT_EQ(a.points[0]->color.a, 1.0f);
+      EXPECT_FLOAT_EQ(a.points[1]->color.a, 0.7f);
+      EXPECT_FLOAT_EQ(a.points[2]->color.a, 0.3f);
+      const double pressed = rt.Clock().Time();
+      ASSERT_TRUE(RunUntil(rt, [&] { return a.gamePanel->ActiveSelf(); }, 5));
+      // n cycles of 0.6 s, then 0.3 s with flag and name shown.
+      const double search = rt.Clock().Time() - pressed - 0.3;
+      const int n = static_cast<int>(std::lround(search / 0.6));
+      EXPECT_NEAR(search, 0.6 * n, 2 * kFrame) << "seed " << seed;
+      EXPECT_TRUE(n == 1 || n == 2) << "seed " << seed << ": " << n << " cycles";
+      cycles.insert(n);
+      EXPECT_FALSE(a.searchPanel->ActiveSelf());
+      for (auto* dot : a.points) EXPECT_FALSE(dot->Object().ActiveSelf());
+      EXPECT_TRUE(a.flag->Object().ActiveSelf());
+      EXPECT_EQ(a.flag->sprite.rfind("builtin/flag/", 0), 0u);
+      EXPECT_EQ(a.flag2->sprite, a.flag->sprite);
+      EXPECT_TRUE(LevelSystem::instance->bot->ActiveSelf());
+    }
   }
   EXPECT_EQ(cycles, (std::set<int>{1, 2}));  // both lengths occur
 }
@@ -262,26 +286,30 @@ TEST(AdminsStart, NicknamesComeInBlocksOfTen) {
       {4, 41, 49, 5},   // 41..50, and 50 is past the list: restarts at 1..10 with "nickID" 1
       {5, 1, 10, 1},    // 51..60 is past the 50 names: the blocks start again
   };
+  constexpr SeedRun kRuns[] = {{SceneKind::Real, 1, 2}, {SceneKind::Small, 3, 14}};
   for (const auto& c : cases) {
-    for (uint64_t seed = 1; seed <= 12; ++seed) {
-      TestRuntime rt = MakeRuntime(seed);
-      rt.Store().SetInt(keys::kLearn, 1);
-      rt.Store().SetInt(keys::kNickId, c.nickId);
-      Step(rt);
-      Admins& a = *Admins::ads;
-      a.StartGame();
-      ASSERT_TRUE(RunUntil(rt, [&] { return a.gamePanel->ActiveSelf(); }, 5));
-      const std::string name = a.botName->Text();
-      ASSERT_EQ(name.rfind("nick", 0), 0u) << name;
-      const int index = std::stoi(name.substr(4));
-      EXPECT_EQ(a.nickNameBot->Text(), name);
-      const int stored = rt.Store().GetInt(keys::kNickId);
-      if (c.nickId == 4 && stored == 1) {
-        EXPECT_LE(index, 10) << "restarted block";
-      } else {
-        EXPECT_GE(index, c.lowest) << "nickID " << c.nickId << " seed " << seed;
-        EXPECT_LE(index, c.highest) << "nickID " << c.nickId << " seed " << seed;
-        EXPECT_EQ(stored, c.nextNickId);
+    for (const SeedRun& run : kRuns) {
+      for (uint64_t seed = run.firstSeed; seed <= run.lastSeed; ++seed) {
+        auto rtp = MakeForSearch(run.kind, seed);
+        TestRuntime& rt = *rtp;
+        rt.Store().SetInt(keys::kLearn, 1);
+        rt.Store().SetInt(keys::kNickId, c.nickId);
+        Step(rt);
+        Admins& a = *Admins::ads;
+        a.StartGame();
+        ASSERT_TRUE(RunUntil(rt, [&] { return a.gamePanel->ActiveSelf(); }, 5));
+        const std::string name = a.botName->Text();
+        ASSERT_EQ(name.rfind("nick", 0), 0u) << name;
+        const int index = std::stoi(name.substr(4));
+        EXPECT_EQ(a.nickNameBot->Text(), name);
+        const int stored = rt.Store().GetInt(keys::kNickId);
+        if (c.nickId == 4 && stored == 1) {
+          EXPECT_LE(index, 10) << "restarted block";
+        } else {
+          EXPECT_GE(index, c.lowest) << "nickID " << c.nickId << " seed " << seed;
+          EXPECT_LE(index, c.highest) << "nickID " << c.nickId << " seed " << seed;
+          EXPECT_EQ(stored, c.nextNickId);
+        }
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "game/core/saved_keys.h"
 #include "game/flow/level_skeleton.h"
 #include "game/flow/level_data.h"
+#include "game/scene/level_scene.h"
 #include "tests/game/flow/flow_fixture.h"
 
 namespace {
@@ -14,7 +15,9 @@ namespace {
 using flow_test::Step;
 using testing_support::TestRuntime;
 
-TestRuntime MakeRuntime(flow_test::FixtureOptions options = {}) {
+// The real level scene; cases that need an odd set-up (no rooms, a broken list) use the small one.
+TestRuntime MakeRuntime() { return TestRuntime(AssembleLevelScene); }
+TestRuntime MakeSmallScene(flow_test::FixtureOptions options = {}) {
   return TestRuntime([options](engine::Scene& s) { flow_test::AssembleFlowScene(s, options); });
 }
 
@@ -125,7 +128,7 @@ TEST(RoomSTest, SavedRoomPicksTheGradientAndWraps) {
 }
 
 TEST(RoomSTest, EmptyRoomListChangesNothing) {
-  TestRuntime rt = MakeRuntime({.rooms = false});
+  TestRuntime rt = MakeSmallScene({.rooms = false});
   Step(rt);
   EXPECT_FALSE(rt.Store().HasKey(keys::kRooms));
   EXPECT_TRUE(RoomS::instance->gradientBackground->GetGradient().keys.empty());
