@@ -1,23 +1,40 @@
-// The game window. Until the game's own scene exists, the window shows the renderer's demo.
+// The game window: the level scene, or the renderer's demo with --demo.
 #include <cstdio>
 
 #include "engine/platform/app.h"
 #include "engine/platform/platform_options.h"
 #include "engine/render/demo_scene.h"
+#include "app/inkrace/dev_options.h"
+#include "game/scene/level_scene.h"
 
 int main(int argc, char** argv) {
-  auto options = engine::ParsePlatformOptions(argc, argv);
+  auto dev = inkrace_app::TakeDevOptions(argc, argv);
+  if (!dev.error.empty()) {
+    std::fprintf(stderr, "inkrace: %s\n%s", dev.error.c_str(), inkrace_app::DevUsage().c_str());
+    return 2;
+  }
+  auto options = engine::ParsePlatformOptions(dev.rest);
   if (!options) {
     std::fprintf(stderr, "inkrace: %s\n%s", options.error.c_str(), engine::PlatformUsage("inkrace").c_str());
     return 2;
   }
   if (options->help) {
     std::fputs(engine::PlatformUsage("inkrace").c_str(), stdout);
+    std::fputs(inkrace_app::DevUsage().c_str(), stdout);
     return 0;
   }
   engine::AppDef def;
   def.options = *options;
-  def.assembly = [](engine::Scene& scene) { engine::AssembleDemoScene(scene); };
+  if (options->demo) {
+    def.assembly = [](engine::Scene& scene) { engine::AssembleDemoScene(scene); };
+  } else {
+    // The development options act on the first scene only; reloads are the game's own.
+    def.assembly = [devOptions = dev.options](engine::Scene& scene) mutable {
+      inkrace_app::ApplyDevOptions(scene, devOptions);
+      AssembleLevelScene(scene);
+      devOptions = {};
+    };
+  }
   engine::App app(std::move(def));
   return app.Run();
 }

@@ -97,19 +97,21 @@ void BuildPiece(engine::Scene& scene, SceneObject& parent, const LevelPiece& pie
   const std::vector<vec2> under = OffsetBelow(top, piece.thickness);
   const std::vector<vec2> outline = Outline(top, under);
 
-  auto& chain = o.AddComponent<engine::ChainCollider>(outline, true,
-                                                      engine::ColliderDef{.friction = 0.9f, .layer = trackLayer});
-  (void)chain;
+  o.AddComponent<engine::ChainCollider>(outline, true, engine::ColliderDef{.friction = 0.9f, .layer = trackLayer});
 
-  // Looks: the earth slab, and the grass strip a hair wider in z so its front face wins.
-  MeshObject(scene, "Earth", &o, scene_kit::Slab(outline, kTrackDepth, kTrackCentreZ), Lit(look.underside), vec3(0));
-  const std::vector<vec2> grassUnder = OffsetBelow(top, std::min(kGrassDepth, piece.thickness * 0.5f));
-  MeshObject(scene, "Grass", &o, scene_kit::Slab(Outline(top, grassUnder), kTrackDepth + 0.1f, kTrackCentreZ),
-             Lit(look.ground), vec3(0));
-  // A lighter lip along the very top reads as the edge of the lawn from the side.
-  const std::vector<vec2> lipUnder = OffsetBelow(top, 0.35f);
+  // Looks, in three bands from the top down: a light lip, the grass, the earth. Each band starts a
+  // little inside the one above it, so no two faces lie on each other and flicker.
+  const float grass = std::min(kGrassDepth, piece.thickness * 0.5f);
+  const std::vector<vec2> lipUnder = OffsetBelow(top, 0.4f);
+  const std::vector<vec2> grassTop = OffsetBelow(top, 0.3f);
+  const std::vector<vec2> grassUnder = OffsetBelow(top, grass);
+  const std::vector<vec2> earthTop = OffsetBelow(top, grass - 0.1f);
   MeshObject(scene, "Lip", &o, scene_kit::Slab(Outline(top, lipUnder), kTrackDepth + 0.2f, kTrackCentreZ),
              Lit(glm::min(look.ground * 1.18f + 0.05f, vec3(1))), vec3(0));
+  MeshObject(scene, "Grass", &o, scene_kit::Slab(Outline(grassTop, grassUnder), kTrackDepth + 0.1f, kTrackCentreZ),
+             Lit(look.ground), vec3(0));
+  MeshObject(scene, "Earth", &o, scene_kit::Slab(Outline(earthTop, under), kTrackDepth, kTrackCentreZ), Lit(look.underside),
+             vec3(0));
 }
 
 // A pole with a pennant, standing behind the lanes.

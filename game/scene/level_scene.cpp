@@ -67,7 +67,7 @@ constexpr float kZoneScale = 7.5f;  // 900 x 705 canvas units
 
 // Where the camera sits relative to the player's start: ahead so the road in front shows, a little
 // low so the car rides in the band between the progress card and the drawing zone.
-constexpr vec3 kCameraOffset{7.0f, 2.5f, -38.0f};
+constexpr vec3 kCameraOffset{3.0f, -2.0f, -38.0f};
 constexpr vec3 kCarDrop{0, 3.5f, 0};
 
 // The ready-made car shapes the previews show (zone-local units), one per preset index 1..8.

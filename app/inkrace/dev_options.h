@@ -1,0 +1,34 @@
+#pragma once
+// Development-only options of the game window, for looking at the game's screens from a script
+// (screenshots under Xvfb). They are taken out of the command line before the platform reads it
+// and never change a rule of the game:
+//   --dev-skip-tutorial   stores "learn" before the scene is built, so the race is an ordinary one
+//                         (search screen, opponent) even on a fresh save
+//   --dev-press-start N   presses the menu's start button on frame N (N >= 1)
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+namespace inkrace_app {
+
+struct DevOptions {
+  bool skipTutorial = false;
+  int pressStartFrame = 0;  ///< 0 = never
+};
+
+struct DevParse {
+  DevOptions options;
+  std::vector<std::string_view> rest;  ///< the arguments the platform parses
+  std::string error;                   ///< names the offending option; empty when fine
+};
+
+/// Splits the development options off `argc`/`argv` (program name dropped).
+DevParse TakeDevOptions(int argc, const char* const* argv);
+/// One line per option, for --help.
+std::string DevUsage();
+/// Applies the options to a freshly assembled scene.
+void ApplyDevOptions(engine::Scene& scene, const DevOptions& options);
+
+}  // namespace inkrace_app
