@@ -1,0 +1,73 @@
+#include "game/progression/economy.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/store.h"
+#include "engine/ui/label.h"
+#include "game/core/saved_keys.h"
+
+void Economy::Wake() {
+  moneyCount = GetRuntime().GetStore().GetInt(keys::kMoney);
+  ShowBalance();
+  instance = this;
+}
+
+void Economy::Start() {
+  if (moneyGO) startScale = moneyGO->LocalScale();
+}
+
+void Economy::FrameStep() {
+  engine::Runtime& runtime = GetRuntime();
+  if (moneyGO) {
+    const float k = std::clamp(static_cast<float>(runtime.GetClock().DeltaTime()) * kPulseReturnRate, 0.0f, 1.0f);
+    const glm::vec3 s = moneyGO->LocalScale();
+    if (s != startScale) moneyGO->SetLocalScale(s + (startScale - s) * k);
+  }
+  // Held, not pressed: ten a frame while the key is down, for testing the shop quickly.
+  if (runtime.GetInput().KeyHeld(engine::Key::M)) PlusMoney(kDevMoneyPerFrame);
+}
+
+void Economy::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool Economy::CallOperation(std::string_view name) {
+  if (name == "AnimateMoney") AnimateMoney();
+  else return Component::CallOperation(name);
+  return true;
+}
+
+void Economy::RemapReferences(const engine::CopyMap& map) {
+  map(money);
+  map(moneyGO);
+}
+
+void Economy::PlusMoney(int count) {
+  moneyCount += count;
+  Save();
+  ShowBalance();
+}
+
+void Economy::PlusMoneyDontUpdate(int count) {
+  moneyCount += count;
+  Save();
+}
+
+void Economy::AnimateMoney() {
+  if (moneyGO) moneyGO->SetLocalScale(moneyGO->LocalScale() + glm::vec3(kPulse));
+  ShowBalance();
+}
+
+void Economy::Save() { GetRuntime().GetStore().SetInt(keys::kMoney, moneyCount); }
+
+void Economy::ShowBalance() {
+  if (!money) return;
+  // Eleven characters at most: the text stays in the string's own buffer, no allocation.
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%d", moneyCount);
+  money->SetText(std::string_view(digits, static_cast<size_t>(n)));
+}

@@ -1,0 +1,88 @@
+#include "game/progression/gift_ui.h"
+
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/progression/gift_system.h"
+#include "game/progression/progression_ui.h"
+#include "game/progression/progression_ui_kit.h"
+
+namespace progression_ui {
+
+using namespace kit;
+
+engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& parent, GiftSystem& gift) {
+  if (gift.prizes.empty()) gift.prizes = {1};
+  gift.key = std::string(kKeySprite);
+  gift.noKey = std::string(kNoKeySprite);
+  gift.white = std::string(kOpenChestSprite);
+
+  engine::SceneObject& window = Node(scene, "GiftWindow", parent, {1080, 1920});
+  Dimmer(scene, window, 0.72f);
+  Icon(scene, "Rays", window, {1500, 1500}, {0, 120}, "builtin/glow", {0.55f, 0.45f, 1.0f, 0.55f});
+  engine::SceneObject& title = Node(scene, "Title", window, {860, 150}, {0, 760});
+  Card(title, kPurple, 75, true, 6, {1, 1, 1, 0.5f});
+  TextNode(scene, "Caption", title, {780, 120}, {0, 4}, "OPEN THE CHESTS!", 76, kWhite, 6);
+
+  // The money prize: a tag with the amount over a coin, copied into an opened chest.
+  engine::SceneObject& tag = Node(scene, "PrizeTemplate", window, {200, 90}, {0, 58});
+  Card(tag, kWhite, 45, true, 5, kYellow);
+  TextNode(scene, "Amount", tag, {120, 70}, {28, 2}, "0", 56, kOrange, 0);
+  Icon(scene, "Coin", tag, {80, 80}, {-58, 0}, kCoinSprite);
+  tag.SetActive(false);
+  gift.prize = &tag;
+
+  gift.buttons.clear();
+  const glm::vec2 cell{290, 260};
+  for (int i = 0; i < GiftSystem::kChests; ++i) {
+    const glm::vec2 at{(i % 3 - 1) * 320.0f, 370 - (i / 3) * 300.0f};
+    engine::SceneObject& chest = Node(scene, "Chest" + std::to_string(i), window, cell, at);
+    auto& image = chest.AddComponent<engine::Image>(
+        engine::ImageDef{.sprite = std::string(kChestSprite), .preserveAspect = true});
+    auto& button = chest.AddComponent<engine::Button>();
+    button.disabledTint = {1, 1, 1, 1};  // an opened chest keeps its full colours
+    button.SetOnClick([i] {
+      if (GiftSystem::instance) GiftSystem::instance->PrizeSelect(i);
+    });
+    gift.buttons.push_back(&image);
+  }
+
+  // While keys remain: the three slots. Out of keys: three more for a video.
+  engine::SceneObject& keysShown = Node(scene, "Keys", window, {560, 160}, {0, -610});
+  Card(keysShown, {0.13f, 0.12f, 0.30f, 0.85f}, 80, true, 5, {1, 1, 1, 0.3f});
+  gift.keys.clear();
+  for (int i = 0; i < GiftSystem::kMaxKeys; ++i)
+    gift.keys.push_back(
+        &Icon(scene, "Key" + std::to_string(i), keysShown, {140, 140}, {(i - 1) * 165.0f, 0}, kNoKeySprite));
+  gift.keysButon = &keysShown;
+
+  engine::Button& video = Pill(scene, "VideoOffer", window, {640, 170}, {0, -610}, kGreen, "", 0);
+  engine::SceneObject& play = Node(scene, "Play", video.Object(), {110, 110}, {-220, 0});
+  Card(play, kWhite, 55, false);
+  Icon(scene, "Triangle", play, {56, 56}, {6, 0}, "builtin/arrow", kGreen);
+  TextNode(scene, "Caption", video.Object(), {280, 110}, {20, 0}, "GET +3", 66, kWhite, 5);
+  Icon(scene, "Key", video.Object(), {120, 120}, {230, 0}, kKeySprite);
+  video.SetOnClick([] {
+    if (GiftSystem::instance) GiftSystem::instance->KeysReset();
+  });
+  video.Object().SetActive(false);
+  gift.adButton = &video.Object();
+
+  window.SetActive(false);
+  gift.giftWindow = &window;
+  return window;
+}
+
+engine::SceneObject& BuildMenuKeys(engine::Scene& scene, engine::SceneObject& parent, GiftSystem& gift, glm::vec2 at) {
+  engine::SceneObject& row = Node(scene, "MenuKeys", parent, {330, 110}, at);
+  Card(row, {0.13f, 0.12f, 0.30f, 0.6f}, 55, false);
+  gift.keysMenu.clear();
+  for (int i = 0; i < GiftSystem::kMaxKeys; ++i)
+    gift.keysMenu.push_back(
+        &Icon(scene, "Key" + std::to_string(i), row, {96, 96}, {(i - 1) * 100.0f, 0}, kNoKeySprite));
+  return row;
+}
+
+}  // namespace progression_ui

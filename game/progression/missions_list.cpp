@@ -1,0 +1,61 @@
+#include "game/progression/missions_list.h"
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/store/store.h"
+#include "engine/ui/label.h"
+#include "engine/ui/slider.h"
+#include "game/core/saved_keys.h"
+
+void MissionsList::StartSet(engine::Store& store, engine::SceneObject* warning) {
+  claim_ = store.GetInt(keys::Numbered(keys::kMissionRewardPrefix, id)) != 0;
+  if (claim_) {
+    if (rewardWindow) rewardWindow->SetActive(true);
+    if (warning) warning->SetActive(true);
+  }
+  level_ = store.GetInt(keys::Numbered(keys::kMissionLevelPrefix, id));
+  count_ = level_ <= 0 ? countLevel1 : level_ == 1 ? countLevel2 : countLevel3;
+  reward = level_ <= 0 ? rewardLevel1 : level_ == 1 ? rewardLevel2 : rewardLevel3;
+  countIt_ = store.GetInt(keys::Numbered(keys::kMissionCountPrefix, id));
+  ShowProgress();
+  if (missionT)
+    missionT->SetText(missionText + " " + std::to_string(count_) + (id == 1 ? " seconds." : " times."));
+  const std::string amount = std::to_string(reward);
+  if (rewardText) rewardText->SetText(amount);
+  if (rewardTextClaim) rewardTextClaim->SetText(amount);
+}
+
+void MissionsList::PlusCount(engine::Store& store) {
+  if (claim_) return;
+  ++countIt_;
+  // The keys are short ("mislev2"), so building them stays within the string's own buffer.
+  store.SetInt(keys::Numbered(keys::kMissionCountPrefix, id), countIt_);
+  ShowProgress();
+  if (countIt_ < count_) return;
+  ++level_;
+  store.SetInt(keys::Numbered(keys::kMissionLevelPrefix, id), level_);
+  countIt_ = 0;
+  store.SetInt(keys::Numbered(keys::kMissionCountPrefix, id), 0);
+  store.SetInt(keys::Numbered(keys::kMissionRewardPrefix, id), 1);
+  claim_ = true;
+}
+
+void MissionsList::ClaimOff(engine::Store& store) {
+  claim_ = false;
+  if (rewardWindow) rewardWindow->SetActive(false);
+  store.SetInt(keys::Numbered(keys::kMissionRewardPrefix, id), 0);
+}
+
+void MissionsList::ShowProgress() {
+  // A target of 0 from the editor would divide by zero; it reads as already reached.
+  if (progressBar) progressBar->SetValue(count_ > 0 ? static_cast<float>(countIt_) / static_cast<float>(count_) : 1.0f);
+}
+
+void MissionsList::RemapReferences(const engine::CopyMap& map) {
+  map(rewardWindow);
+  map(rewardText);
+  map(rewardTextClaim);
+  map(missionT);
+  map(progressBar);
+}
