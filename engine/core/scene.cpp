@@ -99,7 +99,15 @@ void Scene::WakeAll(std::vector<Component*>& list) {
 
 void Scene::ActivityChanged(SceneObject& root) {
   if (Assembling() || tearingDown_) return;
-  std::vector<Component*> list;
+  // One scratch list per nesting level (a wake may switch more objects on), kept between calls so
+  // switching objects on and off in a steady frame allocates nothing once warm.
+  if (activityDepth_ == activityScratch_.size()) activityScratch_.push_back(std::make_unique<std::vector<Component*>>());
+  std::vector<Component*>& list = *activityScratch_[activityDepth_];
+  struct Level {
+    size_t& depth;
+    ~Level() { --depth; }
+  } level{++activityDepth_};
+  list.clear();
   Collect(root, list);
   if (!list.empty()) WakeAll(list);
 }

@@ -146,6 +146,8 @@ class Scene {
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SequenceEntry> sequences_;
   std::vector<InvokeEntry> invokes_;
+  std::vector<std::unique_ptr<std::vector<Component*>>> activityScratch_;  // see ActivityChanged
+  size_t activityDepth_ = 0;
   uint64_t nextCreation_ = 1;
   uint64_t nextInvoke_ = 1;
   int assembling_ = 0;
