@@ -46,12 +46,6 @@ bool OutsideBox(glm::vec3 p) {
          p.y > Drawing::kBoxHalfHeight;
 }
 
-// Crown's anchor fields arrive with the full leader marker; until then there is nothing to tell it.
-template <class C>
-void TellCrownMyAnchor(C* crown, engine::SceneObject* anchor) {
-  if constexpr (requires { crown->crownPosMy = anchor; }) crown->crownPosMy = anchor;
-}
-
 void SetTimeScale(engine::Runtime& runtime, double scale) { runtime.GetClock().SetTimeScale(scale); }
 
 }  // namespace
@@ -64,7 +58,7 @@ void Drawing::Start() {
 
   if (body) {
     crown = &GetScene().CreateObject("CrownPos", body);
-    if (Crown::instance) TellCrownMyAnchor(Crown::instance, crown);
+    if (Crown::instance) Crown::instance->crownPosMy = crown;
   }
 
   const int p = GetRuntime().GetStore().GetInt(keys::kPreset);

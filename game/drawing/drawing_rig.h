@@ -29,7 +29,8 @@ class Drawing;
 class PerfectSystem;
 
 struct DrawingRigDef {
-  /// Canvas units (the panel's local units) per stroke unit: the box is 120 x 94 stroke units.
+  /// The panel's local units per stroke unit (the box is 120 x 94 stroke units); 1 when the panel
+  /// is itself already scaled to stroke units.
   float zoneScale = 7.5f;
   /// Centre of the drawing box in the panel's local units.
   glm::vec2 zoneCenter{0, 0};
