@@ -1,0 +1,220 @@
+#include "game/progression/shop_ui.h"
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/resources/content.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/rect_transform.h"
+#include "game/progression/customize_system.h"
+#include "game/progression/unlocked_system.h"
+#include "game/progression/wheel_looks.h"
+
+using engine::Button;
+using engine::Image;
+using engine::ImageDef;
+using engine::Label;
+using engine::LabelDef;
+using engine::Panel;
+using engine::PanelDef;
+using engine::SceneObject;
+using glm::vec2;
+using glm::vec4;
+
+namespace {
+
+constexpr vec4 kInk{0.13f, 0.16f, 0.36f, 1};
+constexpr vec4 kWhite{1, 1, 1, 1};
+constexpr vec4 kGreen{0.27f, 0.78f, 0.42f, 1};
+constexpr vec4 kOrange{0.99f, 0.47f, 0.20f, 1};
+constexpr vec4 kPurple{0.60f, 0.36f, 0.92f, 1};
+constexpr vec4 kBlue{0.22f, 0.56f, 0.96f, 1};
+constexpr const char* kCoin = "progression/coin";
+
+vec4 Shade(vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+SceneObject& Node(engine::Scene& scene, std::string name, SceneObject& parent, vec2 size, vec2 at = {0, 0}) {
+  SceneObject& o = scene.CreateObject(std::move(name), &parent);
+  o.AddComponent<engine::RectTransform>(engine::RectDef{.size = size});
+  o.SetLocalPosition({at, 0});
+  return o;
+}
+
+Image& Picture(SceneObject& o, std::string sprite, bool hit = false) {
+  return o.AddComponent<Image>(ImageDef{.sprite = std::move(sprite), .preserveAspect = true, .raycastTarget = hit});
+}
+
+Label& Caption(SceneObject& o, std::string text, float size, vec4 color, vec4 outline = {0, 0, 0, 0}, float width = 0) {
+  return o.AddComponent<Label>(LabelDef{.text = std::move(text), .fontSize = size, .color = color, .outlineColor = outline,
+                                        .outlineWidth = width, .bold = true, .shrinkToFit = true});
+}
+
+// A pill button in the house style: its own darker shade as the shadow, bold outlined caption.
+Button& Pill(engine::Scene& scene, std::string name, SceneObject& parent, vec2 size, vec2 at, vec4 color,
+             std::string caption, float fontSize) {
+  SceneObject& o = Node(scene, std::move(name), parent, size, at);
+  o.AddComponent<Panel>(PanelDef{.color = color, .cornerRadius = size.y * 0.5f, .borderColor = {1, 1, 1, 0.45f},
+                                 .borderWidth = 5, .shadow = true, .shadowColor = Shade(color, 0.5f),
+                                 .shadowOffset = {0, -12}, .shadowBlur = 4});
+  if (!caption.empty())
+    Caption(Node(scene, "Caption", o, {size.x - 60, size.y - 30}), std::move(caption), fontSize, kWhite,
+            Shade(color, 0.45f), 4);
+  return o.AddComponent<Button>();
+}
+
+// The price tag of a roulette: a coin and the amount, to the right of the caption.
+void CoinTag(engine::Scene& scene, SceneObject& button, int amount, float x) {
+  SceneObject& tag = Node(scene, "Price", button, {170, 70}, {x, 0});
+  tag.AddComponent<Panel>(PanelDef{.color = {0, 0, 0, 0.18f}, .cornerRadius = 35, .raycastTarget = false});
+  Picture(Node(scene, "Coin", tag, {52, 52}, {-48, 0}), kCoin);
+  Caption(Node(scene, "Amount", tag, {100, 56}, {22, 0}), std::to_string(amount), 44, kWhite);
+}
+
+}  // namespace
+
+void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page2, CustomizeSystem& c) {
+  c.spriteUnknown = "shop/cell_unknown";
+  c.spriteChose = "shop/cell_chose";
+  c.buttons.assign(CustomizeSystem::kWheelCount, nullptr);
+  c.choseBgs.assign(CustomizeSystem::kWheelCount, nullptr);
+  c.images.assign(CustomizeSystem::kWheelCount, nullptr);
+  CustomizeSystem* shop = &c;
+  for (int page = 0; page < 2; ++page) {
+    SceneObject& root = page == 0 ? page1 : page2;
+    Caption(Node(scene, "Heading", root, {800, 80}, {0, 520}), page == 0 ? "WHEELS" : "WHEELS II", 64, kInk);
+    for (int k = 0; k < CustomizeSystem::kWheelsPerPage; ++k) {
+      const int id = page * CustomizeSystem::kWheelsPerPage + k;
+      const vec2 at{(static_cast<float>(k % 3) - 1) * 270, 320 - static_cast<float>(k / 3) * 270};
+      SceneObject& slot = Node(scene, "Wheel Slot " + std::to_string(id), root, {240, 240}, at);
+      // Back to front: the roulette cell (a "?" while locked), the wheel button over it once
+      // owned, the selection frame over both.
+      c.images[id] = &Picture(Node(scene, "Cell", slot, {240, 240}), c.spriteUnknown);
+      SceneObject& wheel = Node(scene, "Wheel Button", slot, {240, 240});
+      wheel.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 1}, .cornerRadius = 40});
+      Image& pic = wheel.AddComponent<Image>(ImageDef{.sprite = WheelSprite(id), .preserveAspect = true});
+      wheel.GetComponent<engine::RectTransform>()->size = {240, 240};
+      wheel.AddComponent<Button>().SetOnClick([shop, id] { shop->SelectWheel(id); });
+      wheel.SetActive(false);
+      c.buttons[id] = &pic;
+      SceneObject& frame = Node(scene, "Frame", slot, {250, 250});
+      c.choseBgs[id] = &Picture(frame, "shop/frame");
+      frame.SetActive(false);
+    }
+    Button& spin = Pill(scene, "Spin", root, {620, 170}, {0, -490}, page == 0 ? kOrange : kPurple, "SPIN", 70);
+    spin.Object().FindChild("Caption")->SetLocalPosition({-90, 0, 0});
+    CoinTag(scene, spin.Object(), CustomizeSystem::kSpinPrice, 180);
+    if (page == 0)
+      spin.SetOnClick([shop] { shop->UnlockRandom(); });
+    else
+      spin.SetOnClick([shop] { shop->UnlockRandom2ndPage(); });
+  }
+}
+
+void BuildPresetGrid(engine::Scene& scene, SceneObject& parent, CustomizeSystem& c) {
+  c.sprite = "shop/cell_preset";
+  if (c.spriteChose.empty()) c.spriteChose = "shop/cell_chose";
+  std::vector<std::string> names(CustomizeSystem::kPresetCount);
+  names[0] = "DRAW IT";
+  if (auto json = scene.GetRuntime().GetContent().ReadJson("strokes/presets.json");
+      json && json->contains("presets") && (*json)["presets"].is_array()) {
+    for (const auto& p : (*json)["presets"]) {
+      const int id = p.value("preset", -1);
+      if (id > 0 && id < CustomizeSystem::kPresetCount) names[id] = p.value("name", std::string());
+    }
+  } else {
+    engine::Log::Warning("shop: strokes/presets.json: no \"presets\" list; the cars go unnamed");
+  }
+  c.carImages.assign(CustomizeSystem::kPresetCount, nullptr);
+  c.imagesPresets.assign(CustomizeSystem::kPresetCount, nullptr);
+  c.choseBgsPresets.assign(CustomizeSystem::kPresetCount, nullptr);
+  c.textPresets.assign(CustomizeSystem::kPresetCount, nullptr);
+  CustomizeSystem* shop = &c;
+  Caption(Node(scene, "Heading", parent, {800, 80}, {0, 520}), "READY-MADE CARS", 64, kInk);
+  for (int id = 0; id < CustomizeSystem::kPresetCount; ++id) {
+    const vec2 at{(static_cast<float>(id % 3) - 1) * 300, 330 - static_cast<float>(id / 3) * 270};
+    SceneObject& slot = Node(scene, "Preset Slot " + std::to_string(id), parent, {280, 250}, at);
+    Image& cell = slot.AddComponent<Image>(ImageDef{.sprite = c.sprite});
+    c.imagesPresets[id] = &cell;
+    slot.AddComponent<Button>().SetOnClick([shop, id] { shop->SelectPreset(id); });
+    c.carImages[id] = &Picture(Node(scene, "Car", slot, {250, 170}, {0, 25}), "presets/preset_" + std::to_string(id));
+    Caption(Node(scene, "Name", slot, {250, 46}, {0, -90}), names[id], 36, kInk);
+    SceneObject& lock = Node(scene, "Locked", slot, {280, 250});
+    if (id > 0) {
+      lock.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 0.78f}, .cornerRadius = 34, .raycastTarget = false});
+      Picture(Node(scene, "Lock", lock, {90, 90}, {0, 20}), "shop/lock");
+    }
+    c.textPresets[id] = &Caption(Node(scene, "Label", lock, {250, 46}, {0, -90}), id > 0 ? "LOCKED" : "", 36, kInk);
+    SceneObject& frame = Node(scene, "Frame", slot, {290, 260});
+    c.choseBgsPresets[id] = &frame.AddComponent<Image>(ImageDef{.sprite = "shop/frame", .raycastTarget = false});
+    frame.SetActive(false);
+  }
+  Button& spin = Pill(scene, "Free Spin", parent, {620, 170}, {0, -490}, kGreen, "FREE SPIN", 70);
+  spin.SetOnClick([shop] { shop->UnlockRandomPreset(); });
+}
+
+void BuildWheelSkinTemplates(engine::Scene& scene, CustomizeSystem& c, float radius) {
+  SceneObject& holder = scene.CreateObject("Wheel Skins");
+  holder.SetActive(false);
+  c.wheels = BuildWheelSkins(scene, holder, LoadWheelLooks(scene.GetRuntime().GetContent()), radius);
+}
+
+void BuildWinClaims(engine::Scene& scene, SceneObject& winCard, UnlockedSystem& u) {
+  UnlockedSystem* unlocked = &u;
+  auto video = [&](const char* name, const char* text, vec4 color) -> Button& {
+    Button& b = Pill(scene, name, winCard, {620, 180}, {0, -250}, color, text, 80);
+    b.Object().FindChild("Caption")->SetLocalPosition({50, 0, 0});
+    SceneObject& badge = Node(scene, "Video", b.Object(), {110, 110}, {-220, 0});
+    badge.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.95f}, .cornerRadius = 30, .raycastTarget = false});
+    Image& play = Picture(Node(scene, "Play", badge, {60, 60}, {5, 0}), "builtin/triangle");
+    play.color = color;
+    play.Object().SetLocalEulerAngles({0, 0, -90});
+    return b;
+  };
+  Button& x2 = video("Claim X2", "CLAIM x2", kGreen);
+  x2.onClick = [unlocked](Button& b) { unlocked->ClaimX2(&b.Object()); };
+  Button& x5 = video("Claim X5", "CLAIM x5", kPurple);
+  x5.onClick = [unlocked](Button& b) { unlocked->ClaimX5(&b.Object()); };
+  x5.Object().SetActive(false);
+  SceneObject& plain = Node(scene, "No Thanks", winCard, {460, 90}, {0, -410});
+  Caption(plain, "No, thanks", 52, Shade(kInk, 1)).color.a = 0.6f;
+  plain.GetComponent<Label>()->raycastTarget = true;
+  plain.AddComponent<Button>().onClick = [unlocked](Button& b) { unlocked->NoThanks(&b.Object()); };
+  u.x2Claim = &x2.Object();
+  u.x5Claim = &x5.Object();
+  u.claim = &plain;
+}
+
+SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, UnlockedSystem& u) {
+  SceneObject& window = scene.CreateObject("Prize Window", &canvas);
+  window.AddComponent<engine::RectTransform>(engine::RectDef{.stretch = true});
+  window.AddComponent<Panel>(PanelDef{.color = {0.05f, 0.06f, 0.15f, 0.6f}});
+  SceneObject& card = Node(scene, "Card", window, {900, 1000});
+  card.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.97f}, .cornerRadius = 70, .shadow = true});
+  SceneObject& band = Node(scene, "Ribbon", card, {780, 170}, {0, 500});
+  band.AddComponent<Panel>(PanelDef{.color = kBlue, .cornerRadius = 85, .borderColor = {1, 1, 1, 0.5f}, .borderWidth = 6,
+                                    .shadow = true, .shadowColor = Shade(kBlue, 0.4f)});
+  Caption(Node(scene, "Title", band, {700, 140}), "NEW PRIZE!", 96, kWhite, Shade(kBlue, 0.45f), 5);
+  Picture(Node(scene, "Shine", card, {640, 640}, {0, 120}), "builtin/glow").color = {1, 0.85f, 0.3f, 0.8f};
+  SceneObject& pic = scene.CreateObject("Prize", &card);
+  pic.SetLocalPosition({0, 120, 0});
+  pic.AddComponent<engine::RectTransform>(engine::RectDef{.size = {300, 300}});
+  u.prize = &Picture(pic, "");
+  pic.SetLocalScale(1.4f);
+  Caption(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it in the shop!", 46, Shade(kInk, 1));
+  UnlockedSystem* unlocked = &u;
+  Pill(scene, "Take It", card, {560, 180}, {0, -330}, kGreen, "TAKE IT", 90).SetOnClick([unlocked] {
+    unlocked->UnlockReward();
+  });
+  u.openWindow = &window;
+  window.SetActive(false);
+  return window;
+}
+
+void BuildMilestoneItem(engine::Scene& scene, SceneObject& parent, UnlockedSystem& u) {
+  SceneObject& item = Node(scene, "Milestone Item", parent, {360, 360}, {0, 150});
+  u.img = &Picture(item, "items/bronze_cup");
+}
