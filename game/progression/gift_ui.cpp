@@ -27,7 +27,7 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   TextNode(scene, "Caption", title, {780, 120}, {0, 4}, "OPEN THE CHESTS!", 76, kWhite, 6);
 
   // The money prize: a tag with the amount over a coin, copied into an opened chest.
-  engine::SceneObject& tag = Node(scene, "PrizeTemplate", window, {200, 90}, {0, 58});
+  engine::SceneObject& tag = Node(scene, "PrizeTemplate", window, {210, 96}, {0, -30});
   Card(tag, kWhite, 45, true, 5, kYellow);
   TextNode(scene, "Amount", tag, {120, 70}, {28, 2}, "0", 56, kOrange, 0);
   Icon(scene, "Coin", tag, {80, 80}, {-58, 0}, kCoinSprite);
@@ -61,7 +61,8 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   engine::Button& video = Pill(scene, "VideoOffer", window, {640, 170}, {0, -610}, kGreen, "", 0);
   engine::SceneObject& play = Node(scene, "Play", video.Object(), {110, 110}, {-220, 0});
   Card(play, kWhite, 55, false);
-  Icon(scene, "Triangle", play, {56, 56}, {6, 0}, "builtin/arrow", kGreen);
+  engine::Image& triangle = Icon(scene, "Triangle", play, {60, 60}, {5, 0}, "builtin/triangle", kGreen);
+  triangle.Object().SetLocalEulerAngles({0, 0, -90});  // a play sign
   TextNode(scene, "Caption", video.Object(), {280, 110}, {20, 0}, "GET +3", 66, kWhite, 5);
   Icon(scene, "Key", video.Object(), {120, 120}, {230, 0}, kKeySprite);
   video.SetOnClick([] {

@@ -106,8 +106,8 @@ engine::SceneObject& BuildCoinTemplate(engine::Scene& scene, engine::SceneObject
 engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObject& window, Missions& missions) {
   if (missions.missions.size() < 3) missions.missions = DefaultMissions();
   Dimmer(scene, window);
-  const glm::vec2 size{980, 1400};
-  engine::SceneObject& card = Node(scene, "MissionsCard", window, size, {0, -20});
+  const glm::vec2 size{980, 1360};
+  engine::SceneObject& card = Node(scene, "MissionsCard", window, size, {0, -90});
   Card(card, kCream, 56, true, 8, kWhite);
   Ribbon(scene, card, size, "MISSIONS", kPurple);
   CloseButton(scene, card, size, [] {
@@ -117,12 +117,13 @@ engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObje
   constexpr std::string_view icons[3] = {"builtin/star", "builtin/arrow", "builtin/triangle"};
   constexpr glm::vec4 accents[3] = {kOrange, kBlue, kGreen};
   for (int i = 0; i < 3; ++i)
-    MissionRow(scene, card, missions.missions[i], i, {0, 360 - i * 285.0f}, icons[i], accents[i]);
+    MissionRow(scene, card, missions.missions[i], i, {0, 350 - i * 285.0f}, icons[i], accents[i]);
 
   // The marks towards the main reward, with the prize they lead to.
-  engine::SceneObject& track = Node(scene, "Marks", card, {880, 270}, {0, -520});
+  TextNode(scene, "Subtitle", card, {800, 70}, {0, 540}, "Complete missions, earn coins!", 46, kPurple, 0);
+  engine::SceneObject& track = Node(scene, "Marks", card, {880, 270}, {0, -505});
   Card(track, {0.93f, 0.89f, 1.0f, 1}, 40, false);
-  TextNode(scene, "Hint", track, {560, 60}, {-130, 80}, "Claim 5 missions for a big prize!", 40, kPurple, 0);
+  TextNode(scene, "Hint", track, {700, 64}, {-80, 92}, "Claim 5 missions for a big prize!", 44, kPurple, 0);
   missions.openTrigger = std::string(kMarkEmptySprite);
   missions.closeTrigger = std::string(kMarkCollectedSprite);
   missions.triggers.clear();
