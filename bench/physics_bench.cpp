@@ -24,20 +24,41 @@ struct Race {
   CarRig a, b;
 };
 
-std::unique_ptr<Race> NewRace(float opponentAhead = 0.5f) {
+// Cars: 0 = the first rig (60 nodes of radius 0.3 crowded on a 6-unit stroke, 0.1 apart, each
+// overlapping a dozen others); 1 and 2 = as the game builds them: nodes 0.3 apart along an
+// 18-unit arch (radius 0.3, resp. 0.4), wheels of 0.75 at 2,200 torque, gravity 20.
+CarDef Car(int kind, glm::vec3 position, int layer) {
+  if (kind == 0) return CarDef{.position = position, .layer = layer};
+  return CarDef{.position = position + glm::vec3(0, 1, 0),
+                .nodeRadius = kind == 1 ? 0.3f : 0.4f,
+                .wheelRadius = 0.75f,
+                .wheelDensity = 6.8f,
+                .layer = layer,
+                .stroke = physics_test::SpacedArch(60, 0.3f)};
+}
+
+// lanes: each car's layer in a lane of its own (a solver world each), as a race sets it up;
+// without, both cars share one solver world and only the layer matrix keeps them apart.
+std::unique_ptr<Race> NewRace(float opponentAhead = 0.5f, int kind = 0, bool lanes = true) {
   auto race = std::make_unique<Race>();
   Race* r = race.get();
-  r->rt = std::make_unique<testing_support::TestRuntime>([r, opponentAhead](engine::Scene& s) {
+  r->rt = std::make_unique<testing_support::TestRuntime>([r, opponentAhead, kind, lanes](engine::Scene& s) {
     auto& w = s.System<engine::PhysicsWorld>();
     const int track = w.AddLayer("Track");
     const int laneA = w.AddLayer("CarA");
     const int laneB = w.AddLayer("CarB");
     w.SetLayerCollision(laneA, laneB, false);
+    if (lanes) {
+      w.SetLayerLane(laneA, 0);
+      w.SetLayerLane(laneB, 1);
+    }
+    if (kind != 0) w.SetGravity({0, -20, 0});
     BuildRollingTrack(s, -20, 1500, 2000, track);
-    r->a = BuildCar(s, CarDef{.position = {0, 3, 0}, .layer = laneA});
-    r->b = BuildCar(s, CarDef{.position = {opponentAhead, 3, 2}, .layer = laneB});
-    Drive(r->a, -2500);
-    Drive(r->b, -2500);
+    r->a = BuildCar(s, Car(kind, {0, 3, 0}, laneA));
+    r->b = BuildCar(s, Car(kind, {opponentAhead, 3, 2}, laneB));
+    const float force = kind == 0 ? 400 : 2200;
+    Drive(r->a, -2500, force);
+    Drive(r->b, -2500, force);
   });
   // Settle onto the track and get rolling: the steady state of a race.
   for (int i = 0; i < 100; ++i) r->rt->Scene().PhysicsStep(0.02);
@@ -51,18 +72,22 @@ void Report(benchmark::State& state, std::vector<double>& us) {
   state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
 }
 
-// Arg 0: the cars side by side (a race); arg 1: the opponent 60 units ahead, so the lanes' shapes
-// never overlap in the plane (shows what overlapping lanes cost the broad phase).
-void BM_PhysicsStepTwoCars(benchmark::State& state) {
+// First arg 0: the cars side by side (a race); 1: the opponent 60 units ahead, so the lanes'
+// shapes never overlap in the plane (shows what overlapping lanes cost). Second arg: the car (see
+// Car). The player's car's x after the run shows it raced rather than stalled.
+void StepTwoCars(benchmark::State& state, bool lanes) {
   const float ahead = state.range(0) ? 60.0f : 0.5f;
-  auto race = NewRace(ahead);
+  const int kind = static_cast<int>(state.range(1));
+  auto race = NewRace(ahead, kind, lanes);
+  float reached = 0;
   std::vector<double> us;
   us.reserve(1 << 16);
   int sinceReset = 0;
   for (auto _ : state) {
-    if (++sinceReset == 1500) {  // the track ends after about 55 s of racing: start a new race
+    if (++sinceReset == 1500) {  // the track ends after about 40 s of racing: start a new race
       state.PauseTiming();
-      race = NewRace(ahead);
+      reached = std::max(reached, race->a.root->Position().x);
+      race = NewRace(ahead, kind, lanes);
       sinceReset = 0;
       state.ResumeTiming();
     }
@@ -74,8 +99,21 @@ void BM_PhysicsStepTwoCars(benchmark::State& state) {
     if (us.size() < us.capacity()) us.push_back(d * 1e6);
   }
   Report(state, us);
+  state.counters["car_x"] = std::max(reached, race->a.root->Position().x);
 }
-BENCHMARK(BM_PhysicsStepTwoCars)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStepTwoCars(benchmark::State& state) { StepTwoCars(state, true); }
+BENCHMARK(BM_PhysicsStepTwoCars)
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The same race with both cars in one solver world: what the lanes save.
+void BM_PhysicsStepTwoCarsOneWorld(benchmark::State& state) { StepTwoCars(state, false); }
+BENCHMARK(BM_PhysicsStepTwoCarsOneWorld)
+    ->ArgsProduct({{0}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A redraw: every node retired (inactive), moved to its new place, made active again, and the
 // body's mass reapplied, as the stroke-to-car conversion does it. The race steps on between

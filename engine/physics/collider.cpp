@@ -251,8 +251,11 @@ void Collider::SetLayer(int layer) {
     Log::Error("Collider on '" + Object().Name() + "': layer " + std::to_string(layer) + " is not 0..31");
     return;
   }
+  const bool sameLane = !world_ || world_->LayerLane(def_.layer) == world_->LayerLane(layer);
   def_.layer = layer;
-  PhysicsAccess::Refilter(*this);
+  // Another lane is another solver world: the shapes have to be made there.
+  if (sameLane) PhysicsAccess::Refilter(*this);
+  else Refresh();
 }
 
 // --- solver glue ----------------------------------------------------------------------------------
@@ -262,9 +265,11 @@ RigidBody* PhysicsAccess::Owner(const Collider& c) { return c.Object().GetCompon
 void PhysicsAccess::DestroyShapes(Collider& c, bool bodyGoing) {
   if (c.world_ && !c.fixtures_.empty()) c.world_->Internal().fixtureCount -= c.fixtures_.size();
   b2Body* body = B2(c.body_);
+  for (SolverBody* r : c.replicas_) reinterpret_cast<b2Body*>(r)->GetWorld()->DestroyBody(reinterpret_cast<b2Body*>(r));
+  c.replicas_.clear();
   if (body && !bodyGoing) {
     if (c.ownsBody_) {
-      c.world_->Internal().world.DestroyBody(body);
+      body->GetWorld()->DestroyBody(body);
     } else {
       for (SolverFixture* f : c.fixtures_) body->DestroyFixture(B2(f));
       if (c.attached_) c.attached_->massDirty_ = true;
@@ -281,9 +286,16 @@ void PhysicsAccess::Build(Collider& c) {
   if (!c.live_ || !c.IsActiveAndEnabled()) return;
   PhysicsWorld::Impl& w = c.world_->Internal();
   RigidBody* owner = Owner(c);
+  const int lane = w.layers.Lane(c.def_.layer);
   b2Body* body = nullptr;
   Frame2D frame;
   if (owner && owner->body_) {
+    if (lane >= 0 && lane != owner->lane_) {
+      const int held = ColliderLane(*owner);
+      if (held < 0) return MoveBody(*owner, lane);  // which builds this collider there
+      Log::Warning("Collider on '" + c.Object().Name() + "': its layer is in lane " + std::to_string(lane) +
+                   " but its body is held in lane " + std::to_string(held) + " by other colliders; solved there");
+    }
     body = B2(owner->body_);
     frame = ObjectFrame(owner->Object());
     c.attached_ = owner;
@@ -295,7 +307,7 @@ void PhysicsAccess::Build(Collider& c) {
     def.type = b2_staticBody;
     def.position = ToB2(frame.position);
     def.angle = frame.angle;
-    body = w.world.CreateBody(&def);
+    body = w.World(std::max(lane, 0)).CreateBody(&def);
     c.ownsBody_ = true;
   }
   c.body_.ptr = ToHandle(body);
@@ -303,6 +315,29 @@ void PhysicsAccess::Build(Collider& c) {
   FixtureSink sink(w, body, c, c.placement_, c.fixtures_);
   c.BuildShapes(sink);
   if (c.attached_) c.attached_->massDirty_ = true;
+  if (!c.ownsBody_ || lane >= 0 || c.fixtures_.empty()) return;
+
+  // Shared static shapes: the same solid in every other lane, from the shapes just made.
+  for (size_t l = 1; l < w.lanes.size(); ++l) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = body->GetPosition();
+    def.angle = body->GetAngle();
+    def.userData.pointer = kReplicaBody;
+    b2Body* copy = w.World(static_cast<int>(l)).CreateBody(&def);
+    for (SolverFixture* piece : c.fixtures_) {
+      const b2Fixture* f = B2(piece);
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.density = 0;
+      fd.isSensor = f->IsSensor();
+      fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+      copy->CreateFixture(&fd);
+    }
+    c.replicas_.push_back(ToHandle(copy));
+  }
 }
 
 void PhysicsAccess::Moved(Collider& c) {
@@ -314,11 +349,16 @@ void PhysicsAccess::Moved(Collider& c) {
   float now[8];
   Placement(c.Object(), frame, now);
   if (!SamePlacement(now, c.placement_)) return Build(c);
-  if (c.ownsBody_) B2(c.body_)->SetTransform(ToB2(frame.position), frame.angle);
+  if (c.ownsBody_) {
+    B2(c.body_)->SetTransform(ToB2(frame.position), frame.angle);
+    for (SolverBody* r : c.replicas_) reinterpret_cast<b2Body*>(r)->SetTransform(ToB2(frame.position), frame.angle);
+  }
 }
 
 void PhysicsAccess::Refilter(Collider& c) {
   for (SolverFixture* f : c.fixtures_) B2(f)->Refilter();
+  for (SolverBody* r : c.replicas_)
+    for (b2Fixture* f = reinterpret_cast<b2Body*>(r)->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
 
 // --- shapes ---------------------------------------------------------------------------------------

@@ -114,6 +114,9 @@ class Collider : public Component {
   bool ownsBody_ = false;           // body_ is this collider's own static body
   RigidBody* attached_ = nullptr;
   std::vector<SolverFixture*> fixtures_;
+  // Copies of a static collider on a shared layer in lanes 1.. (the solver of each lane collides
+  // with its copy; queries see only the original above).
+  std::vector<SolverBody*> replicas_;
   float placement_[12] = {};        // object matrix in the body frame at the last build
 };
 

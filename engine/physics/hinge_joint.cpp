@@ -1,6 +1,7 @@
 #include "engine/physics/hinge_joint.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/copy_map.h"
 #include "engine/core/log.h"
@@ -77,14 +78,26 @@ void HingeJoint::Rebuild() {
   RigidBody* own = Object().GetComponent<RigidBody>();
   if (!own || !own->InWorld()) return;  // built when the body comes in
   PhysicsWorld::Impl& w = world_->Internal();
-  b2Body* bodyB = PhysicsAccess::Body(*own);
-  b2Body* bodyA = w.ground;
   glm::vec3 connectedWorld = connectedAnchor_;
   if (connectedBody_) {
     if (!connectedBody_->InWorld()) return;
-    bodyA = PhysicsAccess::Body(*connectedBody_);
+    // Both ends must be in one lane's solver: a body without a lane of its own follows the other.
+    if (connectedBody_ != own && own->Lane() != connectedBody_->Lane()) {
+      if (PhysicsAccess::CanFollow(*own)) {
+        PhysicsAccess::MoveBody(*own, connectedBody_->Lane());
+      } else if (PhysicsAccess::CanFollow(*connectedBody_)) {
+        PhysicsAccess::MoveBody(*connectedBody_, own->Lane());
+      } else {
+        Log::Error("Hinge joint on '" + Object().Name() + "': joins bodies held in lanes " +
+                   std::to_string(own->Lane()) + " and " + std::to_string(connectedBody_->Lane()));
+        return;
+      }
+      if (joint_) return;  // a moved body rebuilds the joints it had
+    }
     connectedWorld = connectedBody_->Object().TransformPoint(connectedAnchor_);
   }
+  b2Body* bodyB = PhysicsAccess::Body(*own);
+  b2Body* bodyA = connectedBody_ ? PhysicsAccess::Body(*connectedBody_) : w.lanes[static_cast<size_t>(own->Lane())]->ground;
   if (bodyA == bodyB) {
     Log::Error("Hinge joint on '" + Object().Name() + "': connected to its own body");
     return;
@@ -99,7 +112,7 @@ void HingeJoint::Rebuild() {
   def.enableMotor = useMotor_;
   def.motorSpeed = motor_.targetVelocity * kDegToRad;
   def.maxMotorTorque = std::max(0.0f, motor_.force);
-  joint_.ptr = ToHandle(w.world.CreateJoint(&def));
+  joint_.ptr = ToHandle(bodyB->GetWorld()->CreateJoint(&def));
 }
 
 void HingeJoint::ApplyMotor() {
@@ -112,7 +125,8 @@ void HingeJoint::ApplyMotor() {
 
 void PhysicsAccess::DropJoint(HingeJoint& j) {
   if (!j.joint_) return;
-  j.world_->Internal().world.DestroyJoint(B2(j.joint_));
+  b2Joint* joint = B2(j.joint_);
+  joint->GetBodyA()->GetWorld()->DestroyJoint(joint);
   j.joint_.ptr = nullptr;
 }
 

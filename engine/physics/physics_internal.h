@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -59,17 +60,31 @@ struct ContactRecord {
   ContactInfo info;
 };
 
+/// Body user data of a static collider's copy in a lane other than 0 (see PhysicsWorld::SetLayerLane):
+/// the solver of that lane collides with it, queries skip it (the original answers for it).
+inline constexpr uintptr_t kReplicaBody = 1;
+inline bool IsReplica(b2Body* b) { return b->GetUserData().pointer == kReplicaBody; }
+
 struct PhysicsWorld::Impl {
   explicit Impl(Scene& s);
 
   Scene& scene;
-  b2World world;
-  b2Body* ground = nullptr;  // the world, for joints pinned to nothing
+  /// One solver world per lane; lane 0 always exists and holds everything not in another lane.
+  struct Lane {
+    explicit Lane(b2Vec2 gravity);
+    b2World world;
+    b2Body* ground = nullptr;  // the world, for joints pinned to nothing
+  };
+  std::vector<std::unique_ptr<Lane>> lanes;
+  b2World& World(int lane) { return lanes[static_cast<size_t>(lane)]->world; }
+  /// Creates lane worlds up to `count` (with this world's gravity, filter and settings).
+  void EnsureLanes(int count);
   PhysicsLayers layers;
   struct LayerFilter final : b2ContactFilter {
     const PhysicsLayers* layers = nullptr;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   } filter;
+  b2Vec2 gravity{0.0f, -9.81f};
   std::vector<RigidBody*> bodies;  // live bodies, in the order they came in
   std::vector<HingeJoint*> joints; // live joints
   std::vector<std::pair<int, RigidBody*>> syncOrder;
@@ -99,12 +114,23 @@ struct PhysicsAccess {
   }
   static b2Body* Body(const RigidBody& rb) { return B2(rb.body_); }
   static void SyncFromBody(RigidBody& rb);
+  static int Lane(const RigidBody& rb) { return rb.lane_; }
+  /// Re-creates a body's solver body (with its shapes and joints) in another lane, keeping its motion.
+  static void MoveBody(RigidBody& rb, int lane);
+  /// The lane the body's own colliders ask for (the first one on a lane layer), -1 when none does.
+  static int ColliderLane(const RigidBody& rb);
+  /// A body that may follow a joint partner into its lane: no collider of its own on a lane layer
+  /// and no built joint holding it where it is.
+  static bool CanFollow(const RigidBody& rb);
+  /// After a change of lanes: every body, joint and static collider back where the layers say.
+  static void Rehome(PhysicsWorld::Impl& w);
 
   // colliders
   static void Build(Collider& c);
   static void DestroyShapes(Collider& c, bool bodyGoing);
   static void Moved(Collider& c);
   static void Refilter(Collider& c);
+  static bool OwnsStaticBody(const Collider& c) { return c.ownsBody_; }
   static RigidBody* Owner(const Collider& c);
   static Collider* FromFixture(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
   static RigidBody* Attached(const Collider& c) { return c.attached_; }

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_layers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@ bool Valid(int layer) { return layer >= 0 && layer < PhysicsLayers::kMaxLayers; 
 
 PhysicsLayers::PhysicsLayers() {
   matrix_.fill(kAllLayers);
+  lanes_.fill(-1);
   names_[0] = "Default";
 }
 
@@ -68,6 +70,23 @@ void PhysicsLayers::SetCollision(int a, int b, bool collide) {
 }
 
 bool PhysicsLayers::Collides(int a, int b) const { return Valid(a) && Valid(b) && (matrix_[a] & LayerBit(b)) != 0; }
+
+bool PhysicsLayers::SetLane(int layer, int lane) {
+  if (!Valid(layer) || lane < -1 || lane >= kMaxLanes) {
+    Log::Error("Physics layer: cannot put layer " + std::to_string(layer) + " in lane " + std::to_string(lane));
+    return false;
+  }
+  lanes_[layer] = static_cast<int8_t>(lane);
+  return true;
+}
+
+int PhysicsLayers::Lane(int layer) const { return Valid(layer) ? lanes_[layer] : -1; }
+
+int PhysicsLayers::LaneCount() const {
+  int n = 1;
+  for (int8_t l : lanes_) n = std::max(n, l + 1);
+  return n;
+}
 
 LayerMask PhysicsLayers::CollisionMask(int layer) const { return Valid(layer) ? matrix_[layer] : 0; }
 

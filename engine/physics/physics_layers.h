@@ -6,6 +6,9 @@
 // Casts and overlaps take a LayerMask (bit i = layer i). The game picks its own layers: the
 // two lanes' cars, for instance, get one layer each with their pair switched off, and both
 // keep colliding with the track and props.
+// Lanes: a layer may belong to a lane (0..kMaxLanes-1), or be shared (-1, the default). Each lane is
+// a solver world of its own, so colliders in different lanes never meet, whatever the matrix says,
+// and cost each other nothing (see PhysicsWorld::SetLayerLane).
 // Limits: a layer is never removed; a full registry answers -1 and logs.
 #include <array>
 #include <cstdint>
@@ -25,6 +28,8 @@ constexpr LayerMask LayerBit(int layer) { return layer >= 0 && layer < 32 ? (1u 
 class PhysicsLayers {
  public:
   static constexpr int kMaxLayers = 32;
+  /// Lanes a world can be split into.
+  static constexpr int kMaxLanes = 4;
 
   PhysicsLayers();
 
@@ -46,9 +51,19 @@ class PhysicsLayers {
   /// Bumped on every matrix change, so the world knows to refilter its colliders.
   uint64_t Version() const { return version_; }
 
+  /// Puts a layer in lane 0..kMaxLanes-1, or makes it shared again with -1; false (and a log line)
+  /// for a bad layer or lane. Only the world calls it (PhysicsWorld::SetLayerLane re-homes what is
+  /// already built).
+  bool SetLane(int layer, int lane);
+  /// The lane of a layer, -1 when shared (and for an index out of range).
+  int Lane(int layer) const;
+  /// 1 + the highest lane any layer is in (1 when no layer has a lane).
+  int LaneCount() const;
+
  private:
   std::array<std::string, kMaxLayers> names_;
   std::array<LayerMask, kMaxLayers> matrix_;
+  std::array<int8_t, kMaxLayers> lanes_;
   uint64_t version_ = 0;
 };
 

@@ -26,13 +26,25 @@ bool PhysicsWorld::Impl::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) 
   return ca && cb && layers->Collides(ca->Layer(), cb->Layer());
 }
 
-PhysicsWorld::Impl::Impl(Scene& s) : scene(s), world(b2Vec2(0.0f, -9.81f)) {
-  world.SetContinuousPhysics(false);
-  filter.layers = &layers;
-  world.SetContactFilter(&filter);
+PhysicsWorld::Impl::Lane::Lane(b2Vec2 g) : world(g) {
   b2BodyDef def;
   def.type = b2_staticBody;
   ground = world.CreateBody(&def);
+}
+
+void PhysicsWorld::Impl::EnsureLanes(int count) {
+  while (static_cast<int>(lanes.size()) < count) {
+    auto lane = std::make_unique<Lane>(gravity);
+    lane->world.SetContinuousPhysics(continuous);
+    lane->world.SetContactFilter(&filter);
+    lanes.push_back(std::move(lane));
+  }
+}
+
+PhysicsWorld::Impl::Impl(Scene& s) : scene(s) {
+  filter.layers = &layers;
+  lanes.reserve(PhysicsLayers::kMaxLanes);
+  EnsureLanes(1);
   bodies.reserve(64);
   joints.reserve(32);
   syncOrder.reserve(64);
@@ -50,12 +62,15 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 uint64_t PhysicsWorld::StepCount() const { return impl_->steps; }
 
-void PhysicsWorld::SetGravity(glm::vec3 gravity) { impl_->world.SetGravity(ToB2(gravity)); }
-glm::vec3 PhysicsWorld::Gravity() const { return ToVec3(impl_->world.GetGravity()); }
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+  impl_->gravity = ToB2(gravity);
+  for (auto& lane : impl_->lanes) lane->world.SetGravity(impl_->gravity);
+}
+glm::vec3 PhysicsWorld::Gravity() const { return ToVec3(impl_->gravity); }
 
 void PhysicsWorld::SetContinuousCollision(bool on) {
   impl_->continuous = on;
-  impl_->world.SetContinuousPhysics(on);
+  for (auto& lane : impl_->lanes) lane->world.SetContinuousPhysics(on);
 }
 bool PhysicsWorld::ContinuousCollision() const { return impl_->continuous; }
 
@@ -68,10 +83,22 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   impl_->layers.SetCollision(a, b, collide);
   if (impl_->layers.Version() == before) return;
   // Pairs are filtered by our own matrix (the solver's filter bits are only 16 wide).
-  for (b2Body* body = impl_->world.GetBodyList(); body; body = body->GetNext())
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-      f->Refilter();
+  for (auto& lane : impl_->lanes)
+    for (b2Body* body = lane->world.GetBodyList(); body; body = body->GetNext())
+      for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        f->Refilter();
 }
+
+void PhysicsWorld::SetLayerLane(int layer, int lane) {
+  Impl& w = *impl_;
+  if (w.layers.Lane(layer) == lane && layer >= 0 && layer < PhysicsLayers::kMaxLayers) return;
+  if (!w.layers.SetLane(layer, lane)) return;
+  w.EnsureLanes(w.layers.LaneCount());
+  PhysicsAccess::Rehome(w);
+}
+
+int PhysicsWorld::LayerLane(int layer) const { return impl_->layers.Lane(layer); }
+size_t PhysicsWorld::LaneCount() const { return impl_->lanes.size(); }
 
 size_t PhysicsWorld::BodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::ShapeCount() const { return impl_->fixtureCount; }
@@ -187,7 +214,8 @@ void PhysicsWorld::Step(double dt) {
   for (RigidBody* rb : w.bodies) PhysicsAccess::FlushMass(*rb);
   for (HingeJoint* j : w.joints) PhysicsAccess::PrepareMotor(*j);
 
-  w.world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
+  // Lanes never share a body, so the order they are solved in changes nothing.
+  for (auto& lane : w.lanes) lane->world.Step(static_cast<float>(dt), kVelocityIterations, kPositionIterations);
   ++w.steps;
 
   // Objects take their bodies' poses, parents first so a child body lands where its own body is.
@@ -205,17 +233,21 @@ void PhysicsWorld::Step(double dt) {
 
   // Touching pairs now, one record per receiver and other side.
   w.raw.clear();
-  for (b2Contact* c = w.world.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || !c->IsEnabled()) continue;
-    b2Fixture* fa = c->GetFixtureA();
-    b2Fixture* fb = c->GetFixtureB();
-    if (fa->IsSensor() && fb->IsSensor()) continue;
-    Collider* ca = PhysicsAccess::FromFixture(fa);
-    Collider* cb = PhysicsAccess::FromFixture(fb);
-    if (!ca || !cb) continue;
-    const ContactKind kind = (fa->IsSensor() || fb->IsSensor()) ? ContactKind::Trigger : ContactKind::Collision;
-    Emit(w, c, ca, cb, true, kind);
-    Emit(w, c, cb, ca, false, kind);
+  // A copied static collider meets only the bodies of its own lane, so each pair of sides is seen
+  // in one lane only and reads as it would in a single world.
+  for (auto& lane : w.lanes) {
+    for (b2Contact* c = lane->world.GetContactList(); c; c = c->GetNext()) {
+      if (!c->IsTouching() || !c->IsEnabled()) continue;
+      b2Fixture* fa = c->GetFixtureA();
+      b2Fixture* fb = c->GetFixtureB();
+      if (fa->IsSensor() && fb->IsSensor()) continue;
+      Collider* ca = PhysicsAccess::FromFixture(fa);
+      Collider* cb = PhysicsAccess::FromFixture(fb);
+      if (!ca || !cb) continue;
+      const ContactKind kind = (fa->IsSensor() || fb->IsSensor()) ? ContactKind::Trigger : ContactKind::Collision;
+      Emit(w, c, ca, cb, true, kind);
+      Emit(w, c, cb, ca, false, kind);
+    }
   }
   std::sort(w.raw.begin(), w.raw.end(), KeyLess);
   w.previous.swap(w.current);
@@ -316,6 +348,9 @@ struct ClosestRay final : b2RayCastCallback {
   b2Vec2 point{0, 0}, normal{0, 0};
   float fraction = 1;
   float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+    // Lanes are searched one after another: nothing beyond the closest hit so far counts.
+    if (fixture && fr > fraction) return fraction;
+    if (IsReplica(f->GetBody())) return -1;
     if (f->IsSensor() && !triggers) return -1;
     Collider* c = PhysicsAccess::FromFixture(f);
     if (!c || !(LayerBit(c->Layer()) & mask)) return -1;
@@ -349,7 +384,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
   cb.mask = mask;
   cb.triggers = hitTriggers;
   cb.origin = p1;
-  impl_->world.RayCast(&cb, p1, p2);
+  for (auto& lane : impl_->lanes) lane->world.RayCast(&cb, p1, p2);
   if (!cb.fixture) return std::nullopt;
   RaycastHit hit;
   hit.point = ToVec3(cb.point, origin.z);
@@ -378,6 +413,7 @@ void PhysicsWorld::OverlapCircle(glm::vec3 centre, float radius, std::vector<Col
     bool triggers;
     std::vector<Collider*>* out;
     bool ReportFixture(b2Fixture* f) override {
+      if (IsReplica(f->GetBody())) return true;
       if (f->IsSensor() && !triggers) return true;
       Collider* c = PhysicsAccess::FromFixture(f);
       if (!c || !(LayerBit(c->Layer()) & mask)) return true;
@@ -400,7 +436,7 @@ void PhysicsWorld::OverlapCircle(glm::vec3 centre, float radius, std::vector<Col
   b2AABB box;
   box.lowerBound = b2Vec2(centre.x - radius, centre.y - radius);
   box.upperBound = b2Vec2(centre.x + radius, centre.y + radius);
-  impl_->world.QueryAABB(&q, box);
+  for (auto& lane : impl_->lanes) lane->world.QueryAABB(&q, box);
   std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
   out.erase(std::unique(out.begin(), out.end()), out.end());
 }

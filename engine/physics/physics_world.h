@@ -43,8 +43,27 @@
 // joints. Without it a small fast body can pass through a chain: a ball of radius 0.3 falling 45
 // units went through a track piece, while a car (wheels of 0.6) falling 90 units lands. Keep loose
 // props chunky; SetContinuousCollision turns sub-steps back on for a scene that needs them.
-// The two lanes' cars are separate islands of the solver, so one car's motion does not depend on
-// the other's presence (a test races a car alone and with the opponent: bit-identical).
+//
+// Lanes. The two lanes' cars race through the same spot of the plane. In one solver world every
+// moved shape of one car would be paired with the other car's shapes by the broad phase before the
+// layer matrix turned the pair down (that cost more than solving both cars). So a layer can be put
+// in a lane (SetLayerLane), and each lane is a solver world of its own:
+//   - a body lives in the lane of its colliders' layers (the first collider on a lane layer
+//     decides; one on another lane's layer is then solved in the body's lane, with a log line);
+//     a body with no collider on a lane layer (a gyro) follows the body it is hinged to; any other
+//     body (a loose prop on a shared layer) lives in lane 0, the player's;
+//   - a static collider on a shared layer (the track, props' stands, trigger zones) is copied into
+//     every lane, so both lanes' cars drive on it; one on a lane's layer exists in that lane only;
+//   - colliders in different lanes never touch, whatever the matrix says; a dynamic body on a
+//     shared layer therefore meets lane 0's bodies and the static colliders, not lane 1's;
+//   - a joint joins bodies of one lane (a joint between bodies held in two lanes is refused with a
+//     log line);
+//   - queries and contacts answer as if there were one world: casts and overlaps search every
+//     lane and report a copied static collider once, contacts are per pair of sides as above.
+// Lanes are independent: a car's motion does not depend on the other lane at all (a test races a
+// car alone and with the opponent: bit-identical). Set lanes while building the scene; changing
+// one later re-creates every body, joint and static collider in its new lane (pending forces are
+// dropped), which is a load-time cost. Without lanes everything is in lane 0, as one world.
 //
 // Deterministic: the same scene built in the same order and stepped with the same dt gives
 // bit-identical poses.
@@ -115,6 +134,11 @@ class PhysicsWorld : public SceneSystem {
   int LayerIndex(std::string_view name) const;
   /// Switches collisions between two layers on or off; live colliders are refiltered at once.
   void SetLayerCollision(int a, int b, bool collide);
+  /// Puts a layer in lane 0..PhysicsLayers::kMaxLanes-1 (its own solver world), or back among the
+  /// shared layers with -1 (see "Lanes" above). Bad values are refused with a log line.
+  void SetLayerLane(int layer, int lane);
+  /// The lane of a layer, -1 when shared.
+  int LayerLane(int layer) const;
 
   // --- queries ----------------------------------------------------------------------------------
   /// First collider on a layer in `mask` along the ray from `origin` in `direction` (any length;
@@ -140,6 +164,8 @@ class PhysicsWorld : public SceneSystem {
   size_t ShapeCount() const;
   /// Built hinge joints.
   size_t JointCount() const;
+  /// Solver worlds, one per lane (1 without lanes).
+  size_t LaneCount() const;
 
   /// Not part of the API: the module's own parts reach the solver through it.
   struct Impl;

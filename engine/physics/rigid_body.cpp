@@ -45,9 +45,39 @@ void RigidBody::OnTransformChanged() {
 
 // --- solver glue ----------------------------------------------------------------------------------
 
+namespace {
+
+// The lane of a body hinged to rb that is in the solver, -1 when none is.
+int JointLane(PhysicsWorld::Impl& w, const RigidBody& rb) {
+  for (HingeJoint* j : w.joints) {
+    const RigidBody* own = j->Object().GetComponent<RigidBody>();
+    const RigidBody* other = j->ConnectedBody();
+    const RigidBody* partner = own == &rb ? other : other == &rb ? own : nullptr;
+    if (partner && partner != &rb && partner->InWorld()) return partner->Lane();
+  }
+  return -1;
+}
+
+}  // namespace
+
 void PhysicsAccess::AddBody(RigidBody& rb) {
   PhysicsWorld::Impl& w = rb.world_->Internal();
   const Frame2D f = ObjectFrame(rb.Object());
+
+  // The lane: the first collider below on a lane layer, else a hinged partner's, else lane 0.
+  auto& list = w.scratchColliders;
+  list.clear();
+  rb.Object().GetComponentsInChildren<Collider>(list);
+  rb.lane_ = -1;
+  for (Collider* c : list) {
+    if (!c->live_ || !c->IsActiveAndEnabled() || Owner(*c) != &rb) continue;
+    if (const int lane = w.layers.Lane(c->Layer()); lane >= 0) {
+      rb.lane_ = lane;
+      break;
+    }
+  }
+  if (rb.lane_ < 0) rb.lane_ = std::max(0, JointLane(w, rb));
+
   b2BodyDef def;
   def.type = rb.def_.kinematic ? b2_kinematicBody : b2_dynamicBody;
   def.position = ToB2(f.position);
@@ -61,15 +91,12 @@ void PhysicsAccess::AddBody(RigidBody& rb) {
   def.angularVelocity = rb.pendingAngularVelocity_;
   rb.pendingVelocity_ = glm::vec2(0);
   rb.pendingAngularVelocity_ = 0;
-  rb.body_.ptr = ToHandle(w.world.CreateBody(&def));
+  rb.body_.ptr = ToHandle(w.World(rb.lane_).CreateBody(&def));
   rb.lastRotation_ = rb.Object().Rotation();
   rb.lastAngle_ = f.angle;
   w.bodies.push_back(&rb);
 
   // Colliders below that went live before this body did move over from being static.
-  auto& list = w.scratchColliders;
-  list.clear();
-  rb.Object().GetComponentsInChildren<Collider>(list);
   for (size_t i = 0; i < list.size(); ++i) {
     Collider* c = list[i];
     if (c->live_ && Owner(*c) == &rb) Build(*c);
@@ -93,12 +120,87 @@ void PhysicsAccess::RemoveBody(RigidBody& rb) {
   // The solver takes the fixtures with the body; colliders still live become static.
   for (Collider* c : list)
     if (c->attached_ == &rb) DestroyShapes(*c, true);
-  w.world.DestroyBody(body);
+  body->GetWorld()->DestroyBody(body);
   rb.body_.ptr = nullptr;
   w.bodies.erase(std::find(w.bodies.begin(), w.bodies.end(), &rb));
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i]->live_ && list[i]->IsActiveAndEnabled()) Build(*list[i]);
   list.clear();
+}
+
+void PhysicsAccess::MoveBody(RigidBody& rb, int lane) {
+  PhysicsWorld::Impl& w = rb.world_->Internal();
+  b2Body* old = B2(rb.body_);
+  if (!old || lane == rb.lane_) return;
+  b2BodyDef def;
+  def.type = old->GetType();
+  def.position = old->GetPosition();
+  def.angle = old->GetAngle();
+  def.linearVelocity = old->GetLinearVelocity();
+  def.angularVelocity = old->GetAngularVelocity();
+  def.linearDamping = old->GetLinearDamping();
+  def.angularDamping = old->GetAngularDamping();
+  def.gravityScale = old->GetGravityScale();
+  def.fixedRotation = old->IsFixedRotation();
+  def.allowSleep = old->IsSleepingAllowed();
+  def.awake = old->IsAwake();
+  def.bullet = old->IsBullet();
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+
+  // Joints go with the old body; the ones it had are rebuilt on the new one.
+  std::vector<HingeJoint*> rejoin;
+  for (HingeJoint* j : w.joints)
+    if (Uses(*j, rb)) {
+      DropJoint(*j);
+      rejoin.push_back(j);
+    }
+  std::vector<Collider*> list;
+  rb.Object().GetComponentsInChildren<Collider>(list);
+  for (Collider* c : list)
+    if (c->attached_ == &rb) DestroyShapes(*c, true);
+  old->GetWorld()->DestroyBody(old);
+
+  rb.lane_ = lane;
+  rb.body_.ptr = ToHandle(w.World(lane).CreateBody(&def));
+  for (Collider* c : list)
+    if (c->live_ && c->IsActiveAndEnabled() && Owner(*c) == &rb) Build(*c);
+  rb.massDirty_ = true;
+  ApplyMass(rb);
+  for (HingeJoint* j : rejoin) RebuildJoint(*j);
+}
+
+int PhysicsAccess::ColliderLane(const RigidBody& rb) {
+  b2Body* b = B2(rb.body_);
+  if (!b) return -1;
+  const PhysicsLayers& layers = rb.world_->Internal().layers;
+  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+    const Collider* c = FromFixture(f);
+    if (const int lane = c ? layers.Lane(c->Layer()) : -1; lane >= 0) return lane;
+  }
+  return -1;
+}
+
+bool PhysicsAccess::CanFollow(const RigidBody& rb) {
+  if (ColliderLane(rb) >= 0) return false;
+  for (b2JointEdge* e = B2(rb.body_)->GetJointList(); e; e = e->next)
+    if (e->other != rb.world_->Internal().lanes[static_cast<size_t>(rb.lane_)]->ground) return false;
+  return true;
+}
+
+void PhysicsAccess::Rehome(PhysicsWorld::Impl& w) {
+  // Joints first, so no body is held by one while bodies change worlds; they are rebuilt last and
+  // bring the bodies without a lane of their own along.
+  for (HingeJoint* j : w.joints) DropJoint(*j);
+  for (RigidBody* rb : w.bodies) MoveBody(*rb, std::max(0, ColliderLane(*rb)));
+  for (HingeJoint* j : w.joints) RebuildJoint(*j);
+
+  std::vector<Collider*> statics;
+  for (auto& lane : w.lanes)
+    for (b2Body* b = lane->world.GetBodyList(); b; b = b->GetNext())
+      if (b->GetType() == b2_staticBody && !IsReplica(b) && b->GetFixtureList())
+        if (Collider* c = FromFixture(b->GetFixtureList()); c && c->ownsBody_) statics.push_back(c);
+  std::sort(statics.begin(), statics.end(), [](Collider* a, Collider* b) { return a->CreationIndex() < b->CreationIndex(); });
+  for (Collider* c : statics) Build(*c);
 }
 
 void PhysicsAccess::ApplyMass(RigidBody& rb) {

@@ -107,6 +107,8 @@ class RigidBody : public Behaviour<RigidBody> {
 
   /// True while the body is in the solver.
   bool InWorld() const { return static_cast<bool>(body_); }
+  /// The lane the body is solved in (see PhysicsWorld::SetLayerLane); -1 while out of the solver.
+  int Lane() const { return body_ ? lane_ : -1; }
 
   // --- engine hooks ---------------------------------------------------------------------------
   void OnEnable() override;
@@ -123,6 +125,7 @@ class RigidBody : public Behaviour<RigidBody> {
   glm::quat lastRotation_{1, 0, 0, 0};
   float lastAngle_ = 0;
   bool massDirty_ = false;
+  int lane_ = 0;
   glm::vec2 pendingVelocity_{0};
   float pendingAngularVelocity_ = 0;
 };

@@ -35,6 +35,8 @@ struct CarDef {
   float motorForce = 400;
   int layer = 0;
   bool gyros = true;
+  /// Body-local node positions; empty = StrokePoints(nodes, length).
+  std::vector<glm::vec2> stroke;
 };
 
 /// Node positions of a slightly bowed stroke, body-local.
@@ -47,13 +49,52 @@ inline std::vector<glm::vec2> StrokePoints(int n, float length, float bow = 0.6f
   return p;
 }
 
+/// Nodes the way the drawing lays them: `spacing` apart along an arch `width` wide, as tall as it
+/// takes to fit n nodes (60 nodes 0.3 apart make an outline of about 18 units).
+inline std::vector<glm::vec2> SpacedArch(int n, float spacing, float width = 10) {
+  constexpr int kSamples = 2048;
+  auto curve = [width](float h, float t) {
+    return glm::vec2((t - 0.5f) * width, h * std::sin(t * 3.14159265f));
+  };
+  auto length = [&](float h) {
+    float len = 0;
+    for (int i = 1; i <= kSamples; ++i) {
+      const glm::vec2 d = curve(h, static_cast<float>(i) / kSamples) - curve(h, static_cast<float>(i - 1) / kSamples);
+      len += std::sqrt(d.x * d.x + d.y * d.y);
+    }
+    return len;
+  };
+  const float want = spacing * static_cast<float>(n - 1);
+  float lo = 0, hi = want;
+  for (int k = 0; k < 40; ++k) (length(0.5f * (lo + hi)) < want ? lo : hi) = 0.5f * (lo + hi);
+  const float h = 0.5f * (lo + hi);
+  std::vector<glm::vec2> p{curve(h, 0)};
+  float carried = 0;
+  for (int i = 1; i <= kSamples && static_cast<int>(p.size()) < n; ++i) {
+    const glm::vec2 a = curve(h, static_cast<float>(i - 1) / kSamples), b = curve(h, static_cast<float>(i) / kSamples);
+    const glm::vec2 d = b - a;
+    carried += std::sqrt(d.x * d.x + d.y * d.y);
+    if (carried >= spacing) {
+      p.push_back(b);
+      carried = 0;
+    }
+  }
+  if (static_cast<int>(p.size()) < n) p.push_back(curve(h, 1));
+  // Centred on the body's origin, as the conversion places them around the centroid.
+  glm::vec2 c(0);
+  for (glm::vec2 q : p) c += q;
+  c /= static_cast<float>(p.size());
+  for (glm::vec2& q : p) q -= c;
+  return p;
+}
+
 inline CarRig BuildCar(engine::Scene& scene, const CarDef& def) {
   CarRig car;
   car.root = &scene.CreateObject("Car");
   car.root->SetPosition(def.position);
   car.body = &car.root->AddComponent<engine::RigidBody>(engine::RigidBodyDef{.mass = 160});
   car.nodeParent = &scene.CreateObject("MeshGen", car.root);
-  const auto points = StrokePoints(def.nodes, def.length);
+  const auto points = def.stroke.empty() ? StrokePoints(def.nodes, def.length) : def.stroke;
   for (const glm::vec2& p : points) {
     auto& node = scene.CreateObject("Node", car.nodeParent);
     node.SetLocalPosition({p.x, p.y, 0});
