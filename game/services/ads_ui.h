@@ -1,0 +1,37 @@
+#pragma once
+// AdsScreen: draws the local advertising service on the canvas (banner strip, cross-promotion
+// tile, interstitial, the rewarded-video overlay with its countdown, the privacy screen) by
+// mirroring the service's state every frame; its buttons call the service. BuildAdsScreen makes
+// the widgets; nothing here decides when an advert shows.
+#include "engine/core/component.h"
+#include "engine/core/copy_map.h"
+
+namespace engine {
+class Image;
+class Label;
+class Scene;
+class SceneObject;
+}  // namespace engine
+class LocalAdService;
+class MyAdsManager;
+
+class AdsScreen : public engine::Behaviour<AdsScreen> {
+ public:
+  LocalAdService* service = nullptr;       ///< the service drawn (nullptr = LocalAdService::Shared())
+  engine::SceneObject* banner = nullptr;   ///< strip along the bottom edge
+  engine::SceneObject* crossPromo = nullptr;
+  engine::SceneObject* interstitial = nullptr;
+  engine::SceneObject* video = nullptr;    ///< the full-screen video overlay
+  engine::Label* videoCountdown = nullptr;
+  engine::Image* videoProgress = nullptr;  ///< a filled bar
+  engine::SceneObject* privacy = nullptr;
+  engine::Label* consentState = nullptr;
+
+  LocalAdService& Service() const;
+  void LateFrameStep() override;
+  void RemapReferences(const engine::CopyMap& map) override;
+};
+
+/// Builds the advertising overlays under `canvas` (drawn over everything made before it, so
+/// build it last) and an AdsScreen on them, drawing `service` (nullptr = the shared one).
+AdsScreen& BuildAdsScreen(engine::Scene& scene, engine::SceneObject& canvas, LocalAdService* service = nullptr);
