@@ -154,7 +154,7 @@ void GiftSystem::MoneyPrize(engine::Image& chest) {
 
 void GiftSystem::KeysReset() {
   if (!MyAdsManager::instance) return;
-  // The video may end after a reload; the keys go to whichever gift window is current then.
+  // Through the instance, not `this`: the handler outlives this call by frames.
   MyAdsManager::instance->ShowVideo([](bool watched) {
     if (!watched || !instance) return;
     instance->keysCount = kMaxKeys;
