@@ -1,0 +1,50 @@
+// The finish area: celebration effects in order, never replayed; the slow-motion ramp.
+#include <gtest/gtest.h>
+
+#include "engine/fx/particle_effect.h"
+#include "game/vehicle/finish.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+TEST(Finish, FiresItsEffectsInOrderAndExtraGatesFireNothing) {
+  Finish* finish = nullptr;
+  std::vector<engine::ParticleEffect*> fx;
+  testing_support::TestRuntime rt([&](engine::Scene& s) {
+    finish = &s.CreateObject("Finish").AddComponent<Finish>();
+    for (int i = 0; i < 2; ++i) fx.push_back(&s.CreateObject("Fx").AddComponent<engine::ParticleEffect>());
+    finish->ps = fx;
+  });
+  EXPECT_EQ(Finish::instance, finish);
+  finish->Play();
+  EXPECT_TRUE(fx[0]->IsEmitting());
+  EXPECT_FALSE(fx[1]->IsEmitting());
+  finish->Play();
+  EXPECT_TRUE(fx[1]->IsEmitting());
+  rt.RunGameSeconds(2);
+  finish->Play();  // a third gate
+  EXPECT_FALSE(fx[0]->IsEmitting());
+  EXPECT_FALSE(fx[1]->IsEmitting());
+  EXPECT_EQ(finish->Count(), 2);
+  finish->ps.clear();
+  finish->Play();
+  EXPECT_EQ(finish->Count(), 2);
+}
+
+TEST(Finish, TheSlowMotionRampStepsBackToFullSpeed) {
+  Finish* finish = nullptr;
+  testing_support::TestRuntime rt([&](engine::Scene& s) { finish = &s.CreateObject("Finish").AddComponent<Finish>(); });
+  rt.Clock().SetTimeScale(0.2);
+  ASSERT_TRUE(finish->CallOperation("slowMo"));
+  std::vector<double> scales;
+  for (int i = 0; i < 400 && rt.Clock().TimeScale() < 1; ++i) {
+    rt.Run(1);
+    if (scales.empty() || scales.back() != rt.Clock().TimeScale()) scales.push_back(rt.Clock().TimeScale());
+  }
+  const std::vector<double> expected = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
+  ASSERT_EQ(scales.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(scales[i], expected[i], 1e-9);
+  EXPECT_FALSE(finish->CallOperation("NoSuchOperation"));
+}
+
+}  // namespace
