@@ -1,0 +1,215 @@
+// The local advertising service and the adapter over it: display conditions, rewarded videos,
+// the failure paths with adverts switched off, and the consent file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "game/services/local_ad_service.h"
+#include "game/services/my_ads_manager.h"
+#include "tests/support/test_runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("inkrace_ads_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+struct AdService : ::testing::Test {
+  TempDir dir;
+  LocalAdService Make(bool available = true) {
+    return LocalAdService({.available = available, .consentFile = dir.path / "ads_consent.json"});
+  }
+  static void Run(LocalAdService& s, double seconds, double dt = 0.1) {
+    for (double t = 0; t < seconds - 1e-9; t += dt) s.Update(dt);
+  }
+};
+
+TEST_F(AdService, InterstitialAtMostOnceAMinuteUnlessForced) {
+  LocalAdService s = Make();
+  s.ShowInterstitial(false);
+  EXPECT_EQ(s.InterstitialsShown(), 0);  // not initialised yet
+  Run(s, 1);
+  s.ShowInterstitial(false);
+  EXPECT_EQ(s.OnScreen(), LocalAdService::Overlay::Interstitial);
+  s.CloseInterstitial();
+  Run(s, 59);
+  s.ShowInterstitial(false);
+  EXPECT_EQ(s.InterstitialsShown(), 1);
+  EXPECT_EQ(s.OnScreen(), LocalAdService::Overlay::None);
+  s.ShowInterstitial(true);  // forced: the condition is bypassed
+  EXPECT_EQ(s.InterstitialsShown(), 2);
+  s.CloseInterstitial();
+  Run(s, 59.5);
+  s.ShowInterstitial(false);  // the forced one counted: still under a minute
+  EXPECT_EQ(s.InterstitialsShown(), 2);
+  Run(s, 0.6);
+  s.ShowInterstitial(false);
+  EXPECT_EQ(s.InterstitialsShown(), 3);
+}
+
+TEST_F(AdService, RewardedVideoIsTrueOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    const char* name;
+    double watch;  // seconds before the close button, or the whole video when negative
+    bool expected;
+  } cases[] = {{"to the end", -1, true}, {"closed at 4.9 s", 4.9, false}, {"closed at once", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalAdService s = Make();
+    Run(s, 1);
+    ASSERT_TRUE(s.IsRewardedVideoAvailable());
+    std::optional<bool> result;
+    s.ShowRewardedVideo([&](bool r) { result = r; });
+    EXPECT_EQ(s.OnScreen(), LocalAdService::Overlay::Video);
+    EXPECT_FALSE(s.IsRewardedVideoAvailable());  // one at a time
+    if (c.watch < 0) {
+      Run(s, 4.9);
+      EXPECT_FALSE(result.has_value());
+      Run(s, 0.2);
+    } else {
+      Run(s, c.watch);
+      s.CloseVideo();
+      EXPECT_FALSE(result.has_value());  // answers come from Update, never from the call
+      s.Update(0.016);
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.expected);
+    EXPECT_EQ(s.OnScreen(), LocalAdService::Overlay::None);
+  }
+}
+
+TEST_F(AdService, NoAdvertsMeansNoAdvertAndTheFailureCallback) {
+  LocalAdService s = Make(false);
+  Run(s, 1);
+  EXPECT_TRUE(s.Initialised());
+  EXPECT_FALSE(s.IsRewardedVideoAvailable());
+  s.ShowBanner();
+  s.ShowCrossPromo();
+  s.ShowInterstitial(true);
+  EXPECT_FALSE(s.BannerShown());
+  EXPECT_FALSE(s.CrossPromoShown());
+  EXPECT_EQ(s.InterstitialsShown(), 0);
+  std::optional<bool> result;
+  s.ShowRewardedVideo([&](bool r) { result = r; });
+  EXPECT_EQ(s.OnScreen(), LocalAdService::Overlay::None);
+  s.Update(0.016);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(*result);
+}
+
+TEST_F(AdService, NoneInTheEnvironmentSwitchesAdvertsOff) {
+  const char* old = std::getenv("INKRACE_ADS");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  setenv("INKRACE_ADS", "none", 1);
+  EXPECT_FALSE(LocalAdService::FromEnvironment().available);
+  setenv("INKRACE_ADS", "local", 1);
+  EXPECT_TRUE(LocalAdService::FromEnvironment().available);
+  if (saved) setenv("INKRACE_ADS", saved->c_str(), 1);
+  else unsetenv("INKRACE_ADS");
+}
+
+TEST_F(AdService, ConsentIsKeptInItsOwnFile) {
+  const fs::path file = dir.path / "ads_consent.json";
+  {
+    LocalAdService s = Make();
+    EXPECT_EQ(s.GetConsent(), LocalAdService::Consent::Unknown);
+    EXPECT_FALSE(fs::exists(file));
+    s.SetConsent(false);
+    EXPECT_TRUE(fs::exists(file));
+  }
+  EXPECT_EQ(Make().GetConsent(), LocalAdService::Consent::NonPersonalised);
+  Make().SetConsent(true);
+  EXPECT_EQ(Make().GetConsent(), LocalAdService::Consent::Personalised);
+  // A damaged file asks again rather than guessing.
+  std::ofstream(file) << "{not json";
+  engine::LogCapture log;
+  EXPECT_EQ(Make().GetConsent(), LocalAdService::Consent::Unknown);
+  EXPECT_TRUE(log.Contains("ads_consent.json"));
+}
+
+TEST_F(AdService, PrivacyScreenClosesThroughItsHandler) {
+  LocalAdService s = Make();
+  Run(s, 1);
+  int closed = 0;
+  s.ShowPrivacySettings([&] { ++closed; });
+  EXPECT_EQ(s.OnScreen(), LocalAdService::Overlay::Privacy);
+  Run(s, 3);
+  EXPECT_EQ(closed, 0);
+  s.ClosePrivacy();
+  s.Update(0.016);
+  EXPECT_EQ(closed, 1);
+}
+
+// --- the adapter in a scene ---------------------------------------------------------------------
+
+struct Adapter : AdService {
+  std::unique_ptr<LocalAdService> service;
+  std::unique_ptr<testing_support::TestRuntime> rt;
+  void Build(bool available = true) {
+    service = std::make_unique<LocalAdService>(Make(available));
+    LocalAdService* s = service.get();
+    rt = std::make_unique<testing_support::TestRuntime>([s](engine::Scene& scene) {
+      scene.CreateObject("Ads").AddComponent<MyAdsManager>().service = s;
+    });
+  }
+};
+
+TEST_F(Adapter, InitialisationShowsBannerAndCrossPromotion) {
+  Build();
+  rt->Run(60);
+  EXPECT_TRUE(service->BannerShown());
+  EXPECT_TRUE(service->CrossPromoShown());
+}
+
+TEST_F(Adapter, PrivacyPolicyHidesCrossPromotionUntilTheScreenCloses) {
+  Build();
+  rt->Run(60);
+  MyAdsManager::instance->PrivacyPolicy();
+  EXPECT_FALSE(service->CrossPromoShown());
+  rt->Run(30);
+  EXPECT_FALSE(service->CrossPromoShown());
+  service->ClosePrivacy();
+  rt->Run(1);
+  EXPECT_TRUE(service->CrossPromoShown());
+}
+
+TEST_F(Adapter, SkipLevelWithoutAVideoShowsNothing) {
+  Build(false);
+  rt->Run(60);
+  MyAdsManager::instance->SkipLevel();
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::None);
+}
+
+TEST_F(Adapter, VideoCallbackArrivesFromAFrameAndIsDroppedWithTheScene) {
+  Build();
+  rt->Run(60);
+  int calls = 0;
+  bool last = false;
+  MyAdsManager::instance->ShowVideo([&](bool r) { ++calls, last = r; });
+  rt->Run(6 * 60 + 2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(last);
+  // A reload mid-video: the caller is gone with its scene, so nobody is called back.
+  MyAdsManager::instance->ShowVideo([&](bool) { ++calls; });
+  rt->Run(30);
+  rt->Runtime().LoadScene();
+  rt->Run(6 * 60);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::None);
+}
+
+}  // namespace
