@@ -136,7 +136,8 @@ void PhysicsAccess::MoveBody(RigidBody& rb, int lane) {
   def.type = old->GetType();
   def.position = old->GetPosition();
   def.angle = old->GetAngle();
-  def.linearVelocity = old->GetLinearVelocity();
+  // The solver keeps the centre of mass's velocity; a new body starts from its origin's.
+  def.linearVelocity = old->GetLinearVelocityFromLocalPoint(b2Vec2(0, 0));
   def.angularVelocity = old->GetAngularVelocity();
   def.linearDamping = old->GetLinearDamping();
   def.angularDamping = old->GetAngularDamping();

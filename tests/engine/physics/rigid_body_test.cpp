@@ -207,8 +207,9 @@ struct Race {
   float worstStretch = 0;
 };
 
-// Two cars on their own lanes over one rolling track, the way a level runs them.
-Race RunRace(bool withOpponent, bool continuous = false, double seconds = 8) {
+// Two cars on their own lanes over one rolling track, the way a level runs them; with `lanes` each
+// car's layer is in a lane (solver world) of its own, else only the layer matrix parts them.
+Race RunRace(bool withOpponent, bool lanes = false, bool continuous = false, double seconds = 8) {
   CarRig a, b;
   TestRuntime rt([&](Scene& s) {
     auto& w = s.System<PhysicsWorld>();
@@ -217,6 +218,10 @@ Race RunRace(bool withOpponent, bool continuous = false, double seconds = 8) {
     const int laneA = w.AddLayer("CarA");
     const int laneB = w.AddLayer("CarB");
     w.SetLayerCollision(laneA, laneB, false);
+    if (lanes) {
+      w.SetLayerLane(laneA, 0);
+      w.SetLayerLane(laneB, 1);
+    }
     BuildRollingTrack(s, -20, 600, 2000, track);
     a = BuildCar(s, CarDef{.position = {0, 3, 0}, .layer = laneA});
     Drive(a, -2500);
@@ -249,12 +254,14 @@ Race RunRace(bool withOpponent, bool continuous = false, double seconds = 8) {
 }
 
 TEST(Determinism, TwoIdenticalRacesGiveBitIdenticalPoses) {
-  const Race first = RunRace(true);
-  const Race second = RunRace(true);
-  EXPECT_EQ(first.hashA, second.hashA);
-  EXPECT_EQ(first.hashB, second.hashB);
-  EXPECT_GT(first.xA, 100) << "the cars raced along the track";
-  EXPECT_GT(first.xB, 100);
+  for (bool lanes : {false, true}) {
+    const Race first = RunRace(true, lanes);
+    const Race second = RunRace(true, lanes);
+    EXPECT_EQ(first.hashA, second.hashA) << "lanes " << lanes;
+    EXPECT_EQ(first.hashB, second.hashB) << "lanes " << lanes;
+    EXPECT_GT(first.xA, 100) << "the cars raced along the track";
+    EXPECT_GT(first.xB, 100) << "the opponent raced too, lanes " << lanes;
+  }
 }
 
 TEST(Determinism, ACarsRaceDoesNotDependOnTheOtherLane) {
@@ -262,6 +269,12 @@ TEST(Determinism, ACarsRaceDoesNotDependOnTheOtherLane) {
   const Race together = RunRace(true);
   EXPECT_EQ(alone.hashA, together.hashA) << "alone at x " << alone.xA << ", with the opponent at x " << together.xA;
   EXPECT_LT(together.worstStretch, 0.1f) << "wheel joints stay tight";
+  // In lanes the player's lane is the very world it would be alone in; the opponent's lane holds
+  // a copy of the track, so its car races the same as it does in one shared world.
+  const Race inLanes = RunRace(true, true);
+  EXPECT_EQ(alone.hashA, inLanes.hashA) << "alone at x " << alone.xA << ", in lanes at x " << inLanes.xA;
+  EXPECT_LT(inLanes.worstStretch, 0.1f);
+  EXPECT_EQ(together.hashB, inLanes.hashB) << "one world at x " << together.xB << ", in lanes at x " << inLanes.xB;
 }
 
 }  // namespace
