@@ -31,6 +31,10 @@
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/stand_in_car.h"
+#include "game/vehicle/camera_follow.h"
+#include "game/vehicle/car_rig.h"
+#include "game/vehicle/crown.h"
+#include "game/vehicle/race_wiring.h"
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
@@ -646,7 +650,7 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
 
 void AssembleLevelScene(engine::Scene& scene) {
   scene.BeginAssembly();
-  const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
+  scene_kit::SetUpLayers(scene);  // lanes, track, props and debris; the car rigs use the same lane layers
 
   // --- world: camera, light, sky -----------------------------------------------------------------
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -676,12 +680,19 @@ void AssembleLevelScene(engine::Scene& scene) {
   }
 
   // --- cars and crown ----------------------------------------------------------------------------
-  Car& my = BuildStandInCar(scene, {.name = "MyCar", .z = 0, .layer = layers.myCar, .ink = {0.13f, 0.16f, 0.36f},
-                                .hub = {0.99f, 0.47f, 0.20f}});
-  Car& bot = BuildStandInCar(scene, {.name = "BotCar", .z = 2, .layer = layers.botCar, .ink = {0.72f, 0.16f, 0.22f},
-                                 .hub = {0.22f, 0.56f, 0.96f}});
+  // Both cars wait inactive until the race set-up; the level system puts them on the start.
+  CarRig myRig = BuildCarRig(scene, {.myCar = true, .position = kCarDrop, .bodyColor = {0.13f, 0.16f, 0.36f, 1}});
+  CarRig botRig = BuildCarRig(scene, {.myCar = false, .position = kCarDrop + vec3(0, 0, 2),
+                                      .bodyColor = {0.72f, 0.16f, 0.22f, 1}, .progressColor = kRed});
+  myRig.root->SetActive(false);
+  botRig.root->SetActive(false);
+  Car& my = *myRig.car;
+  Car& bot = *botRig.car;
   bot.Object().AddComponent<Bot>();
   SceneObject& crown = BuildCrown(scene, kCarDrop);
+  // The drawing and the opponent bring anchors of their own when they set up.
+  crown.GetComponent<Crown>()->crownPosMy = myRig.crownPos;
+  crown.GetComponent<Crown>()->crownPosBot = botRig.crownPos;
 
   // --- systems -----------------------------------------------------------------------------------
   SceneObject& systems = scene.CreateObject("Systems");
@@ -707,8 +718,11 @@ void AssembleLevelScene(engine::Scene& scene) {
     botObject->SetPosition(start + vec3(0, 0, 2));
     cameraPtr->SetPosition(start + kCameraOffset);
     crownPtr->SetPosition(start);
+    AddFinish(s, root);
     return &root;
   };
+  // Started after the level system, so it keeps the offset the level start gives car and camera.
+  cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
 
   // --- canvas ------------------------------------------------------------------------------------
   SceneObject& canvas = scene.CreateObject("Canvas");
@@ -778,6 +792,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   admins.chosee = menu.carsPreset.front()->Parent();
   admins.my = &my;
   admins.bot = &bot;
+  // The race panel shows both cars' progress and the player's read-outs.
+  my.slider = race.mySlider;
+  bot.slider = race.botSlider;
+  for (SceneObject* w : {&my.carSpeed->Object(), &my.airTimeText->Object(), my.winnerText}) w->SetParent(race.panel, false);
 
   auto& ui = scene.CreateObject("UI Controller").AddComponent<UIController>();
   ui.gamePanel = race.panel;
