@@ -2,15 +2,15 @@
 // The physics of a scene: rigid bodies, colliders, hinge joints, contacts and casts, solved in
 // the x-y plane (Box2D inside; none of its types leaves engine/physics).
 //
-// Owns: the solver world, the named layers and their collision matrix, the contact pairs of the
+// Owns: the solver worlds (one per lane, see "Lanes"), the named layers and their collision matrix, the contact pairs of the
 // last step. Needs: the scene (bodies and colliders are components; see rigid_body.h,
 // collider.h, hinge_joint.h). Fetch it with scene.System<PhysicsWorld>(); the scene steps it at
 // 50 Hz of game time after the components' physics steps.
 //
 // One step (Step):
 //   1. explicit masses are reapplied where colliders changed; free-spinning motors are set;
-//   2. the solver runs (velocity and position iterations below; no continuous collision, see
-//      "Continuous collision");
+//   2. the solver runs, lane by lane (velocity and position iterations below; no continuous
+//      collision, see "Continuous collision");
 //   3. every awake body's object takes the body's pose (parents before children, z and any
 //      tilt about x or y kept; this never feeds back into the bodies);
 //   4. contact callbacks are delivered (exits, then enters, then stays; see "Contacts").
