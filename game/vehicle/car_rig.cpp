@@ -230,13 +230,13 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
       .backgroundColor = {0.1f, 0.12f, 0.25f, 0.45f}, .fillColor = def.progressColor, .cornerRadius = 12,
       .handleScale = def.myCar ? 1.4f : 1.2f, .handleColor = {1, 1, 1, 1}});
   auto& air = UiNode(s, "AirTime", *hud,
-                     {.size = {700, 80}, .anchored = true, .anchor = {0.5f, 1}, .anchoredPosition = {0, -300}});
+                     {.size = {700, 80}, .anchored = true, .anchor = {0.5f, 1}, .anchoredPosition = {0, -430}});
   rig.airTimeText = &air.AddComponent<engine::Label>(engine::LabelDef{
       .fontSize = 64, .color = {1, 0.85f, 0.2f, 1}, .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 4,
       .bold = true});
   if (def.myCar) {
     auto& speed = UiNode(s, "Speed", *hud,
-                         {.size = {360, 90}, .anchored = true, .anchor = {0, 0}, .anchoredPosition = {210, 150}});
+                         {.size = {360, 90}, .anchored = true, .anchor = {0, 1}, .anchoredPosition = {220, -330}});
     rig.carSpeed = &speed.AddComponent<engine::Label>(engine::LabelDef{
         .fontSize = 72, .color = {1, 1, 1, 1}, .align = engine::TextAlign::Left,
         .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 5, .bold = true});

@@ -17,8 +17,9 @@
 // and both touch every other layer (track, props). Joined bodies never collide with each other.
 //
 // Editor values, measured on the shipped levels with the headless drive test (car_drive_test):
-// gravity 30 units/s² down; target velocity -2500 °/s on wheels of radius 0.45 (about 19.6
-// units/s on the flat: the shipped levels take 26-32 s, the tutorial 15 s); motor force 2200 per
+// gravity 30 units/s² down; target velocity -2500 °/s on wheels of radius 0.42 (about 18.3
+// units/s on the flat: the shipped levels take 27-33 s, the tutorial 16 s, level 1 in the full
+// level scene over its spline track 25.7 s); motor force 2200 per
 // joint (the climb barely changes between 1500 and 3000, the 41° hills of level 2 included); body
 // mass 130 (= 100 + the 30 points of the fixed shape, as the conversion sets it); wheels 60 each,
 // gyros 4 each. Heavy wheels keep the weight low and the whole car near 260, so a jump pad's 5200
@@ -69,7 +70,7 @@ struct CarRigDef {
   float connectedmass = 1;       ///< wheel joints' connected mass scale
 
   // --- physical make-up ----------------------------------------------------------------------
-  float wheelRadius = 0.45f;   ///< units
+  float wheelRadius = 0.42f;   ///< units
   float wheelMass = 60;        ///< each wheel's body
   float wheelFriction = 1.2f;
   float bodyMass = 130;        ///< the conversion sets n + 100 on every new shape

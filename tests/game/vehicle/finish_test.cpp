@@ -48,3 +48,34 @@ TEST(Finish, TheSlowMotionRampStepsBackToFullSpeed) {
 }
 
 }  // namespace
+
+#include "engine/fx/animation.h"
+#include "game/flow/level_data.h"
+#include "game/flow/level_info.h"
+#include "game/scene/level_builder.h"
+#include "game/vehicle/race_wiring.h"
+
+namespace {
+
+TEST(AddFinish, GivesTheBuiltLevelsFinishAreaItsEffectsAndTheChestsClip) {
+  Finish* finish = nullptr;
+  engine::SceneObject* root = nullptr;
+  testing_support::TestRuntime rt([&](engine::Scene& s) {
+    auto data = LevelData::Load(s.GetRuntime().GetContent(), "level1.json");
+    ASSERT_TRUE(data) << data.error;
+    root = &BuildLevel(s, *data);
+    finish = AddFinish(s, *root);
+  });
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(&finish->Object(), root->GetComponent<LevelInfo>()->finish);
+  EXPECT_EQ(finish->ps.size(), 5u);
+  ASSERT_NE(finish->anim, nullptr);
+  EXPECT_TRUE(finish->anim->Object().CompareTag("chest"));
+  finish->ChestOpen();
+  EXPECT_TRUE(finish->anim->IsPlaying());
+
+  engine::SceneObject& bare = rt.Scene().CreateObject("No level");
+  EXPECT_EQ(AddFinish(rt.Scene(), bare), nullptr);
+}
+
+}  // namespace
