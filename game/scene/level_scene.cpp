@@ -27,8 +27,11 @@
 #include "game/flow/room_s.h"
 #include "game/flow/ui_controller.h"
 #include "game/opponent/bot.h"
+#include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
+#include "game/progression/gift_ui.h"
 #include "game/progression/missions.h"
+#include "game/progression/progression_ui.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/stand_in_car.h"
 #include "game/vehicle/camera_follow.h"
@@ -38,6 +41,7 @@
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
 
 namespace {
@@ -158,6 +162,7 @@ struct Menu {
   Image* preset;
   std::vector<SceneObject*> carsPreset;
   SceneObject* presetButton;
+  SceneObject* missionsButton;
 };
 
 Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
@@ -178,14 +183,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
                                                         .anchoredPosition = {0, -385}});
   Text(tagline, "draw it \xC2\xB7 race it", 58, kWhite, Shade(kInk, 0.9f) * vec4(1, 1, 1, 0.6f), 4);
 
-  // Money counter (the wallet fills it) and the haptics switch in the top corners.
-  SceneObject& money = Node(scene, "Money", panel, {.size = {260, 100}, .anchored = true, .anchor = {0, 1},
-                                                    .anchoredPosition = {170, -95}});
-  Card(money, {0.1f, 0.12f, 0.3f, 0.55f}, 50, false);
-  Icon(Node(scene, "Coin", money, {.size = {78, 78}}, {-80, 0}), kCoin);
-  SceneObject& amount = Node(scene, "Amount", money, {.size = {150, 80}}, {35, 0});
-  Text(amount, "0", 60, kWhite);
-
+  // The haptics switch in the top-right corner; the wallet's counter takes the top-left one.
   SceneObject& taptik = Node(scene, "Taptik Button", panel, {.size = {130, 130}, .anchored = true, .anchor = {1, 1},
                                                              .anchoredPosition = {-105, -95}});
   Card(taptik, kWhite, 65);
@@ -273,7 +271,9 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   Button& presetButton = squareButton("Preset Button", 0, kPurple, kCarIcon, "CARS");
   m.presetButton = &presetButton.Object();
   m.preset = presetButton.Object().FindChild("Icon")->GetComponent<Image>();
-  squareButton("Missions Button", 330, kGreen, kMissionsIcon, "MISSIONS").Bind(admins, "MissionsSwitch");
+  Button& missionsButton = squareButton("Missions Button", 330, kGreen, kMissionsIcon, "MISSIONS");
+  missionsButton.Bind(admins, "MissionsSwitch");
+  m.missionsButton = &missionsButton.Object();
 
   Button& start = PillButton(scene, "Start Button", panel, {.size = {660, 210}, .anchored = true, .anchor = {0.5f, 0},
                                                             .anchoredPosition = {0, 255}},
@@ -585,30 +585,11 @@ SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins
   return panel;
 }
 
-SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+// The missions window's content is the wallet helper's (progression_ui.h); the panel is ours so
+// the game manager can switch it.
+SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Missions& missions) {
   SceneObject& panel = Full(scene, "Missions Panel", canvas);
-  SceneObject& card = Window(scene, panel, {980, 1120}, kGreen, "MISSIONS");
-  CloseButton(scene, card, {430, 540}, admins, "MissionsSwitch");
-  const struct { const char* text; const char* icon; vec4 color; } missions[] = {
-      {"Win levels", "builtin/star", kYellow}, {"Stay in the air", "builtin/arrow", kBlue}, {"Drive over boosts", "builtin/triangle", kOrange}};
-  for (int i = 0; i < 3; ++i) {
-    SceneObject& row = Node(scene, "Mission " + std::to_string(i), card, {.size = {880, 230}},
-                            {0, 250 - 270 * static_cast<float>(i)});
-    row.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 1}, .cornerRadius = 44});
-    SceneObject& badge = Node(scene, "Badge", row, {.size = {150, 150}}, {-340, 0});
-    badge.AddComponent<Panel>(PanelDef{.color = missions[i].color, .cornerRadius = 75});
-    Icon(Node(scene, "Icon", badge, {.size = {90, 90}}), missions[i].icon);
-    SceneObject& text = Node(scene, "Mission Text", row, {.size = {480, 70}}, {-20, 45});
-    text.AddComponent<Label>(engine::LabelDef{.text = missions[i].text, .fontSize = 50, .color = kInk,
-                                              .align = engine::TextAlign::Left, .bold = true, .shrinkToFit = true});
-    SceneObject& bar = Node(scene, "Progress Bar", row, {.size = {480, 40}}, {-20, -40});
-    bar.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = {0.13f, 0.16f, 0.36f, 0.12f},
-                                                       .fillColor = missions[i].color, .cornerRadius = 20});
-    SceneObject& reward = Node(scene, "Reward", row, {.size = {150, 90}}, {330, 0});
-    reward.AddComponent<Panel>(PanelDef{.color = {1.0f, 0.95f, 0.8f, 1}, .cornerRadius = 45});
-    Icon(Node(scene, "Coin", reward, {.size = {56, 56}}, {-40, 0}), kCoin);
-    Text(Node(scene, "Reward Text", reward, {.size = {80, 60}}, {25, 0}), "50", 44, {0.85f, 0.5f, 0.05f, 1});
-  }
+  progression_ui::BuildMissionsWindow(scene, panel, missions);
   panel.SetActive(false);
   return panel;
 }
@@ -696,8 +677,11 @@ void AssembleLevelScene(engine::Scene& scene) {
 
   // --- systems -----------------------------------------------------------------------------------
   SceneObject& systems = scene.CreateObject("Systems");
-  systems.AddComponent<Missions>();
-  systems.AddComponent<GiftSystem>();
+  // The wallet first: missions and chests credit it from their first frame.
+  auto& economy = systems.AddComponent<Economy>();
+  auto& missionsSystem = systems.AddComponent<Missions>();
+  missionsSystem.missions = progression_ui::DefaultMissions();
+  auto& gift = systems.AddComponent<GiftSystem>();
   auto& unlocked = systems.AddComponent<UnlockedSystem>();
   systems.AddComponent<PerfectSystem>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
@@ -739,7 +723,17 @@ void AssembleLevelScene(engine::Scene& scene) {
   SceneObject& unlock = BuildUnlock(scene, canvas, admins);
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, pages);
-  SceneObject& missions = BuildMissions(scene, canvas, admins);
+  SceneObject& missions = BuildMissions(scene, canvas, missionsSystem);
+  progression_ui::BuildMissionsWarning(scene, *menu.missionsButton, missionsSystem);
+  // Keys between the wallet and the haptics switch; the chests open over the win window.
+  progression_ui::BuildMenuKeys(scene, *menu.panel, gift, {0, 865});
+  SceneObject& giftWindow = progression_ui::BuildGiftWindow(scene, canvas, gift);
+  // The wallet's counter sits over every window so the coins of a payout are seen landing in it.
+  const auto counter = progression_ui::BuildMoneyCounter(scene, canvas, economy, &missionsSystem, {0, 1}, {210, -95});
+  auto& walletView = canvas.AddComponent<WalletView>();
+  walletView.counter = counter.counter;
+  walletView.racePanel = race.panel;
+  walletView.windows = {&win, &unlock, &giftWindow};
 
   // The cars button opens the shop on its ready-made cars.
   Admins* a = &admins;
@@ -803,6 +797,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   ui.mainPanel = menu.panel;
   ui.tryAgain = tryAgain;
   ui.plus = {};
+
+  // Last child of the canvas: flying coins draw over every window.
+  progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
   (void)learn;
 
