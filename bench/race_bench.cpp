@@ -45,3 +45,41 @@ void BM_RaceFrameTwoCars(benchmark::State& state) {
 BENCHMARK(BM_RaceFrameTwoCars)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 }  // namespace
+
+// One whole headless race of the first level as the race runner plays it: the level scene built,
+// the start button pressed, stored stroke 3 drawn with the pointer, the race driven to its result
+// window. "game_s_per_wall_s" is the game time simulated per wall-clock second (target: 200 or more).
+#include "app/sim/race_runner.h"
+
+namespace {
+
+void BM_WholeRaceLevel1(benchmark::State& state) {
+  engine::Content content(INKRACE_SOURCE_CONTENT);
+  inkrace_sim::SimOptions options;
+  options.level = 0;
+  options.seed = 1;
+  auto stroke = inkrace_sim::ReadStrokeFile(std::string(INKRACE_SOURCE_CONTENT) + "/strokes/3.json");
+  if (!stroke) {
+    state.SkipWithError(stroke.error.c_str());
+    return;
+  }
+  options.stroke = std::move(*stroke);
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    engine::MemoryStore store;
+    const inkrace_sim::RaceSummary race = inkrace_sim::RunRace(options, store, content);
+    if (!race.error.empty()) {
+      state.SkipWithError(race.error.c_str());
+      return;
+    }
+    game += race.gameSeconds;
+    wall += race.wallSeconds;
+    state.counters["game_s"] = race.gameSeconds;
+    state.counters["finished"] = race.finished ? 1 : 0;
+  }
+  state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
+  state.SetLabel("level 1, stroke 3, 60 Hz");
+}
+BENCHMARK(BM_WholeRaceLevel1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/inkrace/dev_watch.h"
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
@@ -34,6 +35,8 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
     const std::string_view a = argv[i];
     if (a == "--dev-skip-tutorial") {
       p.options.skipTutorial = true;
+    } else if (a == "--dev-watch") {
+      p.options.watch = true;
     } else if (a == "--dev-press-start") {
       const std::string_view v = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
       int n = 0;
@@ -53,11 +56,13 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
 std::string DevUsage() {
   return "development (screenshots):\n"
          "  --dev-skip-tutorial     play an ordinary race even on a fresh save\n"
-         "  --dev-press-start N     press the start button on frame N\n";
+         "  --dev-press-start N     press the start button on frame N\n"
+         "  --dev-watch             print what the game shows (start button, drawing zone, race, result)\n";
 }
 
 void ApplyDevOptions(engine::Scene& scene, const DevOptions& options) {
   engine::Store& store = scene.GetRuntime().GetStore();
+  if (options.watch) AddDevWatch(scene);
   if (options.skipTutorial && !store.HasKey(keys::kLearn)) store.SetInt(keys::kLearn, 1);
   if (options.pressStartFrame > 0) {
     // Made before the assembly's own objects, it steps first and presses on the frame asked for.

@@ -5,6 +5,7 @@
 //   --dev-skip-tutorial   stores "learn" before the scene is built, so the race is an ordinary one
 //                         (search screen, opponent) even on a fresh save
 //   --dev-press-start N   presses the menu's start button on frame N (N >= 1)
+//   --dev-watch           prints what the game shows to stdout, for a driving script (dev_watch.h)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@ namespace inkrace_app {
 struct DevOptions {
   bool skipTutorial = false;
   int pressStartFrame = 0;  ///< 0 = never
+  bool watch = false;
 };
 
 struct DevParse {

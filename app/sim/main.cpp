@@ -1,0 +1,100 @@
+// inkrace-sim: one race of the level scene, headless, summarised as one JSON object on stdout.
+// Exit codes: 0 a race was run (finished or not), 1 the scene could not be played, 2 bad arguments
+// or files.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/sim/race_runner.h"
+#include "app/sim/sim_options.h"
+#include "engine/resources/content.h"
+#include "engine/store/sqlite_store.h"
+#include "game/flow/level_data.h"
+
+namespace {
+
+// A fresh folder for a store nobody else sees; removed when the run ends.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "inkrace-sim-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  const inkrace_sim::SimParse parse = inkrace_sim::ParseSimOptions(args);
+  if (!parse.error.empty()) {
+    std::fprintf(stderr, "inkrace-sim: %s\n", parse.error.c_str());
+    return 2;
+  }
+  const inkrace_sim::SimOptions& options = parse.options;
+  if (options.help) {
+    std::fputs(inkrace_sim::SimUsage().c_str(), stdout);
+    return 0;
+  }
+
+  engine::Content content(engine::Content::DefaultRoot());
+  if (options.level) {
+    // The game wraps a level past the end to the first; asked for on the command line it is a mistake.
+    auto index = LevelIndex::Load(content);
+    if (!index) {
+      std::fprintf(stderr, "inkrace-sim: %s\n", index.error.c_str());
+      return 1;
+    }
+    if (*options.level >= static_cast<int>(index->levels.size())) {
+      std::fprintf(stderr, "inkrace-sim: --level %d: there are %zu levels (0 to %zu)\n", *options.level,
+                   index->levels.size(), index->levels.size() - 1);
+      return 2;
+    }
+  }
+
+  std::filesystem::path storePath;
+  TempFolder temp;
+  if (!options.saveDir.empty()) {
+    storePath = std::filesystem::path(options.saveDir) / "save.db";
+  } else {
+    if (temp.Path().empty()) {
+      std::fprintf(stderr, "inkrace-sim: cannot make a temporary folder for the store\n");
+      return 1;
+    }
+    storePath = temp.Path() / "save.db";
+  }
+
+  engine::SqliteStore store(storePath);
+  if (!options.saveDir.empty() && !store.Persistent()) {
+    // The race would run on a store that forgets, which is not what --save asks for.
+    std::fprintf(stderr, "inkrace-sim: cannot keep a store in \"%s\"\n", options.saveDir.c_str());
+    return 2;
+  }
+
+  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content);
+  if (!summary.error.empty()) {
+    std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
+    return 1;
+  }
+  std::fputs((inkrace_sim::SummaryJson(summary).dump() + "\n").c_str(), stdout);
+  return 0;
+}

@@ -1,0 +1,359 @@
+#include "app/sim/race_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/store/store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/saved_keys.h"
+#include "game/drawing/drawing.h"
+#include "game/flow/admins.h"
+#include "game/flow/level_info.h"
+#include "game/flow/level_system.h"
+#include "game/opponent/bot.h"
+#include "game/scene/level_scene.h"
+#include "game/vehicle/car.h"
+
+namespace inkrace_sim {
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+// The reference layout's own size: one canvas unit is one pixel, as on the phone it was laid out for.
+constexpr vec2 kScreen{1080, 1920};
+// How far before a stroke's first point the finger goes down: the press point itself is never
+// recorded, and a sample counts once it is more than 3 units from the last one.
+constexpr float kLeadIn = 3.5f;
+// A respawn puts a car 3 units above its checkpoint, stopped. Seen from outside: the car is there
+// (within a hair, a physics step may follow in the same frame) and could not have driven there.
+constexpr float kAtRespawnPoint = 0.3f;
+constexpr float kTeleport = 1.0f;
+// Frames the menu gets to lay itself out before the start button is looked for, and after which a
+// missing button is an error.
+constexpr uint64_t kMenuSettleFrames = 2;
+constexpr uint64_t kMenuGiveUpFrames = 60;
+
+struct PointerEvent {
+  enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+  vec2 position{0};
+  engine::Key key = engine::Key::Unknown;
+};
+
+// Respawn watch of one car.
+struct CarWatch {
+  bool have = false;
+  vec3 position{0};
+  vec3 velocity{0};
+  int respawns = 0;
+
+  void Observe(const Car* car, const engine::SceneObject* respawnCheck, double dt) {
+    if (!car || !car->Object().ActiveInScene()) {
+      have = false;
+      return;
+    }
+    const vec3 now = car->Object().Position();
+    if (have && respawnCheck) {
+      const vec3 target = respawnCheck->Position() + vec3(0, LevelInfo::kRespawnHeight, 0);
+      const vec2 predicted = vec2(position) + vec2(velocity) * static_cast<float>(dt);
+      if (glm::distance(vec2(now), vec2(target)) < kAtRespawnPoint && glm::distance(vec2(now), predicted) > kTeleport)
+        ++respawns;
+    }
+    have = true;
+    position = now;
+    velocity = car->body ? car->body->Velocity() : vec3(0);
+  }
+};
+
+enum class Phase { Menu, Search, Countdown, Race, Done };
+
+class Driver {
+ public:
+  Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out)
+      : rt_(runtime), o_(options), out_(out) {}
+
+  // One frame: this frame's input, the frame, then what the game shows now.
+  bool Step() {
+    engine::Input& input = rt_.GetInput();
+    input.BeginFrame();
+    if (!queue_.empty()) {
+      for (const PointerEvent& e : queue_.front()) Feed(input, e);
+      queue_.pop_front();
+    }
+    rt_.Frame(o_.dt);
+    ++out_.frames;
+    Observe();
+    return phase_ != Phase::Done;
+  }
+
+  bool OutOfTime() const {
+    const engine::Clock& clock = rt_.GetClock();
+    // Game time is the limit; the real-time bound only guards against a time scale stuck near 0.
+    return clock.Time() >= o_.maxSeconds - 1e-9 || clock.UnscaledTime() >= 10 * o_.maxSeconds;
+  }
+
+  void Finish() {
+    Admins* ads = Admins::ads;
+    if (out_.window == "win") out_.winner = "player";
+    else if (out_.window == "loss") out_.winner = "opponent";
+    else if (out_.opponentTime) out_.winner = "opponent";
+    else if (out_.finished && ads && !ads->lose) out_.winner = "player";
+    out_.respawnsPlayer = my_.respawns;
+    out_.respawnsOpponent = bot_.respawns;
+    if (ads && ads->my) out_.boosts = ads->my->BoostersCounted();
+    if (Bot* bot = rt_.GetScene().FindComponent<Bot>()) {
+      // Every shape the opponent builds counts in Draws: its first, one per respawn, one per redraw.
+      out_.opponentRedraws = std::max(0, bot->Draws() - 1 - bot_.respawns);
+    }
+    if (LevelSystem* ls = LevelSystem::instance; ls && !o_.tutorialRace) out_.level = ls->levelId;
+  }
+
+  const std::string& Error() const { return error_; }
+
+ private:
+  static void Feed(engine::Input& input, const PointerEvent& e) {
+    switch (e.kind) {
+      case PointerEvent::Kind::Down: input.FeedPointerDown(e.position); break;
+      case PointerEvent::Kind::Move: input.FeedPointerMove(e.position); break;
+      case PointerEvent::Kind::Up: input.FeedPointerUp(e.position); break;
+      case PointerEvent::Kind::KeyDown: input.FeedKeyDown(e.key); break;
+      case PointerEvent::Kind::KeyUp: input.FeedKeyUp(e.key); break;
+    }
+  }
+
+  void Fail(std::string why) {
+    error_ = std::move(why);
+    phase_ = Phase::Done;
+  }
+
+  double RaceTime() const { return rt_.GetClock().Time() - raceStart_; }
+
+  // The drawing zone: the parent of the drawing's pointer probe, whose local units are the
+  // stroke's units and whose world matrix maps them to window pixels.
+  const engine::SceneObject* Zone() const {
+    LevelSystem* ls = LevelSystem::instance;
+    Drawing* drawing = ls ? ls->drawing : rt_.GetScene().FindComponent<Drawing>();
+    return drawing && drawing->paint ? drawing->paint->Parent() : nullptr;
+  }
+
+  static vec2 ToWindow(const engine::SceneObject& zone, vec2 p) {
+    const glm::vec4 w = zone.WorldMatrix() * glm::vec4(p.x, p.y, 0, 1);
+    return {w.x, w.y};
+  }
+
+  bool Tap(vec2 zoneLocal) {
+    const engine::SceneObject* zone = Zone();
+    if (!zone) return false;
+    const vec2 at = ToWindow(*zone, zoneLocal);
+    queue_.push_back({{PointerEvent::Kind::Down, at}});
+    queue_.push_back({{PointerEvent::Kind::Up, at}});
+    return true;
+  }
+
+  void KeyTap(engine::Key key) {
+    queue_.push_back({{PointerEvent::Kind::KeyDown, {}, key}});
+    queue_.push_back({{PointerEvent::Kind::KeyUp, {}, key}});
+  }
+
+  // A finger stroke: down a little before the first point, then one point per frame, then up.
+  bool DrawStroke(const CarPos& stroke) {
+    const engine::SceneObject* zone = Zone();
+    if (!zone) return false;
+    const std::vector<vec2>& pts = stroke.pos;
+    vec2 away = pts.size() > 1 && glm::distance(pts[0], pts[1]) > 1e-4f ? glm::normalize(pts[0] - pts[1]) : vec2(-1, 0);
+    vec2 lead = pts[0] + away * kLeadIn;
+    // A press outside the box is ignored by the game, so the finger starts inside it.
+    lead.x = std::clamp(lead.x, -Drawing::kBoxHalfWidth, Drawing::kBoxHalfWidth);
+    lead.y = std::clamp(lead.y, -Drawing::kBoxHalfHeight, Drawing::kBoxHalfHeight);
+    queue_.push_back({{PointerEvent::Kind::Down, ToWindow(*zone, lead)}});
+    for (vec2 p : pts) queue_.push_back({{PointerEvent::Kind::Move, ToWindow(*zone, p)}});
+    queue_.push_back({{PointerEvent::Kind::Up, ToWindow(*zone, pts.back())}});
+    return true;
+  }
+
+  static bool Shows(const engine::SceneObject* panel) { return panel && panel->ActiveInScene(); }
+
+  void Observe() {
+    Admins* ads = Admins::ads;
+    engine::Scene& scene = rt_.GetScene();
+    const double now = rt_.GetClock().Time();
+
+    switch (phase_) {
+      case Phase::Menu: {
+        if (out_.frames < kMenuSettleFrames) break;
+        std::vector<engine::Button*> buttons;
+        scene.FindComponents(buttons, true);
+        const auto it = std::find_if(buttons.begin(), buttons.end(),
+                                     [](engine::Button* b) { return b->Object().Name() == "Start Button"; });
+        if (it == buttons.end()) {
+          if (out_.frames >= kMenuGiveUpFrames) Fail("the menu shows no start button");
+          break;
+        }
+        const vec2 at = engine::ScreenRect((*it)->Object()).Center();
+        queue_.push_back({{PointerEvent::Kind::Down, at}});
+        queue_.push_back({{PointerEvent::Kind::Up, at}});
+        phase_ = Phase::Search;
+        break;
+      }
+      case Phase::Search: {
+        if (!ads || !ads->timer || !ads->timer->Object().ActiveInScene() || ads->timer->Text() != "Draw!") break;
+        if (!queue_.empty()) break;
+        bool ok = true;
+        if (o_.opponentOnly) ok = Tap({0, 0});  // releases the countdown and builds nothing
+        else if (o_.preset) KeyTap(engine::Key::T);
+        else if (o_.stroke) ok = DrawStroke(*o_.stroke);
+        if (!ok) {
+          Fail("the scene has no drawing zone");
+          break;
+        }
+        phase_ = Phase::Countdown;
+        break;
+      }
+      case Phase::Countdown: {
+        // The race starts when the motors switch on, the moment the countdown's "GO!" shows.
+        const Car* car = ads ? (ads->my ? ads->my : ads->bot) : nullptr;
+        if (car && car->oneEngine) {
+          raceStart_ = now;
+          phase_ = Phase::Race;
+        }
+        break;
+      }
+      case Phase::Race:
+      case Phase::Done:
+        break;
+    }
+
+    if (phase_ == Phase::Race && ads) {
+      if (nextRedraw_ < o_.redraws.size() && queue_.empty() && RaceTime() >= o_.redraws[nextRedraw_].time - 1e-9) {
+        if (!DrawStroke(o_.redraws[nextRedraw_].stroke)) Fail("the scene has no drawing zone");
+        ++nextRedraw_;
+      }
+      if (ads->my && !ads->my->Working() && !out_.finished) {
+        out_.finished = true;
+        out_.playerTime = RaceTime();
+      }
+      if (ads->lose && !out_.opponentTime) out_.opponentTime = RaceTime();
+      if (Shows(ads->winPanel)) out_.window = "win";
+      else if (Shows(ads->losePanel)) out_.window = "loss";
+      if (!out_.window.empty() || (o_.opponentOnly && out_.opponentTime)) phase_ = Phase::Done;
+    }
+
+    const LevelInfo* li = LevelSystem::instance ? LevelSystem::instance->li : nullptr;
+    const double dt = rt_.GetClock().DeltaTime();
+    if (ads) {
+      my_.Observe(ads->my, li ? li->currentCheck : nullptr, dt);
+      bot_.Observe(ads->bot, li ? li->botCheck : nullptr, dt);
+    }
+  }
+
+  engine::Runtime& rt_;
+  const SimOptions& o_;
+  RaceSummary& out_;
+  Phase phase_ = Phase::Menu;
+  std::deque<std::vector<PointerEvent>> queue_;
+  double raceStart_ = 0;
+  size_t nextRedraw_ = 0;
+  CarWatch my_, bot_;
+  std::string error_;
+};
+
+// The opponent alone: the game manager has no player's car, so the opponent never waits for one
+// and nothing the player's (undrawn, parked) car does can end the race.
+void WithoutPlayer(engine::Scene& scene) {
+  if (Admins* admins = scene.FindComponent<Admins>()) admins->my = nullptr;
+}
+
+double Round(double v, double unit) { return std::round(v / unit) * unit; }
+
+nlohmann::ordered_json SavedState(const engine::Store& store) {
+  nlohmann::ordered_json s;
+  s["name"] = store.HasKey(keys::kName) ? nlohmann::ordered_json(store.GetText(keys::kName)) : nlohmann::ordered_json();
+  s["learn"] = store.HasKey(keys::kLearn);
+  s["level"] = store.GetInt(keys::kLevel);
+  s["fakelevel"] = store.GetInt(keys::kFakeLevel);
+  s["fakeRoom"] = store.GetInt(keys::kFakeRoom);
+  s["rooms"] = store.GetInt(keys::kRooms);
+  s["money"] = store.GetInt(keys::kMoney);
+  s["keys"] = store.GetInt(keys::kKeys);
+  return s;
+}
+
+}  // namespace
+
+RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  RaceSummary out;
+  out.seed = o.seed;
+
+  // The saved state a player's earlier sessions would have left, written before the scene reads it.
+  if (o.level) {
+    store.SetInt(keys::kLearn, 1);
+    store.SetInt(keys::kLevel, *o.level);
+  }
+  if (o.preset) store.SetInt(keys::kPreset, *o.preset);
+  const int money = store.GetInt(keys::kMoney);
+  const int keyCount = store.GetInt(keys::kKeys);
+
+  SimOptions options = o;
+  options.tutorialRace = !store.HasKey(keys::kLearn);
+  engine::Runtime runtime({.store = &store, .content = &content, .seed = o.seed});
+  runtime.GetInput().SetScreenSize(kScreen);
+  const bool alone = o.opponentOnly;
+  runtime.SetAssembly([alone](engine::Scene& scene) {
+    AssembleLevelScene(scene);
+    if (alone) WithoutPlayer(scene);
+  });
+  runtime.LoadScene();
+
+  Driver driver(runtime, options, out);
+  while (!driver.OutOfTime() && driver.Step()) {
+  }
+  driver.Finish();
+  out.error = driver.Error();
+
+  out.coins = store.GetInt(keys::kMoney) - money;
+  out.keys = store.GetInt(keys::kKeys) - keyCount;
+  out.physicsSteps = runtime.GetClock().PhysicsStepCount();
+  out.gameSeconds = runtime.GetClock().Time();
+  out.saved = SavedState(store);
+  out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  return out;
+}
+
+nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
+  using J = nlohmann::ordered_json;
+  auto time = [](const std::optional<double>& t) { return t ? J(Round(*t, 1e-3)) : J(); };
+  auto text = [](const std::string& t) { return t.empty() ? J() : J(t); };
+  J j;
+  j["level"] = s.level ? J(*s.level) : J();
+  j["seed"] = s.seed;
+  j["finished"] = s.finished;
+  j["winner"] = text(s.winner);
+  j["player_time"] = time(s.playerTime);
+  j["opponent_time"] = time(s.opponentTime);
+  j["respawns_player"] = s.respawnsPlayer;
+  j["respawns_opponent"] = s.respawnsOpponent;
+  j["coins"] = s.coins;
+  j["keys"] = s.keys;
+  j["boosts"] = s.boosts;
+  j["opponent_redraws"] = s.opponentRedraws;
+  j["window"] = text(s.window);
+  j["frames"] = s.frames;
+  j["physics_steps"] = s.physicsSteps;
+  j["game_seconds"] = Round(s.gameSeconds, 1e-3);
+  j["wall_seconds"] = Round(s.wallSeconds, 1e-3);
+  j["saved"] = s.saved;
+  return j;
+}
+
+}  // namespace inkrace_sim

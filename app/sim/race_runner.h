@@ -1,0 +1,61 @@
+#pragma once
+// The headless race runner: one race of the real level scene with no window and no GL, played
+// the way a person plays it. The pointer presses the menu's start button where the scene shows
+// it, draws the stroke through the drawing zone when "Draw!" shows, and the T key builds a
+// ready-made car; nothing in the race is set by hand. The only set-up outside the game's own
+// operations is the saved state written before the scene is built ("learn", "level", "preset")
+// and, for the opponent racing alone, leaving the game manager without a player's car so the
+// opponent has nobody to wait for.
+//
+// What it reports is read from the game's public state: the race flags and windows of Admins,
+// the cars' Car read-outs, the opponent's Bot, the store's "money" and "keys". Respawns are seen
+// as a car appearing, stopped, 3 units above its respawn checkpoint without having driven there.
+//
+// Needs: a store and a content root owned by the caller. Deterministic: the same options, seed
+// and store give the same summary (wall-clock time aside).
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/sim_options.h"
+
+namespace engine {
+class Content;
+class Store;
+}  // namespace engine
+
+namespace inkrace_sim {
+
+struct RaceSummary {
+  std::optional<int> level;  ///< index of the level built (LevelSystem::levelId); none for the tutorial
+  uint64_t seed = 1;
+  bool finished = false;        ///< the player's car passed the finish
+  std::string winner;           ///< "player", "opponent" or empty (null)
+  std::optional<double> playerTime;    ///< game seconds from the race start (motors on)
+  std::optional<double> opponentTime;  ///< as above
+  int respawnsPlayer = 0;
+  int respawnsOpponent = 0;
+  int coins = 0;  ///< change of the store's "money" over the run
+  int keys = 0;   ///< change of the store's "keys" over the run
+  int boosts = 0;  ///< boost pads the player's car drove over
+  int opponentRedraws = 0;  ///< shapes the opponent built besides its first and its respawns
+  std::string window;  ///< "win", "loss" or empty (null)
+  uint64_t frames = 0;
+  uint64_t physicsSteps = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+  /// The saved state after the run (name, level counters, wallet), so a second run can be checked
+  /// against it.
+  nlohmann::ordered_json saved;
+  /// Set when the race could not be played at all (e.g. the scene has no start button).
+  std::string error;
+};
+
+/// Plays one race on `store` as `options` say.
+RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content);
+
+/// The summary as one JSON object (times in game seconds, null where there is none).
+nlohmann::ordered_json SummaryJson(const RaceSummary& summary);
+
+}  // namespace inkrace_sim

@@ -1,0 +1,61 @@
+#pragma once
+// The headless race runner's command line: what race to play and how the player draws it.
+//
+// Files named on the command line (strokes) are read and checked here, so a bad argument or a
+// bad file is one clear message before any scene is built. Stroke points are drawing-box units
+// (x -60..60, y -47..47), the stored-stroke JSON form {"pos":[{"x":..,"y":..},...]}.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/car_pos.h"
+
+namespace inkrace_sim {
+
+/// A stroke drawn again during the race.
+struct Redraw {
+  double time = 0;  ///< game seconds from the start of the race (motors on)
+  std::string file;
+  CarPos stroke;
+};
+
+struct SimOptions {
+  /// Level index stored as "level" (with "learn") before the scene is built; unset = the store's own.
+  std::optional<int> level;
+  /// Leave "learn" absent: the tutorial race (only on a store that has not won it).
+  bool tutorial = false;
+  uint64_t seed = 1;
+  /// Frame time in real seconds, (0, 1/3].
+  double dt = 1.0 / 60.0;
+  /// The run stops after this much game time, seconds (menu, search and countdown included).
+  double maxSeconds = 180;
+  /// The player's first stroke, drawn when "Draw!" shows.
+  std::optional<CarPos> stroke;
+  std::string strokeFile;
+  std::vector<Redraw> redraws;  ///< in ascending time
+  /// Ready-made car 1..8: stored as "preset" and built with the T key when "Draw!" shows.
+  std::optional<int> preset;
+  /// The opponent races alone: the player never draws and is not waited for.
+  bool opponentOnly = false;
+  /// Folder of a store kept across runs (DIR/save.db); empty = a fresh temporary store.
+  std::string saveDir;
+  bool help = false;
+  /// Set by the runner: the store had no "learn" when the scene was built.
+  bool tutorialRace = false;
+};
+
+struct SimParse {
+  SimOptions options;
+  std::string error;  ///< one line naming the argument or file; empty when fine
+};
+
+/// Parses the arguments after the program name, reading the stroke files they name.
+SimParse ParseSimOptions(std::span<const std::string_view> args);
+/// Reads a stored-stroke file; the error names the file.
+engine::Result<CarPos> ReadStrokeFile(const std::string& path);
+std::string SimUsage();
+
+}  // namespace inkrace_sim

@@ -1,0 +1,140 @@
+# The headless race runner, run as a player would run it. This file serves twice: included by
+# tests/CMakeLists.txt it registers the tests; run with `cmake -P` (CASE set) it is one of them.
+if(CMAKE_SCRIPT_MODE_FILE)
+  # Runs the sim; sets <prefix>_RC, <prefix>_OUT (stdout) and <prefix>_ERR.
+  function(sim prefix)
+    execute_process(COMMAND "${SIM}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 600)
+    string(STRIP "${out}" out)
+    set(${prefix}_RC "${rc}" PARENT_SCOPE)
+    set(${prefix}_OUT "${out}" PARENT_SCOPE)
+    set(${prefix}_ERR "${err}" PARENT_SCOPE)
+  endfunction()
+  function(expect_race prefix)
+    if(NOT ${prefix}_RC EQUAL 0)
+      message(FATAL_ERROR "inkrace-sim exited with ${${prefix}_RC}: ${${prefix}_ERR}")
+    endif()
+    string(JSON type ERROR_VARIABLE bad TYPE "${${prefix}_OUT}")
+    if(bad OR NOT type STREQUAL "OBJECT")
+      message(FATAL_ERROR "inkrace-sim did not print one JSON object: ${${prefix}_OUT}")
+    endif()
+  endfunction()
+  # The summary without its wall-clock time, the one value a rerun may change.
+  function(without_wall out json)
+    string(JSON j REMOVE "${json}" wall_seconds)
+    set(${out} "${j}" PARENT_SCOPE)
+  endfunction()
+  set(STROKE "${SOURCE_DIR}/content/strokes/3.json")
+
+  if(CASE STREQUAL "same_seed")
+    # The first level with stored stroke 3 is finished, has a winner, and plays the same twice.
+    sim(a --level 0 --seed 7 --stroke "${STROKE}" --redraw "6:${SOURCE_DIR}/content/strokes/5.json")
+    sim(b --level 0 --seed 7 --stroke "${STROKE}" --redraw "6:${SOURCE_DIR}/content/strokes/5.json")
+    expect_race(a)
+    expect_race(b)
+    message("${a_OUT}")
+    string(JSON finished GET "${a_OUT}" finished)
+    string(JSON winner GET "${a_OUT}" winner)
+    string(JSON window GET "${a_OUT}" window)
+    if(NOT finished STREQUAL "ON" OR winner STREQUAL "" OR window STREQUAL "")
+      message(FATAL_ERROR "the race was not played to its end: ${a_OUT}")
+    endif()
+    without_wall(ja "${a_OUT}")
+    without_wall(jb "${b_OUT}")
+    if(NOT ja STREQUAL jb)
+      message(FATAL_ERROR "two runs with seed 7 differ:\n${a_OUT}\n${b_OUT}")
+    endif()
+    # Another seed draws other random numbers (the opponent's stroke, its name); the summary must
+    # still be a whole race.
+    sim(c --level 0 --seed 8 --stroke "${STROKE}")
+    expect_race(c)
+
+  elseif(CASE STREQUAL "bad_arguments")
+    # Each bad call: exit code 2, one line on stderr, nothing on stdout.
+    set(cases
+        "--level|x|--stroke|${STROKE}"
+        "--level|-1|--stroke|${STROKE}"
+        "--level|99|--stroke|${STROKE}"
+        "--level|0"
+        "--level|0|--stroke|${SOURCE_DIR}/content/strokes/missing.json"
+        "--level|0|--stroke|${SOURCE_DIR}/content/levels/index.json"
+        "--level|0|--stroke|${STROKE}|--dt|0"
+        "--level|0|--stroke|${STROKE}|--dt|1"
+        "--level|0|--stroke|${STROKE}|--max-seconds|-5"
+        "--level|0|--stroke|${STROKE}|--redraw|5"
+        "--level|0|--stroke|${STROKE}|--preset|9"
+        "--level|0|--stroke|${STROKE}|--seed"
+        "--level|0|--opponent-only|--stroke|${STROKE}"
+        "--tutorial|--level|0|--stroke|${STROKE}"
+        "--level|0|--stroke|${STROKE}|--fast")
+    foreach(c ${cases})
+      string(REPLACE "|" ";" argv "${c}")
+      sim(r ${argv})
+      string(STRIP "${r_ERR}" err)
+      string(FIND "${err}" "\n" newline)
+      if(NOT r_RC EQUAL 2 OR NOT r_OUT STREQUAL "" OR err STREQUAL "" OR NOT newline EQUAL -1)
+        message(FATAL_ERROR "inkrace-sim ${argv}: exit ${r_RC}, stdout \"${r_OUT}\", stderr \"${r_ERR}\"")
+      endif()
+      message("${argv}: ${err}")
+    endforeach()
+
+  elseif(CASE STREQUAL "save_continues")
+    # A store kept in a folder: the second run goes on where the first stopped.
+    file(REMOVE_RECURSE "${WORK}")
+    file(MAKE_DIRECTORY "${WORK}")
+    sim(first --save "${WORK}" --level 0 --stroke "${STROKE}")
+    expect_race(first)
+    message("${first_OUT}")
+    string(JSON window GET "${first_OUT}" window)
+    if(NOT window STREQUAL "win")
+      message(FATAL_ERROR "the first race was meant to be won: ${first_OUT}")
+    endif()
+    string(JSON name1 GET "${first_OUT}" saved name)
+    string(JSON level1 GET "${first_OUT}" saved level)
+    string(JSON money1 GET "${first_OUT}" saved money)
+    string(JSON fake1 GET "${first_OUT}" saved fakelevel)
+    # No --level: the level is the store's own.
+    sim(second --save "${WORK}" --seed 2 --stroke "${STROKE}")
+    expect_race(second)
+    message("${second_OUT}")
+    string(JSON played GET "${second_OUT}" level)
+    string(JSON name2 GET "${second_OUT}" saved name)
+    string(JSON money2 GET "${second_OUT}" saved money)
+    string(JSON coins2 GET "${second_OUT}" coins)
+    string(JSON fake2 GET "${second_OUT}" saved fakelevel)
+    string(JSON window2 GET "${second_OUT}" window)
+    math(EXPR expected_money "${money1} + ${coins2}")
+    if(NOT level1 EQUAL 1 OR NOT played EQUAL level1 OR NOT name2 STREQUAL name1 OR NOT money2 EQUAL expected_money)
+      message(FATAL_ERROR "the second run did not continue the first: level ${level1} -> played ${played}, "
+                          "name ${name1} -> ${name2}, money ${money1} + ${coins2} -> ${money2}")
+    endif()
+    if(window2 STREQUAL "win" AND NOT fake2 EQUAL fake1 + 1)
+      message(FATAL_ERROR "a won second race did not advance the shown level: ${fake1} -> ${fake2}")
+    endif()
+    file(REMOVE_RECURSE "${WORK}")
+
+  elseif(CASE STREQUAL "check_levels")
+    execute_process(COMMAND "${SOURCE_DIR}/scripts/check-levels" --sim "${SIM}" ${CHECK_ARGS}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 900)
+    message("${out}${err}")
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "scripts/check-levels failed (${rc})")
+    endif()
+  else()
+    message(FATAL_ERROR "unknown CASE \"${CASE}\"")
+  endif()
+  return()
+endif()
+
+if(TARGET inkrace-sim)
+  foreach(case same_seed bad_arguments save_continues)
+    add_test(NAME sim.${case}
+             COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSIM=$<TARGET_FILE:inkrace-sim> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                     -DWORK=${CMAKE_BINARY_DIR}/sim-save-test -P ${CMAKE_CURRENT_LIST_FILE})
+    set_tests_properties(sim.${case} PROPERTIES TIMEOUT 600 LABELS sim)
+  endforeach()
+  # The level check in its short form: every level and seed for the opponent, a few strokes.
+  add_test(NAME sim.check_levels
+           COMMAND ${CMAKE_COMMAND} -DCASE=check_levels -DSIM=$<TARGET_FILE:inkrace-sim> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                   "-DCHECK_ARGS=--seeds;20;--strokes;3;--max-seconds;120;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
+  set_tests_properties(sim.check_levels PROPERTIES TIMEOUT 900 LABELS sim)
+endif()
