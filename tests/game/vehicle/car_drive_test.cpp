@@ -1,6 +1,7 @@
 // A rig car with its motors on drives every shipped level from the start to the finish.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -58,5 +59,31 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel,
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));
                          });
+
+}  // namespace
+
+namespace {
+
+// Every body's pose after a scripted race, folded into one number.
+uint64_t PoseHash(const std::string& level, bool withBot) {
+  vehicle_test::Race race({.level = level, .bot = withBot});
+  race.Rt().RunGameSeconds(12);
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    h = (h ^ bits) * 1099511628211ull;
+  };
+  for (const CarRig* r : {&race.my, &race.bot})
+    for (const engine::RigidBody* b : r->rbs) {
+      const glm::vec3 p = b->Object().Position();
+      mix(p.x), mix(p.y), mix(b->Object().EulerAngles().z);
+    }
+  return h;
+}
+
+TEST(Determinism, TheSameRaceGivesBitIdenticalPoses) {
+  EXPECT_EQ(PoseHash("level2.json", true), PoseHash("level2.json", true));
+}
 
 }  // namespace

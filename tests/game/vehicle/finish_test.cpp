@@ -49,6 +49,7 @@ TEST(Finish, TheSlowMotionRampStepsBackToFullSpeed) {
 
 }  // namespace
 
+#include "engine/core/log.h"
 #include "engine/fx/animation.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_info.h"
@@ -74,8 +75,10 @@ TEST(AddFinish, GivesTheBuiltLevelsFinishAreaItsEffectsAndTheChestsClip) {
   finish->ChestOpen();
   EXPECT_TRUE(finish->anim->IsPlaying());
 
+  engine::LogCapture log;
   engine::SceneObject& bare = rt.Scene().CreateObject("No level");
   EXPECT_EQ(AddFinish(rt.Scene(), bare), nullptr);
+  EXPECT_TRUE(log.Contains("No level"));
 }
 
 }  // namespace
