@@ -397,3 +397,42 @@ TEST(Collecting, OnlyThePlayersCarTakesCoinsKeysAndGates) {
 }
 
 }  // namespace
+
+#include "game/vehicle/ga_z.h"
+
+namespace {
+
+TEST(DevelopmentKeys, KLiftsBothCarsWithOneImpulse) {
+  StillWorld w;
+  const float my0 = StillWorld::Momentum(w.my).y, bot0 = StillWorld::Momentum(w.bot).y;
+  engine::Input& input = w.Rt().Runtime().GetInput();
+  input.BeginFrame();
+  input.FeedKeyDown(engine::Key::K);
+  w.Rt().Runtime().Frame(kStep);
+  input.FeedKeyUp(engine::Key::K);
+  w.Rt().Run(2, kStep);
+  EXPECT_NEAR(StillWorld::Momentum(w.my).y - my0, 5200, 5);
+  EXPECT_NEAR(StillWorld::Momentum(w.bot).y - bot0, 5200, 5);
+}
+
+TEST(GaZ, DrivesItsJointsLikeACarAndBacksUpWhileVIsHeld) {
+  StillWorld w({.bot = false});
+  w.my.car->SetEnabled(false);  // the test car takes over the same joints
+  GaZ& gaz = w.my.root->AddComponent<GaZ>();
+  gaz.body = w.my.car->body;
+  gaz.wheel1 = w.my.wheelJoint1, gaz.wheel2 = w.my.wheelJoint2;
+  gaz.hyro1 = w.my.hyroJoint1, gaz.hyro2 = w.my.hyroJoint2;
+  gaz.oneEngine = gaz.twoEngine = true;
+  gaz.force = 500;
+  w.Rt().Run(2);
+  EXPECT_FLOAT_EQ(gaz.targetVelocity, -1000);
+  EXPECT_FLOAT_EQ(w.my.wheelJoint2->Motor().targetVelocity, -1000);
+  EXPECT_FLOAT_EQ(w.my.hyroJoint1->Motor().targetVelocity, 1000);
+  EXPECT_TRUE(w.my.wheelJoint1->Motor().freeSpin);
+  w.Rt().Runtime().GetInput().FeedKeyDown(engine::Key::V);
+  w.Rt().Run(2);
+  EXPECT_FLOAT_EQ(gaz.targetVelocity, 1000);
+  EXPECT_FLOAT_EQ(w.my.wheelJoint1->Motor().targetVelocity, 1000);
+}
+
+}  // namespace
