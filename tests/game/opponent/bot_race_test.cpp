@@ -26,7 +26,6 @@ struct Outcome {
 // that has not gained a unit of x in that many seconds is given up on (only a redraw could move
 // it, and the fixed-shape runs have none).
 Outcome Drive(BotScene& s, bool race, double stall = 0) {
-  engine::LogCapture quiet;  // strokes below the box log "Error" at every redraw
   s.A()._start = race;
   s.A().bot->oneEngine = s.A().bot->twoEngine = true;
   const double t0 = s.Rt().Clock().Time();
@@ -57,6 +56,7 @@ std::string Cell(const Outcome& r) {
 }
 
 TEST(BotRace, AloneItFinishesEveryLevelWithinTwoMinutesForAtLeast18Of20Seeds) {
+  engine::LogCapture quiet;  // strokes below the box log "Error" at every drawing
   std::printf("[ bot race ] finish time, game s (redraws), opponent alone, seeds 1-20\n");
   for (const char* level : kLevels) {
     SCOPED_TRACE(level);
@@ -74,6 +74,7 @@ TEST(BotRace, AloneItFinishesEveryLevelWithinTwoMinutesForAtLeast18Of20Seeds) {
 }
 
 TEST(BotRace, EachStoredStrokeAsAFixedShape) {
+  engine::LogCapture quiet;  // strokes below the box log "Error" at every drawing
   std::printf("[ bot fixed] finish time, game s, one stored stroke, no redraw; DNF = not there in 120 s or no headway for 20 s; * = respawned\n");
   std::printf("[ bot fixed] %-8s", "stroke");
   for (const char* level : kLevels) std::printf(" %12s", level);
@@ -85,10 +86,7 @@ TEST(BotRace, EachStoredStrokeAsAFixedShape) {
       BotScene s({.level = level});
       auto stroke = SaveLoad::instance->Load(id);
       ASSERT_TRUE(stroke) << id;
-      {
-        engine::LogCapture quiet;
-        s.B().Draw(*stroke);
-      }
+      s.B().Draw(*stroke);
       const int before = s.B().Draws();
       // Outside a race the opponent never redraws on its own; only a respawn (a fall behind the
       // start) would give it another shape.
