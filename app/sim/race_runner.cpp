@@ -273,7 +273,8 @@ void WithoutPlayer(engine::Scene& scene) {
   if (Admins* admins = scene.FindComponent<Admins>()) admins->my = nullptr;
 }
 
-double Round(double v, double unit) { return std::round(v / unit) * unit; }
+// Dividing keeps the shortest decimal form ("0.237"), which multiplying by 0.001 would not.
+double Round3(double v) { return std::round(v * 1000) / 1000; }
 
 nlohmann::ordered_json SavedState(const engine::Store& store) {
   nlohmann::ordered_json s;
@@ -332,7 +333,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
 
 nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   using J = nlohmann::ordered_json;
-  auto time = [](const std::optional<double>& t) { return t ? J(Round(*t, 1e-3)) : J(); };
+  auto time = [](const std::optional<double>& t) { return t ? J(Round3(*t)) : J(); };
   auto text = [](const std::string& t) { return t.empty() ? J() : J(t); };
   J j;
   j["level"] = s.level ? J(*s.level) : J();
@@ -350,8 +351,8 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["window"] = text(s.window);
   j["frames"] = s.frames;
   j["physics_steps"] = s.physicsSteps;
-  j["game_seconds"] = Round(s.gameSeconds, 1e-3);
-  j["wall_seconds"] = Round(s.wallSeconds, 1e-3);
+  j["game_seconds"] = Round3(s.gameSeconds);
+  j["wall_seconds"] = Round3(s.wallSeconds);
   j["saved"] = s.saved;
   return j;
 }

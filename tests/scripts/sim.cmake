@@ -119,6 +119,16 @@ if(CMAKE_SCRIPT_MODE_FILE)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "scripts/check-levels failed (${rc})")
     endif()
+  elseif(CASE STREQUAL "check_levels_catches")
+    # Five game seconds are too few for any level: every level must then be reported unfinishable.
+    execute_process(COMMAND "${SOURCE_DIR}/scripts/check-levels" --sim "${SIM}" --seeds 3 --strokes 0 --max-seconds 5
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
+    message("${out}${err}")
+    string(REGEX MATCHALL "FAIL: opponent unfinished in 3 of 3" fails "${out}")
+    list(LENGTH fails n)
+    if(rc EQUAL 0 OR n LESS 5)
+      message(FATAL_ERROR "scripts/check-levels passed levels no opponent could finish (exit ${rc}, ${n} failures)")
+    endif()
   else()
     message(FATAL_ERROR "unknown CASE \"${CASE}\"")
   endif()
@@ -126,7 +136,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 if(TARGET inkrace-sim)
-  foreach(case same_seed bad_arguments save_continues)
+  foreach(case same_seed bad_arguments save_continues check_levels_catches)
     add_test(NAME sim.${case}
              COMMAND ${CMAKE_COMMAND} -DCASE=${case} -DSIM=$<TARGET_FILE:inkrace-sim> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
                      -DWORK=${CMAKE_BINARY_DIR}/sim-save-test -P ${CMAKE_CURRENT_LIST_FILE})
