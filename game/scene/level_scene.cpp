@@ -14,6 +14,7 @@
 #include "engine/resources/content.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/poly_line.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_library.h"
 #include "engine/ui/text_field.h"
@@ -27,13 +28,17 @@
 #include "game/flow/room_s.h"
 #include "game/flow/ui_controller.h"
 #include "game/opponent/bot.h"
+#include "game/progression/customize_system.h"
 #include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/gift_ui.h"
 #include "game/progression/missions.h"
 #include "game/progression/progression_ui.h"
+#include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/stand_in_car.h"
+#include "game/services/ads_ui.h"
+#include "game/services/my_ads_manager.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
@@ -41,6 +46,7 @@
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
 
@@ -99,9 +105,6 @@ std::vector<vec2> PresetStroke(int preset) {
   }
   return p;
 }
-
-const vec4 kPresetColors[] = {kInk, kBlue, kOrange, kPurple, kGreen, kRed, {0.1f, 0.6f, 0.65f, 1}, {0.85f, 0.3f, 0.6f, 1},
-                              {0.35f, 0.3f, 0.25f, 1}};
 
 // A miniature car: the stroke and two wheels at its ends.
 void CarPicture(engine::Scene& scene, SceneObject& parent, int preset, float scale, vec4 color) {
@@ -248,7 +251,8 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
     SceneObject& p = Node(scene, "Preset " + std::to_string(k), previews, {.size = {600, 360}});
     if (k > 0) {
       Card(p, {1, 1, 1, 0.88f}, 60);
-      CarPicture(scene, p, k, 4.0f, kPresetColors[k]);
+      // The shop's own picture of the preset, so the menu shows the car the player picked.
+      Icon(Node(scene, "Car", p, {.size = {420, 308}}, {0, 25}), "presets/preset_" + std::to_string(k));
       Text(Node(scene, "Caption", p, {.size = {500, 70}}, {0, -135}), "READY-MADE CAR " + std::to_string(k), 44,
            Shade(kInk, 1) * vec4(1, 1, 1, 0.75f));
       PopOnShow(p);
@@ -276,7 +280,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   m.missionsButton = &missionsButton.Object();
 
   Button& start = PillButton(scene, "Start Button", panel, {.size = {660, 210}, .anchored = true, .anchor = {0.5f, 0},
-                                                            .anchoredPosition = {0, 255}},
+                                                            .anchoredPosition = {0, 285}},
                              {}, kOrange, "START", 120);
   start.Bind(admins, "StartGame");
   auto pulse = std::make_shared<engine::AnimationClip>();
@@ -409,9 +413,10 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
   go.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {goClip}, .playAutomatically = true});
   go.SetActive(false);
 
-  // The drawing zone: scaled so that one local unit is one unit of the drawing box.
+  // The drawing zone: scaled so that one local unit is one unit of the drawing box; clear of the
+  // advert banner along the bottom edge.
   SceneObject& zone = Node(scene, "Draw Panel", panel, {.size = kDrawBox, .anchored = true, .anchor = {0.5f, 0},
-                                                        .anchoredPosition = {0, 420}});
+                                                        .anchoredPosition = {0, 500}});
   zone.SetLocalScale(kZoneScale);
   zone.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.38f},
                                     .cornerRadius = 7,
@@ -440,7 +445,7 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
   return r;
 }
 
-SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, UnlockedSystem& unlocked) {
   SceneObject& panel = Full(scene, "Win Panel", canvas);
   SceneObject& card = Window(scene, panel, {900, 980}, kOrange, "YOU WIN!");
   PopOnShow(card);
@@ -456,9 +461,7 @@ SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, Admins& admins)
   Text(Node(scene, "Amount", reward, {.size = {220, 100}}, {50, 0}), "+40", 84, {0.85f, 0.5f, 0.05f, 1});
   Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -110}), "Your drawing beat the rival!", 48,
        {0.13f, 0.16f, 0.36f, 0.8f});
-  Admins* a = &admins;
-  PillButton(scene, "Continue", card, {.size = {580, 180}}, {0, -320}, kGreen, "CONTINUE", 90)
-      .onClick = [a](Button& b) { a->ReloadSceneDelay(&b.Object()); };
+  BuildWinClaims(scene, card, unlocked);
   panel.SetActive(false);
   return panel;
 }
@@ -479,13 +482,12 @@ SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins
   return panel;
 }
 
-SceneObject& BuildUnlock(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
+SceneObject& BuildUnlock(engine::Scene& scene, SceneObject& canvas, Admins& admins, UnlockedSystem& unlocked) {
   SceneObject& panel = Full(scene, "Unlock Panel", canvas);
   SceneObject& card = Window(scene, panel, {900, 980}, kPurple, "NEW ITEM!");
   PopOnShow(card);
   Icon(Node(scene, "Shine", card, {.size = {620, 620}}, {0, 150}), "builtin/glow", {1, 0.85f, 0.3f, 0.8f});
-  SceneObject& item = Node(scene, "Item", card, {.size = {300, 300}}, {0, 150});
-  item.AddComponent<Image>(ImageDef{.sprite = kCarIcon, .color = kPurple, .preserveAspect = true, .raycastTarget = false});
+  BuildMilestoneItem(scene, card, unlocked);
   Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -90}), "A reward for your progress!", 50,
        {0.13f, 0.16f, 0.36f, 0.85f});
   PillButton(scene, "Great", card, {.size = {560, 180}}, {0, -320}, kGreen, "GREAT!", 90).Bind(admins, "ReloadAfterUnlcok");
@@ -537,37 +539,15 @@ SceneObject& CloseButton(engine::Scene& scene, SceneObject& card, vec2 at, Admin
   return close.Object();
 }
 
-SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins, PageSystem*& pages) {
+SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins, CustomizeSystem& customize,
+                       PageSystem*& pages) {
   SceneObject& panel = Full(scene, "Car Shop Panel", canvas);
   SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "SHOP", -30);
   CloseButton(scene, card, {440, 730}, admins, "ShopSwitch");
-  auto tile = [&](SceneObject& page, int i, int columns, vec2 size, float top) -> SceneObject& {
-    const int c = i % columns, r = i / columns;
-    const float x = (static_cast<float>(c) - (columns - 1) * 0.5f) * (size.x + 30);
-    SceneObject& t = Node(scene, "Item " + std::to_string(i), page, {.size = size}, {x, top - r * (size.y + 30)});
-    t.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 1}, .cornerRadius = 36, .borderColor = {0.13f, 0.16f, 0.36f, 0.1f},
-                                   .borderWidth = 4});
-    t.AddComponent<Button>();
-    return t;
-  };
+  // The eighteen wheels, nine a page; the page system slides the second one in from the right.
   SceneObject& page1 = Node(scene, "Page1", card, {.size = {940, 1200}}, {0, -40});
-  Text(Node(scene, "Heading", page1, {.size = {800, 80}}, {0, 520}), "WHEELS", 64, kInk);
-  const vec4 hubs[] = {kOrange, kBlue, kGreen, kPurple, kRed, kYellow, {0.1f, 0.6f, 0.65f, 1}, {0.85f, 0.3f, 0.6f, 1}, kInk};
-  for (int i = 0; i < 9; ++i) {
-    SceneObject& t = tile(page1, i, 3, {270, 270}, 330);
-    Icon(Node(scene, "Tyre", t, {.size = {180, 180}}, {0, 20}), "builtin/circle", {0.12f, 0.12f, 0.15f, 1});
-    Icon(Node(scene, "Rim", t, {.size = {120, 120}}, {0, 20}), "builtin/circle", {0.92f, 0.92f, 0.95f, 1});
-    Icon(Node(scene, "Hub", t, {.size = {70, 70}}, {0, 20}), i % 3 == 1 ? "builtin/star" : "builtin/circle", hubs[i]);
-    Text(Node(scene, "Price", t, {.size = {220, 50}}, {0, -100}), i == 0 ? "OWNED" : std::to_string(100 * i), 40,
-         i == 0 ? kGreen : kInk);
-  }
   SceneObject& page2 = Node(scene, "Page2", card, {.size = {940, 1200}}, {4000, -40});
-  Text(Node(scene, "Heading", page2, {.size = {800, 80}}, {0, 520}), "READY-MADE CARS", 64, kInk);
-  for (int i = 0; i < 8; ++i) {
-    SceneObject& t = tile(page2, i, 2, {420, 230}, 350);
-    CarPicture(scene, t, i + 1, 2.4f, kPresetColors[i + 1]);
-    Text(Node(scene, "Name", t, {.size = {380, 44}}, {0, -85}), "CAR " + std::to_string(i + 1), 36, kInk);
-  }
+  BuildWheelPages(scene, page1, page2, customize);
   pages = &card.AddComponent<PageSystem>();
   pages->page1 = &page1;
   pages->page2 = &page2;
@@ -581,6 +561,24 @@ SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins
     (i == 0 ? pages->dot1 : pages->dot2) = &im;
   }
   Text(Node(scene, "Swipe", card, {.size = {600, 50}}, {0, -625}), "swipe to see more", 36, {0.13f, 0.16f, 0.36f, 0.5f});
+  panel.SetActive(false);
+  return panel;
+}
+
+// The ready-made cars: a window of their own (the shop's two pages hold the wheels), opened from the
+// menu's cars button and closed back to the menu.
+SceneObject& BuildCars(engine::Scene& scene, SceneObject& canvas, SceneObject& menu, CustomizeSystem& customize) {
+  SceneObject& panel = Full(scene, "Cars Panel", canvas);
+  SceneObject& card = Window(scene, panel, {1000, 1500}, kPurple, "CARS", -30);
+  SceneObject* p = &panel;
+  SceneObject* m = &menu;
+  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 730}, kRed, "", 0);
+  Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
+  close.onClick = [p, m](Button&) {
+    p->SetActive(false);
+    m->SetActive(true);
+  };
+  BuildPresetGrid(scene, Node(scene, "Presets", card, {.size = {940, 1200}}, {0, -40}), customize);
   panel.SetActive(false);
   return panel;
 }
@@ -682,7 +680,14 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& missionsSystem = systems.AddComponent<Missions>();
   missionsSystem.missions = progression_ui::DefaultMissions();
   auto& gift = systems.AddComponent<GiftSystem>();
-  auto& unlocked = systems.AddComponent<UnlockedSystem>();
+  // The process-wide local service (INKRACE_ADS=none switches its adverts off).
+  auto& adsManager = systems.AddComponent<MyAdsManager>();
+  auto& customize = systems.AddComponent<CustomizeSystem>();
+  BuildWheelSkinTemplates(scene, customize, CarRigDef{}.wheelRadius);
+  customize.firstWheel = myRig.wheelHolder1;
+  customize.secondWheel = myRig.wheelHolder2;
+  customize.firsWheelBot = botRig.wheelHolder1;
+  customize.secondWheelBot = botRig.wheelHolder2;
   systems.AddComponent<PerfectSystem>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
   drawing.SetEnabled(false);
@@ -707,6 +712,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   };
   // Started after the level system, so it keeps the offset the level start gives car and camera.
   cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
+  // After the level system too: the level index it reads at its start decides the prize and the
+  // fivefold claim. After the shop, whose start rebuilds what is owned.
+  auto& unlocked = scene.CreateObject("Unlocks").AddComponent<UnlockedSystem>();
+  unlocked.LoadContent(scene.GetRuntime().GetContent());
 
   // --- canvas ------------------------------------------------------------------------------------
   SceneObject& canvas = scene.CreateObject("Canvas");
@@ -714,15 +723,23 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& admins = scene.CreateObject("Admins").AddComponent<Admins>();
 
   Menu menu = BuildMenu(scene, canvas, admins);
+  // The privacy and consent screen, next to the haptics switch.
+  SceneObject& privacy = Node(scene, "Privacy Button", *menu.panel,
+                              {.size = {110, 110}, .anchored = true, .anchor = {1, 1}, .anchoredPosition = {-250, -95}});
+  Card(privacy, kWhite, 55);
+  privacy.AddComponent<Button>().Bind(adsManager, "PrivacyPolicy");
+  Text(Node(scene, "Info", privacy, {.size = {80, 80}}), "i", 66, kInk);
   Race race = BuildRace(scene, canvas);
   Search search = BuildSearch(scene, canvas);
   Learn learn = BuildLearn(scene, canvas);
   SceneObject* tryAgain = nullptr;
-  SceneObject& win = BuildWin(scene, canvas, admins);
+  SceneObject& win = BuildWin(scene, canvas, unlocked);
+  SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
   SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
-  SceneObject& unlock = BuildUnlock(scene, canvas, admins);
+  SceneObject& unlock = BuildUnlock(scene, canvas, admins, unlocked);
   PageSystem* pages = nullptr;
-  SceneObject& shop = BuildShop(scene, canvas, admins, pages);
+  SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
+  SceneObject& cars = BuildCars(scene, canvas, *menu.panel, customize);
   SceneObject& missions = BuildMissions(scene, canvas, missionsSystem);
   progression_ui::BuildMissionsWarning(scene, *menu.missionsButton, missionsSystem);
   // Keys between the wallet and the haptics switch; the chests open over the win window.
@@ -733,17 +750,23 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& walletView = canvas.AddComponent<WalletView>();
   walletView.counter = counter.counter;
   walletView.racePanel = race.panel;
-  walletView.windows = {&win, &unlock, &giftWindow};
+  walletView.windows = {&win, &prizeWindow, &unlock, &giftWindow};
 
-  // The cars button opens the shop on its ready-made cars.
-  Admins* a = &admins;
-  menu.presetButton->GetComponent<Button>()->onClick = [a, pages](Button&) {
-    a->ShopSwitch();
-    if (pages && pages->page1On) {
-      pages->page1On = false;
-      if (pages->dot1) pages->dot1->sprite = pages->dotOff;
-      if (pages->dot2) pages->dot2->sprite = pages->dotOn;
-    }
+  // The player's car puts on the chosen wheels as the race starts (choosing in the shop does not
+  // change the car), once: every copy stays on the holder.
+  menu.panel->FindDescendant("Start Button")->GetComponent<Button>()->onClick =
+      [shop = &customize, dressed = false](Button&) mutable {
+        if (dressed) return;
+        shop->SpawnWheel();
+        dressed = true;
+      };
+
+  // The cars button opens the ready-made cars in place of the menu.
+  SceneObject* carsPanel = &cars;
+  SceneObject* menuPanel = menu.panel;
+  menu.presetButton->GetComponent<Button>()->onClick = [carsPanel, menuPanel](Button&) {
+    carsPanel->SetActive(true);
+    menuPanel->SetActive(false);
   };
 
   // --- the game manager --------------------------------------------------------------------------
@@ -798,6 +821,11 @@ void AssembleLevelScene(engine::Scene& scene) {
   ui.tryAgain = tryAgain;
   ui.plus = {};
 
+  // The adverts cover everything but the coins, which land after a video's reward.
+  AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
+  // The tile goes to the free strip left of the preset preview, and only the menus show it.
+  if (auto* rect = adsScreen.crossPromo->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {110, -130};
+  canvas.AddComponent<PromoView>().racePanel = race.panel;
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;

@@ -402,7 +402,11 @@ TEST(AdminsRaceEnd, TutorialAndFiveWinsAdvanceTheCounters) {
       EXPECT_EQ(rt.Store().GetInt(keys::kFakeRoom), 4);
       EXPECT_FALSE(rt.Store().HasKey(keys::kRooms) && rt.Store().GetInt(keys::kRooms) != 0);
     }
-    if (race < 5) Tap(rt, engine::Key::R);
+    if (race < 5) {
+      Tap(rt, engine::Key::R);
+      // A milestone item due after this win takes the first reload; the next one goes through.
+      if (Admins::ads->unlockPanel->ActiveSelf()) Tap(rt, engine::Key::R);
+    }
   }
   EXPECT_EQ(rt.Store().GetInt(keys::kLevel), 5);
   EXPECT_EQ(rt.Store().GetInt(keys::kFakeLevel), 6);
@@ -410,6 +414,7 @@ TEST(AdminsRaceEnd, TutorialAndFiveWinsAdvanceTheCounters) {
   EXPECT_EQ(rt.Store().GetInt(keys::kRooms), 1);
   // The next scene wraps "level" past the five layouts; the shown number keeps growing.
   Tap(rt, engine::Key::R);
+  if (Admins::ads->unlockPanel->ActiveSelf()) Tap(rt, engine::Key::R);
   EXPECT_EQ(rt.Store().GetInt(keys::kLevel), 0);
   EXPECT_EQ(Admins::ads->lvl->Text(), "LEVEL 6");
 }

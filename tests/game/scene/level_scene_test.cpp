@@ -2,6 +2,8 @@
 // from their buttons, the start path reaches the race, and a reload builds it all again.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/fx/background_gradient.h"
 #include "engine/fx/camera.h"
@@ -19,6 +21,7 @@
 #include "game/flow/page_system.h"
 #include "game/flow/room_s.h"
 #include "game/flow/ui_controller.h"
+#include "game/progression/customize_system.h"
 #include "game/scene/level_scene.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
@@ -129,15 +132,22 @@ TEST(LevelScene, MenuButtonsOpenTheirWindows) {
   EXPECT_FALSE(a->carShopPanel->ActiveSelf());
   EXPECT_TRUE(a->mainPanel->ActiveSelf());
 
-  // The cars button opens the shop on its second page.
-  ButtonNamed(scene, "Preset Button")->Click();
-  EXPECT_TRUE(a->carShopPanel->ActiveSelf());
+  // The shop's second page slides in; the cars button opens the ready-made cars' own window.
+  a->ShopSwitch();
   auto* pages = a->carShopPanel->GetComponentInChildren<PageSystem>();
   ASSERT_NE(pages, nullptr);
-  EXPECT_FALSE(pages->page1On);
+  pages->page1On = false;
   rt.Run(14);
   EXPECT_EQ(pages->page2->LocalPosition().x, 0);
   a->ShopSwitch();
+  ButtonNamed(scene, "Preset Button")->Click();
+  engine::SceneObject* cars = scene.Find("Cars Panel");
+  ASSERT_NE(cars, nullptr);
+  EXPECT_TRUE(cars->ActiveSelf());
+  EXPECT_FALSE(a->mainPanel->ActiveSelf());
+  cars->FindDescendant("Close")->GetComponent<engine::Button>()->Click();
+  EXPECT_FALSE(cars->ActiveSelf());
+  EXPECT_TRUE(a->mainPanel->ActiveSelf());
 
   ButtonNamed(scene, "Missions Button")->Click();
   EXPECT_TRUE(a->missionsPanel->ActiveSelf());
@@ -177,14 +187,28 @@ TEST(LevelScene, StartLeadsThroughTheSearchIntoTheRace) {
   EXPECT_EQ(a->timer->Text(), "Draw!");
 }
 
+// Objects of the scene but the opponent's wheel skins, a random pick of differently built looks.
+size_t ObjectsButTheRivalsSkins(const engine::Scene& scene) {
+  size_t n = scene.ObjectCount();
+  std::function<size_t(const engine::SceneObject&)> below = [&](const engine::SceneObject& o) {
+    size_t k = 0;
+    for (const engine::SceneObject* c : o.Children()) k += 1 + below(*c);
+    return k;
+  };
+  const CustomizeSystem* shop = CustomizeSystem::instance;
+  for (const engine::SceneObject* holder : {shop->firsWheelBot, shop->secondWheelBot})
+    if (holder) n -= below(*holder);
+  return n;
+}
+
 TEST(LevelScene, AReloadBuildsTheSceneAgain) {
   TestRuntime rt(AssembleLevelScene);
   rt.Run(2);
-  const size_t objects = rt.Scene().ObjectCount();
+  const size_t objects = ObjectsButTheRivalsSkins(rt.Scene());
   rt.Runtime().LoadScene();
   rt.Run(2);
   ASSERT_NE(Admins::ads, nullptr);
-  EXPECT_EQ(rt.Scene().ObjectCount(), objects);
+  EXPECT_EQ(ObjectsButTheRivalsSkins(rt.Scene()), objects);
   EXPECT_NE(LevelSystem::instance->li, nullptr);
 }
 

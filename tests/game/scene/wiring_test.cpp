@@ -10,8 +10,12 @@
 #include "game/progression/coin_fly.h"
 #include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
+#include "game/progression/customize_system.h"
 #include "game/progression/missions.h"
+#include "game/progression/unlocked_system.h"
 #include "game/scene/level_scene.h"
+#include "game/services/local_ad_service.h"
+#include "game/services/my_ads_manager.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/test_runtime.h"
 
@@ -28,8 +32,9 @@ engine::Button* ButtonNamed(engine::Scene& scene, std::string_view name, bool ac
 }
 
 // A fresh scene past the tutorial with the given wallet and keys.
-void PastTheTutorial(TestRuntime& rt, int money = 0, int keysHeld = 0) {
+void PastTheTutorial(TestRuntime& rt, int money = 0, int keysHeld = 0, int level = 0) {
   rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetInt(keys::kLevel, level);
   rt.Store().SetInt(keys::kMoney, money);
   rt.Store().SetInt(keys::kKeys, keysHeld);
   rt.Runtime().LoadScene();
@@ -99,8 +104,7 @@ TEST(Wiring, AWinWithThreeKeysPaysIntoTheCounterAndOpensTheChests) {
   ReachTheRace(rt);
   Admins::ads->Win(0.5f);
   ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->winPanel->ActiveSelf(); }, 2));
-  engine::Button* payout = ButtonNamed(rt.Scene(), "Continue", true);
-  if (!payout) payout = ButtonNamed(rt.Scene(), "NoThanks", true);
+  engine::Button* payout = ButtonNamed(rt.Scene(), "No Thanks", true);
   ASSERT_NE(payout, nullptr);
   payout->Click();
   EXPECT_EQ(rt.Store().GetInt(keys::kMoney), 140) << "credited at once";
@@ -111,6 +115,106 @@ TEST(Wiring, AWinWithThreeKeysPaysIntoTheCounterAndOpensTheChests) {
   // A chest of the window spends a key.
   gift->buttons[4]->Object().GetComponent<engine::Button>()->Click();
   EXPECT_EQ(rt.Store().GetInt(keys::kKeys), 2);
+}
+
+// Plays to the win window.
+void WinTheRace(TestRuntime& rt) {
+  ReachTheRace(rt);
+  Admins::ads->Win(0.5f);
+  ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->winPanel->ActiveSelf(); }, 2));
+}
+
+UnlockedSystem* Unlocks() { return Admins::ads ? Admins::ads->unlockedSystem : nullptr; }
+
+// The fivefold claim is decided from the level the level system chose, so the unlocks must start
+// after it: level index 2 offers it (content/progression.json), index 1 does not.
+TEST(Wiring, TheWinWindowOffersTheFivefoldClaimOnItsLevelsOnly) {
+  const struct { int level; bool x5; } cases[] = {{1, false}, {2, true}, {4, true}};
+  for (const auto& c : cases) {
+    TestRuntime rt(AssembleLevelScene);
+    PastTheTutorial(rt, 0, 0, c.level);
+    WinTheRace(rt);
+    UnlockedSystem* u = Unlocks();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->x5Claim->ActiveInScene(), c.x5) << "level " << c.level;
+    EXPECT_EQ(u->x2Claim->ActiveInScene(), !c.x5) << "level " << c.level;
+    EXPECT_TRUE(u->claim->ActiveInScene());
+    EXPECT_TRUE(u->claim->IsDescendantOf(Admins::ads->winPanel));
+    EXPECT_EQ(ButtonNamed(rt.Scene(), "Continue"), nullptr) << "the claims replace the plain continue";
+  }
+}
+
+TEST(Wiring, APrizeLevelOpensThePrizeWindowAfterThePayoutAndItsButtonGrantsTheWheel) {
+  TestRuntime rt(AssembleLevelScene);
+  PastTheTutorial(rt, 0, 0, 1);  // level index 1 gives a wheel
+  UnlockedSystem* u = Unlocks();
+  ASSERT_EQ(u->PreparedPrize(), Opens::wheel);
+  const int wheel = u->UnlockId();
+  EXPECT_EQ(u->prize->sprite, CustomizeSystem::instance->buttons[wheel]->sprite);
+  WinTheRace(rt);
+  ButtonNamed(rt.Scene(), "No Thanks", true)->Click();
+  EXPECT_EQ(rt.Store().GetInt(keys::kMoney), UnlockedSystem::kPlainMoney);
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return u->openWindow->ActiveInScene(); }, 3));
+  EXPECT_TRUE(u->openWindow->IsDescendantOf(rt.Scene().Find("Canvas")));
+  ASSERT_NE(ButtonNamed(rt.Scene(), "Take It", true), nullptr);
+  // What the button calls; outside a frame the hand-over to the game manager may reload at once,
+  // so the saved state is what is checked.
+  u->UnlockReward();
+  EXPECT_EQ(rt.Store().GetInt("wh" + std::to_string(wheel)), 1);
+}
+
+TEST(Wiring, BothCarsWearWheelSkinsAndThePresetGridDrivesTheMenuPreview) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Store().SetInt("wh3", 1);
+  rt.Store().SetInt("pr5", 1);
+  rt.Store().SetInt(keys::kWheel, 3);
+  PastTheTutorial(rt);
+  CustomizeSystem* shop = CustomizeSystem::instance;
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(shop->wheels.size(), 18u);
+  EXPECT_EQ(shop->wheelId, 3);
+  for (engine::SceneObject* holder : {shop->firsWheelBot, shop->secondWheelBot}) {
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->Children().size(), 1u);
+  }
+  EXPECT_TRUE(shop->firstWheel->IsDescendantOf(&Admins::ads->my->Object()));
+  EXPECT_TRUE(shop->firsWheelBot->IsDescendantOf(&Admins::ads->bot->Object()));
+  ASSERT_EQ(shop->buttons.size(), 18u);
+  ASSERT_EQ(shop->imagesPresets.size(), 9u);
+
+  // The cars window's preset 5 shows on the menu once chosen.
+  ButtonNamed(rt.Scene(), "Preset Button")->Click();
+  shop->SelectPreset(5);
+  EXPECT_EQ(rt.Store().GetInt(keys::kPreset), 5);
+  EXPECT_TRUE(Admins::ads->carsPreset[5]->ActiveSelf());
+  EXPECT_EQ(Admins::ads->preset->sprite, Admins::ads->havePreset);
+  ButtonNamed(rt.Scene(), "Close", true)->Click();
+
+  // The chosen wheels go on the player's car as the race starts, once however often start is hit.
+  EXPECT_TRUE(shop->firstWheel->Children().empty());
+  ButtonNamed(rt.Scene(), "Start Button")->Click();
+  ButtonNamed(rt.Scene(), "Start Button")->Click();
+  for (engine::SceneObject* holder : {shop->firstWheel, shop->secondWheel}) {
+    ASSERT_EQ(holder->Children().size(), 1u);
+    EXPECT_EQ(holder->Children()[0]->Name(), shop->wheels[3]->Name());
+  }
+}
+
+TEST(Wiring, ADoubledClaimPaysOnlyAfterTheVideoWatchedToTheEnd) {
+  if (!LocalAdService::Shared().Available()) GTEST_SKIP() << "INKRACE_ADS=none";
+  TestRuntime rt(AssembleLevelScene);
+  PastTheTutorial(rt, 0, 0, 3);  // no prize, no fivefold claim
+  WinTheRace(rt);
+  ASSERT_NE(MyAdsManager::instance, nullptr);
+  rt.Run(60);  // the service reports itself ready
+  EXPECT_TRUE(MyAdsManager::instance->IsVideoReady());
+  ButtonNamed(rt.Scene(), "Claim X2", true)->Click();
+  rt.Run(60);
+  EXPECT_EQ(LocalAdService::Shared().OnScreen(), LocalAdService::Overlay::Video);
+  EXPECT_EQ(rt.Store().GetInt(keys::kMoney), 0) << "nothing before the end of the video";
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return rt.Store().GetInt(keys::kMoney) > 0; }, 6));
+  EXPECT_EQ(rt.Store().GetInt(keys::kMoney), UnlockedSystem::kX2Money);
+  EXPECT_FALSE(Unlocks()->claim->ActiveSelf());
 }
 
 }  // namespace
