@@ -453,7 +453,6 @@ SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, UnlockedSystem&
   for (const auto& s : stars) {
     SceneObject& star = Node(scene, "Star", card, {.size = {s.size, s.size}}, {s.x, s.y});
     Icon(star, "builtin/star", kYellow);
-    star.AddComponent<Panel>(PanelDef{.color = {0, 0, 0, 0}, .shadow = true, .shadowColor = {0.6f, 0.35f, 0, 0.25f}});
   }
   SceneObject& reward = Node(scene, "Reward", card, {.size = {420, 130}}, {0, 40});
   reward.AddComponent<Panel>(PanelDef{.color = {1.0f, 0.95f, 0.8f, 1}, .cornerRadius = 65});
@@ -823,9 +822,11 @@ void AssembleLevelScene(engine::Scene& scene) {
 
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
-  // The tile goes to the free strip left of the preset preview, and only the menus show it.
+  // The tile goes to the free strip left of the preset preview, and only the bare menu shows it.
   if (auto* rect = adsScreen.crossPromo->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {110, -130};
-  canvas.AddComponent<PromoView>().racePanel = race.panel;
+  auto& promoView = canvas.AddComponent<PromoView>();
+  promoView.menu = menu.panel;
+  promoView.covers = {&missions, &shop, &cars};
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;

@@ -4,17 +4,29 @@
 #include "game/services/ad_service.h"
 #include "game/services/my_ads_manager.h"
 
+bool PromoView::Wanted() const {
+  if (!menu || !menu->ActiveInScene()) return false;
+  for (const engine::SceneObject* w : covers)
+    if (w && w->ActiveInScene()) return false;
+  return true;
+}
+
 void PromoView::LateFrameStep() {
   MyAdsManager* ads = MyAdsManager::instance;
-  if (!ads || !racePanel) return;
-  const bool racing = racePanel->ActiveInScene();
-  if (racing && !hidden_) {
+  if (!ads) return;
+  const bool wanted = Wanted();
+  if (!wanted) {
+    // Every frame, not once: the service's own initialisation shows the tile whenever it ends,
+    // which may be after the menu has gone.
     ads->Service().HideCrossPromo();
     hidden_ = true;
-  } else if (!racing && hidden_) {
+  } else if (hidden_) {
     ads->Service().ShowCrossPromo();
     hidden_ = false;
   }
 }
 
-void PromoView::RemapReferences(const engine::CopyMap& map) { map(racePanel); }
+void PromoView::RemapReferences(const engine::CopyMap& map) {
+  map(menu);
+  map(covers);
+}

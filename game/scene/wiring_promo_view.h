@@ -1,11 +1,15 @@
 #pragma once
-// PromoView: keeps the advertising service's cross-promotion tile to the menus. The tile would sit
-// over the track beside the player's car, so it is taken down when the race panel comes up and
-// put back when the race panel goes (a reload brings it back anyway, through the adapter's
-// initialisation handler).
+// PromoView: keeps the advertising service's cross-promotion tile to the bare menu. The service
+// draws it over everything, so over the race it would sit beside the player's car and over a
+// window (shop, missions) on the window's card: it is taken down while the menu is away or
+// covered, and put back when the menu shows again (a reload brings it back anyway, through the
+// adapter's initialisation handler).
 //
-// Needs: MyAdsManager::instance (nothing happens without it) and the race panel.
+// Needs: MyAdsManager::instance (nothing happens without it), the menu panel and the windows that
+// open over it.
 // Limits: only puts back a tile it took down itself, so a failed or absent service stays quiet.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/copy_map.h"
 
@@ -15,8 +19,11 @@ class SceneObject;
 
 class PromoView : public engine::Behaviour<PromoView> {
  public:
-  engine::SceneObject* racePanel = nullptr;  ///< the in-race panel
+  engine::SceneObject* menu = nullptr;         ///< the menu panel
+  std::vector<engine::SceneObject*> covers;    ///< windows over the menu that hide the tile
 
+  /// True when the tile may show now: the menu is on and nothing covers it.
+  bool Wanted() const;
   void LateFrameStep() override;
   void RemapReferences(const engine::CopyMap& map) override;
 

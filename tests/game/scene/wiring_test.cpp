@@ -217,4 +217,25 @@ TEST(Wiring, ADoubledClaimPaysOnlyAfterTheVideoWatchedToTheEnd) {
   EXPECT_FALSE(Unlocks()->claim->ActiveSelf());
 }
 
+TEST(Wiring, TheCrossPromotionShowsOnTheBareMenuOnly) {
+  if (!LocalAdService::Shared().Available()) GTEST_SKIP() << "INKRACE_ADS=none";
+  TestRuntime rt(AssembleLevelScene);
+  PastTheTutorial(rt);
+  const LocalAdService& ads = LocalAdService::Shared();
+  rt.Run(60);
+  ASSERT_TRUE(ads.Initialised());
+  EXPECT_TRUE(ads.CrossPromoShown());
+  EXPECT_TRUE(ads.BannerShown());
+  ButtonNamed(rt.Scene(), "Missions Button")->Click();
+  rt.Run(2);
+  EXPECT_FALSE(ads.CrossPromoShown()) << "over the missions window";
+  Admins::ads->MissionsSwitch();
+  rt.Run(2);
+  EXPECT_TRUE(ads.CrossPromoShown());
+  ReachTheRace(rt);
+  rt.Run(2);
+  EXPECT_FALSE(ads.CrossPromoShown()) << "beside the car";
+  EXPECT_TRUE(ads.BannerShown());
+}
+
 }  // namespace
