@@ -8,6 +8,7 @@
 
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
+#include "engine/geometry/relative_transform.h"
 
 namespace engine {
 
@@ -58,9 +59,8 @@ void Spline::EnsureBuilt() const { Refresh(); }
 
 bool Spline::NodesMoved() const {
   if (builtNodes_.size() != nodes_.size()) return true;
-  const glm::mat4 toLocal = glm::inverse(Object().WorldMatrix());
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    const glm::vec3 p(toLocal * glm::vec4(nodes_[i]->Position(), 1));
+    const glm::vec3 p = OriginIn(*nodes_[i], Object());
     const glm::vec3 d = glm::abs(p - builtNodes_[i]);
     if (d.x > kMoveTolerance || d.y > kMoveTolerance || d.z > kMoveTolerance) return true;
   }
@@ -72,11 +72,10 @@ void Spline::Build() const {
   ++version_;
   samples_ = std::clamp(samplesPerSpan, 2, 256);
 
-  const glm::mat4 toLocal = glm::inverse(Object().WorldMatrix());
   builtNodes_.resize(nodes_.size());
   points_.clear();
   for (size_t i = 0; i < nodes_.size(); ++i) {
-    const glm::vec3 p(toLocal * glm::vec4(nodes_[i]->Position(), 1));
+    const glm::vec3 p = OriginIn(*nodes_[i], Object());
     builtNodes_[i] = p;
     if (points_.empty() || glm::length(p - points_.back()) > kSamePoint) points_.push_back(p);
   }
@@ -305,6 +304,19 @@ void Spline::Sample(int count, std::vector<glm::vec3>& out) const {
 }
 
 void Spline::Sample(int count, std::vector<glm::vec3>& positions, std::vector<glm::vec3>& tangents) const {
+  SampleLocal(count, positions, tangents);
+  const glm::mat4& world = Object().WorldMatrix();
+  const glm::mat3 turn(world);
+  for (size_t i = 0; i < positions.size(); ++i) {
+    positions[i] = glm::vec3(world * glm::vec4(positions[i], 1));
+    if (spans_.empty()) continue;  // the +x fallback is already a world direction
+    const glm::vec3 d = turn * tangents[i];
+    const float len = glm::length(d);
+    tangents[i] = len > 1e-12f ? d / len : glm::vec3(1, 0, 0);
+  }
+}
+
+void Spline::SampleLocal(int count, std::vector<glm::vec3>& positions, std::vector<glm::vec3>& tangents) const {
   EnsureBuilt();
   if (points_.empty()) {
     positions.clear();
@@ -314,17 +326,16 @@ void Spline::Sample(int count, std::vector<glm::vec3>& positions, std::vector<gl
   count = std::max(count, 2);
   positions.resize(static_cast<size_t>(count));
   tangents.resize(static_cast<size_t>(count));
-  const glm::mat4& world = Object().WorldMatrix();
   if (spans_.empty()) {
-    std::fill(positions.begin(), positions.end(), glm::vec3(world * glm::vec4(points_[0], 1)));
+    std::fill(positions.begin(), positions.end(), points_[0]);
     std::fill(tangents.begin(), tangents.end(), glm::vec3(1, 0, 0));
     return;
   }
   const float total = arc_.back();
   for (int i = 0; i < count; ++i) {
     const float g = CurveParamFromLength(total * static_cast<float>(i) / static_cast<float>(count - 1));
-    positions[static_cast<size_t>(i)] = glm::vec3(world * glm::vec4(LocalPoint(g), 1));
-    tangents[static_cast<size_t>(i)] = ToWorldDirection(LocalTangent(g));
+    positions[static_cast<size_t>(i)] = LocalPoint(g);
+    tangents[static_cast<size_t>(i)] = LocalTangent(g);
   }
 }
 

@@ -77,12 +77,16 @@ class Spline : public Behaviour<Spline> {
   void Sample(int count, std::vector<glm::vec3>& out) const;
   /// As Sample, with unit world tangents alongside (for tubes and ribbons).
   void Sample(int count, std::vector<glm::vec3>& positions, std::vector<glm::vec3>& tangents) const;
+  /// As Sample with tangents, in the spline object's own space (unit tangents there): what a mesh
+  /// riding with the spline needs, free of the rounding of world positions far from the origin.
+  void SampleLocal(int count, std::vector<glm::vec3>& positions, std::vector<glm::vec3>& tangents) const;
   /// Number of spans (distinct neighbouring node pairs) of the built curve.
   int SpanCount() const;
 
   // --- building -------------------------------------------------------------------------------
   /// In Auto mode, rebuilds if a node moved (by more than 1e-5 units, in the spline object's
-  /// space) since the last build; returns true when the curve changed. Queries call it
+  /// space; nodes below the spline's object are placed through their local transforms, so a
+  /// spline carried rigidly with its nodes never rebuilds, however far it drives) since the last build; returns true when the curve changed. Queries call it
   /// themselves, so an Auto spline nobody reads costs nothing; meshes call it once per frame.
   bool Refresh() const;
   /// Rebuilds from the nodes' current positions now, whatever the mode.

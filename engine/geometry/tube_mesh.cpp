@@ -10,6 +10,7 @@
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
 #include "engine/geometry/mesh_renderer.h"
+#include "engine/geometry/relative_transform.h"
 #include "engine/geometry/spline.h"
 
 namespace engine {
@@ -62,9 +63,7 @@ void TubeMesh::Wake() {
 
 void TubeMesh::RemapReferences(const CopyMap& map) { map(spline); }
 
-glm::mat4 TubeMesh::SplineToLocal(const Spline& s) const {
-  return glm::inverse(Object().WorldMatrix()) * s.Object().WorldMatrix();
-}
+glm::mat4 TubeMesh::SplineToLocal(const Spline& s) const { return MatrixIn(s.Object(), Object()); }
 
 bool TubeMesh::Refresh() {
   Spline* s = Curve();
@@ -110,8 +109,8 @@ void TubeMesh::Rebuild() {
   m.indices.resize(3 * triangleCount);
 
   // Ring centres and directions in the tube's own space.
-  s->Sample(rings, centres_, tangents_);
-  const glm::mat4 toLocal = glm::inverse(Object().WorldMatrix());
+  s->SampleLocal(rings, centres_, tangents_);
+  const glm::mat4& toLocal = builtPlacement_;
   const glm::mat3 dirToLocal(toLocal);
   for (int i = 0; i < rings; ++i) {
     centres_[static_cast<size_t>(i)] = glm::vec3(toLocal * glm::vec4(centres_[static_cast<size_t>(i)], 1));

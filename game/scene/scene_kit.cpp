@@ -16,8 +16,11 @@ Layers SetUpLayers(engine::Scene& scene) {
   l.botCar = world.AddLayer(kBotCarLayer);
   l.props = world.AddLayer(kPropsLayer);
   l.debris = world.AddLayer(kDebrisLayer);
-  // The two lanes race through each other.
+  // The two lanes race through each other, each car in a solver world of its own: the broad phase
+  // never pairs one car's shapes with the other's.
   world.SetLayerCollision(l.myCar, l.botCar, false);
+  world.SetLayerLane(l.myCar, 0);
+  world.SetLayerLane(l.botCar, 1);
   // Shards fall onto the track and get out of everyone's way.
   for (int other : {0, l.myCar, l.botCar, l.props, l.debris}) world.SetLayerCollision(l.debris, other, false);
   return l;

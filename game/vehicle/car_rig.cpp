@@ -103,7 +103,12 @@ void SetUpRacePhysics(engine::Scene& scene) {
   world.SetGravity({0, -kRaceGravity, 0});
   const int my = world.AddLayer(kMyCarLayer);
   const int bot = world.AddLayer(kBotCarLayer);
-  if (my >= 0 && bot >= 0) world.SetLayerCollision(my, bot, false);
+  if (my >= 0 && bot >= 0) {
+    world.SetLayerCollision(my, bot, false);
+    // A solver world per car: nothing of one car is ever paired with the other's shapes.
+    world.SetLayerLane(my, 0);
+    world.SetLayerLane(bot, 1);
+  }
 }
 
 CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {

@@ -138,6 +138,16 @@ TEST_F(SplineTest, ASplineRidingWithItsNodesDoesNotRebuild) {
   EXPECT_EQ(s.Version(), version);
   EXPECT_LT(glm::distance(s.PositionAt(0.5f), car.TransformPoint(mid)), 1e-4f);
   EXPECT_LT(glm::distance(s.PositionAt(0), car.TransformPoint({0, 0, 0})), 1e-4f);
+  // Far down the track, where a world position's rounding alone exceeds the move tolerance.
+  car.SetPosition({1843.7f, -41.2f, 0});
+  car.SetEulerAngles({0, 0, -161});
+  EXPECT_FALSE(s.Refresh());
+  EXPECT_EQ(s.Version(), version);
+  EXPECT_LT(glm::distance(s.PositionAt(0.5f), car.TransformPoint(mid)), 1e-3f);
+  // A node that really moves still rebuilds.
+  s.Nodes()[1]->SetLocalPosition(s.Nodes()[1]->LocalPosition() + glm::vec3(0, 0.01f, 0));
+  EXPECT_TRUE(s.Refresh());
+  EXPECT_GT(s.Version(), version);
 }
 
 TEST_F(SplineTest, DegenerateNodeListsGiveFiniteAnswers) {

@@ -125,10 +125,13 @@ TEST_F(TubeMeshTest, RidingWithItsCarNeedsNoRebuild) {
   TubeMesh& tube = MakeTube(kStroke, &car);
   rt.Run(1);
   const uint64_t version = tube.mesh->version;
-  for (int i = 0; i < 5; ++i) {
-    car.SetPosition({static_cast<float>(i) * 3, 1, 0});
-    car.SetEulerAngles({0, 0, static_cast<float>(i) * 10});
-    rt.Run(1);
+  // Race distances too: hundreds of units out, world matrices round far above the move tolerance.
+  for (float x : {0.0f, 3.0f, 12.0f, 250.0f, 611.3f, 1187.7f, 2500.1f}) {
+    for (float angle : {0.0f, 17.0f, -133.0f}) {
+      car.SetPosition({x, 1 + 0.01f * x, 0});
+      car.SetEulerAngles({0, 0, angle});
+      rt.Run(1);
+    }
   }
   EXPECT_EQ(tube.mesh->version, version);
 }
