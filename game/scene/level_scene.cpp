@@ -11,6 +11,8 @@
 #include "engine/fx/background_gradient.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/light.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/geometry/spline.h"
 #include "engine/resources/content.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/poly_line.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/sprite_library.h"
 #include "engine/ui/text_field.h"
 #include "game/drawing/drawing.h"
+#include "game/drawing/drawing_rig.h"
 #include "game/drawing/perfect_system.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_data.h"
@@ -28,6 +31,7 @@
 #include "game/flow/room_s.h"
 #include "game/flow/ui_controller.h"
 #include "game/opponent/bot.h"
+#include "game/opponent/save_load.h"
 #include "game/progression/customize_system.h"
 #include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
@@ -359,9 +363,6 @@ struct Race {
   Label* nickNameBot;
   Image* flag2;
   SceneObject* drawPanel;
-  SceneObject* paint;
-  SceneObject* learnHint;
-  engine::PolyLine* stroke;
   engine::Slider* mySlider;
   engine::Slider* botSlider;
 };
@@ -416,31 +417,10 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
   // The drawing zone: scaled so that one local unit is one unit of the drawing box; clear of the
   // advert banner along the bottom edge.
   SceneObject& zone = Node(scene, "Draw Panel", panel, {.size = kDrawBox, .anchored = true, .anchor = {0.5f, 0},
-                                                        .anchoredPosition = {0, 500}});
+                                                        .anchoredPosition = {0, 540}});
   zone.SetLocalScale(kZoneScale);
-  zone.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.38f},
-                                    .cornerRadius = 7,
-                                    .borderColor = {1, 1, 1, 0.85f},
-                                    .borderWidth = 0.6f,
-                                    .shadow = true,
-                                    .shadowColor = {0.05f, 0.07f, 0.2f, 0.18f},
-                                    .shadowOffset = {0, -1.2f},
-                                    .shadowBlur = 3});
+  // The pad, the hint, the ink and the probe are the drawing rig's (BuildDrawingRig, at assembly).
   r.drawPanel = &zone;
-  SceneObject& corner = Node(scene, "Corner Pencil", zone, {.size = {9, 9}}, {53, 40});
-  Icon(corner, kPencil, {0.13f, 0.16f, 0.36f, 0.45f});
-  SceneObject& hint = Node(scene, "Learn", zone, {.size = {110, 60}});
-  SceneObject& sample = Node(scene, "Sample", hint, {.size = kDrawBox}, {0, 8});
-  sample.SetLocalScale(0.6f);
-  const auto sampleStroke = PresetStroke(2);
-  sample.AddComponent<engine::PolyLine>(engine::PolyLineDef{.width = 3, .color = {0.13f, 0.16f, 0.36f, 0.3f}})
-      .SetPoints(sampleStroke);
-  Icon(Node(scene, "Hand", hint, {.size = {14, 14}}, {20, 20}), kPencil, {0.13f, 0.16f, 0.36f, 0.7f});
-  Text(Node(scene, "Text", hint, {.size = {110, 12}}, {0, -22}), "DRAW YOUR CAR HERE", 8.5f, kWhite, kInk, 0.5f);
-  r.learnHint = &hint;
-  SceneObject& strokeObject = Node(scene, "Stroke", zone, {.size = kDrawBox});
-  r.stroke = &strokeObject.AddComponent<engine::PolyLine>(engine::PolyLineDef{.width = 1.9f, .color = kInk});
-  r.paint = &scene.CreateObject("Paint", &zone);
   panel.SetActive(false);
   return r;
 }
@@ -628,7 +608,8 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
 
 void AssembleLevelScene(engine::Scene& scene) {
   scene.BeginAssembly();
-  scene_kit::SetUpLayers(scene);  // lanes, track, props and debris; the car rigs use the same lane layers
+  // Lanes, track, props and debris; the car rigs use the same lane layers.
+  const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
   // --- world: camera, light, sky -----------------------------------------------------------------
   SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -687,7 +668,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   customize.secondWheel = myRig.wheelHolder2;
   customize.firsWheelBot = botRig.wheelHolder1;
   customize.secondWheelBot = botRig.wheelHolder2;
-  systems.AddComponent<PerfectSystem>();
+  auto& perfect = systems.AddComponent<PerfectSystem>();
+  // Stored strokes: the opponent's shapes and the presets the player's car can take.
+  systems.AddComponent<SaveLoad>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
   drawing.SetEnabled(false);
 
@@ -729,6 +712,26 @@ void AssembleLevelScene(engine::Scene& scene) {
   privacy.AddComponent<Button>().Bind(adsManager, "PrivacyPolicy");
   Text(Node(scene, "Info", privacy, {.size = {80, 80}}), "i", 66, kInk);
   Race race = BuildRace(scene, canvas);
+  // The drawing pad in the race panel's zone (already in stroke units), and the player's car rig
+  // as the body the strokes become.
+  const DrawingRig pad = BuildDrawingRig(scene, *race.drawPanel,
+                                         {.zoneScale = 1, .ratingParent = race.panel, .ratingPosition = {0, 540},
+                                          .perfectSystem = &perfect});
+  pad.ApplyTo(drawing);
+  drawing.tracklayer = engine::LayerBit(layers.track) | engine::LayerBit(layers.props);  // the pits are props
+  drawing.body = myRig.root;
+  drawing.rbs = myRig.rbs;
+  drawing.meshGen = myRig.meshGen;
+  drawing.mySpline = myRig.meshGen->GetComponent<engine::Spline>();
+  // New nodes are copies of one of the rig's own, kept aside so the shape's retirement never
+  // touches it.
+  drawing.collider = &scene.Instantiate(*myRig.nodes.front(), &templates);
+  drawing.wheel1 = myRig.wheel1;
+  drawing.wheel2 = myRig.wheel2;
+  drawing.hyro1 = myRig.hyro1;
+  drawing.hyro2 = myRig.hyro2;
+  drawing.ps1 = &myRig.ps1->Object();
+  drawing.ps2 = &myRig.ps2->Object();
   Search search = BuildSearch(scene, canvas);
   Learn learn = BuildLearn(scene, canvas);
   SceneObject* tryAgain = nullptr;

@@ -103,7 +103,7 @@ TEST(LevelScene, TheDrawingZoneMeasuresInDrawingBoxUnits) {
   TestRuntime rt(AssembleLevelScene);
   rt.Run(1);
   engine::SceneObject* zone = Admins::ads->drawPanel;
-  engine::SceneObject* paint = zone->FindChild("Paint");
+  engine::SceneObject* paint = zone->FindDescendant("Paint");
   ASSERT_NE(paint, nullptr);
   // A pointer at the zone's corner lands on the box's corner in the probe's local position.
   const engine::ScreenRectangle rect = engine::ScreenRect(*zone);

@@ -2,11 +2,14 @@
 // drawing): the real assembly, headless, through the buttons and the game manager's own calls.
 #include <gtest/gtest.h>
 
+#include "engine/geometry/spline.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
+#include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
+#include "game/flow/level_system.h"
 #include "game/progression/coin_fly.h"
 #include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
@@ -236,6 +239,91 @@ TEST(Wiring, TheCrossPromotionShowsOnTheBareMenuOnly) {
   rt.Run(2);
   EXPECT_FALSE(ads.CrossPromoShown()) << "beside the car";
   EXPECT_TRUE(ads.BannerShown());
+}
+
+// A finger on the real drawing pad: zone-local points turned into window pixels through the
+// pad's own probe, fed one frame each.
+struct Finger {
+  TestRuntime& rt;
+  Drawing& d;
+  glm::vec2 Pixel(glm::vec2 local) const {
+    const glm::vec3 w = d.paint->Parent()->TransformPoint({local, 0});
+    return {w.x, w.y};
+  }
+  void Stroke(const std::vector<glm::vec2>& points) {
+    flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerDown(Pixel(points.front())); });
+    for (size_t i = 1; i < points.size(); ++i)
+      flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerMove(Pixel(points[i])); });
+    flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerUp(Pixel(points.back())); });
+  }
+};
+
+size_t ActiveChildren(const engine::SceneObject& o) {
+  size_t n = 0;
+  for (const engine::SceneObject* c : o.Children()) n += c->ActiveSelf();
+  return n;
+}
+
+std::vector<glm::vec2> Line(glm::vec2 from, glm::vec2 to, int points) {
+  std::vector<glm::vec2> p;
+  for (int i = 0; i < points; ++i) p.push_back(from + (to - from) * (static_cast<float>(i) / (points - 1)));
+  return p;
+}
+
+TEST(Wiring, AStrokeOnThePadBecomesThePlayersCarWhichDrivesAndTakesARedrawMidRace) {
+  TestRuntime rt(AssembleLevelScene);
+  PastTheTutorial(rt);
+  ReachTheRace(rt);
+  Admins& a = *Admins::ads;
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return a.canDraw && LevelSystem::instance->drawing->IsActiveAndEnabled(); }, 3));
+  Drawing& d = *LevelSystem::instance->drawing;
+  ASSERT_NE(d.collider, nullptr);
+  EXPECT_FALSE(d.collider->ActiveInScene()) << "the node template stays aside";
+  EXPECT_FALSE(d.collider->IsDescendantOf(d.meshGen));
+  ASSERT_NE(d.tracklayer, 0u);
+  EXPECT_EQ(d.body, &a.my->Object());
+
+  // A flat stroke 100 units long, a point every 10 units (the capture keeps those at least 3
+  // apart): that many main nodes, the wheels on its ends about 10 world units apart.
+  Finger finger{rt, d};
+  finger.Stroke(Line({-50, -10}, {50, -10}, 11));
+  const size_t n = d.curentCarPoints.size();
+  ASSERT_GE(n, 10u);
+  EXPECT_EQ(d.mySpline->NodeCount(), n);
+  EXPECT_EQ(ActiveChildren(*d.meshGen), n + static_cast<size_t>(d.IntermediateNodes()))
+      << "the rig's own shape is retired";
+  EXPECT_NEAR(d.wheel1->Position().x, d.curentCarPoints.front()->Position().x, 0.05f);
+  EXPECT_NEAR(d.wheel2->Position().x, d.curentCarPoints.back()->Position().x, 0.05f);
+  EXPECT_NEAR(d.wheel2->Position().x - d.wheel1->Position().x, 10.0f, 1.1f);
+  EXPECT_TRUE(a.alredyDraw);
+  EXPECT_FLOAT_EQ(a.my->carFakeMass, 100.0f + static_cast<float>(n) + static_cast<float>(d.IntermediateNodes()));
+
+  // The countdown lets the race go; the car rolls towards the finish.
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return a._start; }, 5));
+  const float startX = d.body->Position().x;
+  rt.RunGameSeconds(3);
+  const float movedX = d.body->Position().x;
+  EXPECT_GT(movedX - startX, 10.0f) << "the drawn car drives";
+
+  // Mid-race, an arch replaces the plank where the car is, with the same pool of nodes.
+  std::vector<glm::vec2> arch;
+  for (int i = 0; i <= 12; ++i) {
+    const float t = static_cast<float>(i) / 12;
+    arch.push_back({-40 + 80 * t, -20 + 40 * std::sin(t * 3.14159265f)});
+  }
+  const size_t nodesBefore = d.meshGen->Children().size();
+  finger.Stroke(arch);
+  const size_t m = d.curentCarPoints.size();
+  ASSERT_GE(m, arch.size() - 1);
+  EXPECT_EQ(ActiveChildren(*d.meshGen), m + static_cast<size_t>(d.IntermediateNodes()));
+  EXPECT_LE(d.meshGen->Children().size(), std::max(nodesBefore, ActiveChildren(*d.meshGen)))
+      << "idle nodes are reused before new ones are made";
+  EXPECT_NEAR(d.wheel2->Position().x - d.wheel1->Position().x, 8.0f, 1.1f);
+  EXPECT_GT(d.curentCarPoints[m / 2]->Position().y - d.wheel1->Position().y, 2.0f) << "an arch, not the plank";
+  EXPECT_NEAR(0.5f * (d.wheel1->Position().x + d.wheel2->Position().x), movedX, 3.0f) << "redrawn where the car was";
+  const float redrawnX = d.body->Position().x;
+  rt.RunGameSeconds(2);
+  EXPECT_GT(d.body->Position().x - redrawnX, 5.0f) << "the new shape drives on";
 }
 
 }  // namespace
