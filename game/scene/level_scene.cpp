@@ -21,6 +21,7 @@
 #include "engine/ui/sprite_library.h"
 #include "engine/ui/text_field.h"
 #include "game/drawing/drawing.h"
+#include "game/opponent/bot_rig.h"
 #include "game/drawing/drawing_rig.h"
 #include "game/drawing/perfect_system.h"
 #include "game/flow/admins.h"
@@ -647,7 +648,8 @@ void AssembleLevelScene(engine::Scene& scene) {
   botRig.root->SetActive(false);
   Car& my = *myRig.car;
   Car& bot = *botRig.car;
-  bot.Object().AddComponent<Bot>();
+  // The opponent builds its shapes from the stored strokes, in its own lane.
+  BotRig botParts = AttachBot(scene, botRig);
   SceneObject& crown = BuildCrown(scene, kCarDrop);
   // The drawing and the opponent bring anchors of their own when they set up.
   crown.GetComponent<Crown>()->crownPosMy = myRig.crownPos;
@@ -673,6 +675,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   systems.AddComponent<SaveLoad>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
   drawing.SetEnabled(false);
+  botParts.bot->drawing = &drawing;
 
   auto& levelSystem = scene.CreateObject("Level System").AddComponent<LevelSystem>();
   levelSystem.my = &my.Object();
