@@ -60,6 +60,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& o = NewObject(std::move(name));
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
+  ++hierarchyVersion_;
   o.RefreshActive();
   return o;
 }
@@ -67,6 +68,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 void Scene::Register(Component& c) {
   c.creationIndex_ = nextCreation_++;
   components_.push_back(&c);
+  ++hierarchyVersion_;
   if (!Assembling() && c.object_->ActiveInScene()) {
     c.woken_ = true;
     c.Wake();
@@ -133,6 +135,7 @@ SceneObject& Scene::CopyTree(const SceneObject& source, SceneObject* parent, Cop
   o.localScale_ = source.localScale_;
   o.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(&o);
+  ++hierarchyVersion_;
   map.AddObject(&source, &o);
   for (auto& c : source.components_) {
     std::unique_ptr<Component> copy = c->Clone();
@@ -155,6 +158,7 @@ SceneObject& Scene::Instantiate(const SceneObject& source, SceneObject* parent) 
     roots_.pop_back();
     copy.parent_ = parent;
     parent->children_.push_back(&copy);
+    ++hierarchyVersion_;
   }
   for (auto* c : made) c->RemapReferences(map);
   copy.RefreshActive();
@@ -187,6 +191,7 @@ void Scene::Destroy(SceneObject& object) {
 
 void Scene::DestroyNow(SceneObject& object) {
   if (object.destroyed_) return;
+  ++hierarchyVersion_;
   std::vector<Component*> list;
   Collect(object, list);
   // Mark the subtree gone first, so nothing below is treated as active while it is torn down.

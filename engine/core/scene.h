@@ -57,6 +57,9 @@ class Scene {
   /// The first object active in the scene with this name, or nullptr.
   SceneObject* Find(std::string_view name) const;
   size_t ObjectCount() const { return objectCount_; }
+  /// Bumped whenever an object is made, copied, re-parented or destroyed, or a component added:
+  /// a cache of the hierarchy's shape (the canvas layout's list) compares it to notice a change.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
   /// The first component of type T in the scene (creation order); inactive ones too unless activeOnly.
   template <class T>
@@ -149,6 +152,7 @@ class Scene {
   std::vector<std::unique_ptr<std::vector<Component*>>> activityScratch_;  // see ActivityChanged
   size_t activityDepth_ = 0;
   uint64_t nextCreation_ = 1;
+  uint64_t hierarchyVersion_ = 1;
   uint64_t nextInvoke_ = 1;
   int assembling_ = 0;
   bool tearingDown_ = false;

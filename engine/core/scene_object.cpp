@@ -101,6 +101,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+  ++scene_->hierarchyVersion_;
   if (keepWorld) {
     const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1);
     localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,

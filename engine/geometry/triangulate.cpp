@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+
 namespace engine {
 
 namespace {
@@ -44,14 +46,62 @@ bool Triangulate(std::span<const glm::vec2> outline, std::vector<uint32_t>& out)
     const glm::vec2 a = outline[prev[v]], b = outline[v], c = outline[next[v]];
     return Cross(b - a, c - a);
   };
+  // Corners bucketed on a grid over the outline's bounds, so an ear test looks only at the corners
+  // near the ear: a track piece has thousands of corners and small ears all along it.
+  glm::vec2 lo = outline[0], hi = outline[0];
+  for (const glm::vec2& q : outline) {
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  const glm::vec2 extent = hi - lo;
+  const float span = std::max(extent.x, extent.y);
+  int gx = 1, gy = 1;
+  if (span > 0) {
+    // About one corner per cell, cells roughly square.
+    const float cells = static_cast<float>(n);
+    const float aspect = std::max(extent.x, span * 1e-3f) / std::max(extent.y, span * 1e-3f);
+    gx = std::clamp(static_cast<int>(std::sqrt(cells * aspect)), 1, static_cast<int>(n));
+    gy = std::clamp(static_cast<int>(cells / static_cast<float>(gx)), 1, static_cast<int>(n));
+  }
+  const glm::vec2 cellSize(extent.x > 0 ? extent.x / static_cast<float>(gx) : 1.0f,
+                           extent.y > 0 ? extent.y / static_cast<float>(gy) : 1.0f);
+  auto cellX = [&](float x) { return std::clamp(static_cast<int>((x - lo.x) / cellSize.x), 0, gx - 1); };
+  auto cellY = [&](float y) { return std::clamp(static_cast<int>((y - lo.y) / cellSize.y), 0, gy - 1); };
+  std::vector<uint32_t> cellStart(static_cast<size_t>(gx) * static_cast<size_t>(gy) + 1, 0), cellItems(n);
+  std::vector<uint32_t> cellOf(n);
+  for (size_t i = 0; i < n; ++i) {
+    cellOf[i] = static_cast<uint32_t>(cellY(outline[i].y) * gx + cellX(outline[i].x));
+    ++cellStart[cellOf[i] + 1];
+  }
+  for (size_t c = 1; c < cellStart.size(); ++c) cellStart[c] += cellStart[c - 1];
+  {
+    std::vector<uint32_t> fill(cellStart.begin(), cellStart.end() - 1);
+    for (size_t i = 0; i < n; ++i) cellItems[fill[cellOf[i]]++] = static_cast<uint32_t>(i);
+  }
+  std::vector<uint8_t> clipped(n, 0);
+  // Far wider than any rounding of the inside test, so a corner outside the padded box of an ear
+  // can never count as inside it.
+  const float pad = 1e-5f * (span + std::max({std::abs(lo.x), std::abs(lo.y), std::abs(hi.x), std::abs(hi.y)})) + 1e-30f;
+
   auto isEar = [&](uint32_t v) {
     if (convexity(v) <= 0) return false;
-    const glm::vec2 a = outline[prev[v]], b = outline[v], c = outline[next[v]];
-    for (uint32_t p = next[next[v]]; p != prev[v]; p = next[p]) {
-      const glm::vec2 q = outline[p];
-      // A repeated corner (where an outline touches itself) may sit on an ear's corner.
-      if (SamePoint(q, a) || SamePoint(q, b) || SamePoint(q, c)) continue;
-      if (InTriangle(q, a, b, c)) return false;
+    const uint32_t pv = prev[v], nv = next[v];
+    const glm::vec2 a = outline[pv], b = outline[v], c = outline[nv];
+    const glm::vec2 boxLo = glm::min(a, glm::min(b, c)) - pad, boxHi = glm::max(a, glm::max(b, c)) + pad;
+    const int x0 = cellX(boxLo.x), x1 = cellX(boxHi.x), y0 = cellY(boxLo.y), y1 = cellY(boxHi.y);
+    for (int cy = y0; cy <= y1; ++cy) {
+      for (int cx = x0; cx <= x1; ++cx) {
+        const size_t cell = static_cast<size_t>(cy) * static_cast<size_t>(gx) + static_cast<size_t>(cx);
+        for (uint32_t k = cellStart[cell]; k < cellStart[cell + 1]; ++k) {
+          const uint32_t p = cellItems[k];
+          if (clipped[p] || p == pv || p == v || p == nv) continue;
+          const glm::vec2 q = outline[p];
+          if (q.x < boxLo.x || q.x > boxHi.x || q.y < boxLo.y || q.y > boxHi.y) continue;
+          // A repeated corner (where an outline touches itself) may sit on an ear's corner.
+          if (SamePoint(q, a) || SamePoint(q, b) || SamePoint(q, c)) continue;
+          if (InTriangle(q, a, b, c)) return false;
+        }
+      }
     }
     return true;
   };
@@ -59,6 +109,7 @@ bool Triangulate(std::span<const glm::vec2> outline, std::vector<uint32_t>& out)
     out.insert(out.end(), {prev[v], v, next[v]});
     next[prev[v]] = next[v];
     prev[next[v]] = prev[v];
+    clipped[v] = 1;
   };
 
   bool simple = true;

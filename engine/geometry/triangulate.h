@@ -1,6 +1,7 @@
 #pragma once
 // Triangulation of a simple polygon by ear clipping: the faces of track pieces and other outlines
-// drawn in the x-y plane. O(n^2) in the number of corners; built once at level load, never per frame.
+// drawn in the x-y plane. O(n^2) in the number of corners at worst, near O(n) for long outlines with
+// small ears (corners are bucketed on a grid for the ear tests); built at level load, never per frame.
 //
 // Limits: one outline without holes. Repeated consecutive corners and collinear runs are fine.
 // A self-intersecting outline still yields n - 2 triangles (the remainder is clipped anyway) but

@@ -62,7 +62,56 @@ void Canvas::Layout(glm::vec2 windowPixels) {
   const glm::vec3 scale(scale_, scale_, 1.0f);
   if (root.LocalScale() != scale) root.SetLocalScale(scale);
   const glm::vec2 size = Size();
-  LayoutChildren(root, {-size * 0.5f, size});
+  const uint64_t shape = GetScene().HierarchyVersion();
+  if (shape != planVersion_) {
+    BuildPlan();
+    planVersion_ = shape;
+  }
+  const ParentRect canvasRect{-size * 0.5f, size};
+  for (const PlanEntry& e : plan_) {
+    RectTransform& rt = *e.rect;
+    ParentRect rect;  // a plain group object's children anchor to a point at its origin
+    if (e.parent == kCanvasParent) {
+      rect = canvasRect;
+    } else if (e.parent >= 0) {
+      const RectTransform& p = *plan_[static_cast<size_t>(e.parent)].rect;
+      rect = {p.LocalMin(), p.size};
+    }
+    if (rt.stretch) rt.size = glm::max(rect.size + rt.stretchMargin, glm::vec2(0));
+    if (rt.anchored) {
+      const glm::vec2 at = rect.min + rt.anchor * rect.size + rt.anchoredPosition;
+      SceneObject& o = *e.object;
+      const glm::vec3 old = o.LocalPosition();
+      if (old.x != at.x || old.y != at.y) {
+        o.SetLocalPosition({at.x, at.y, old.z});
+        // A listener that reshaped the hierarchy from its move leaves the list stale: the rest of
+        // this layout walks the hierarchy itself.
+        if (GetScene().HierarchyVersion() != shape) {
+          LayoutChildren(root, canvasRect);
+          return;
+        }
+      }
+    }
+  }
+}
+
+void Canvas::BuildPlan() {
+  // The rectangles in depth-first order, so a parent's stretched size is set before its children
+  // anchor to it; each names the rectangle its children lay out in.
+  plan_.clear();
+  struct Walk {
+    static void Run(std::vector<PlanEntry>& plan, const SceneObject& parent, int parentEntry) {
+      for (SceneObject* child : parent.Children()) {
+        if (auto* rt = child->GetComponent<RectTransform>()) {
+          plan.push_back({child, rt, parentEntry});
+          Run(plan, *child, static_cast<int>(plan.size()) - 1);
+        } else {
+          Run(plan, *child, kPointParent);
+        }
+      }
+    }
+  };
+  Walk::Run(plan_, Object(), kCanvasParent);
 }
 
 void Canvas::Wake() {

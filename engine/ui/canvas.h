@@ -20,11 +20,16 @@
 // Draw order is the depth-first order of the hierarchy: a parent before its children, later
 // siblings on top. Several canvases draw by ascending sortingOrder, and the pointer goes to the
 // highest one first.
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/scene_object.h"
 
 namespace engine {
+
+class RectTransform;
 
 enum class CanvasScaleMode { Fit, MatchWidthOrHeight, ConstantPixelSize };
 
@@ -44,6 +49,8 @@ class Canvas : public Behaviour<Canvas>, public CanvasDef {
  public:
   Canvas() = default;
   explicit Canvas(const CanvasDef& def) : CanvasDef(def) {}
+  /// A copy lists its own rectangles when it first lays out.
+  Canvas(const Canvas& other) : Behaviour<Canvas>(other), CanvasDef(other), scale_(other.scale_), window_(other.window_) {}
 
   /// Scale factor for a window of `windowPixels` under `def` (window pixels per canvas unit).
   static float ComputeScale(const CanvasDef& def, glm::vec2 windowPixels);
@@ -60,7 +67,9 @@ class Canvas : public Behaviour<Canvas>, public CanvasDef {
   glm::vec2 CanvasToWindow(glm::vec2 canvasUnits) const { return canvasUnits * scale_ + window_ * 0.5f; }
 
   /// Places the root for a window of `windowPixels` and lays out anchored and stretched
-  /// rectangles below it. Runs every frame from the UiSystem; tests may call it directly.
+  /// rectangles below it. Runs every frame from the UiSystem; tests may call it directly. The
+  /// rectangles are listed once and listed again only when the scene's hierarchy changed, so a
+  /// steady frame neither searches components nor allocates.
   void Layout(glm::vec2 windowPixels);
 
   void Wake() override;
@@ -68,6 +77,17 @@ class Canvas : public Behaviour<Canvas>, public CanvasDef {
   void OnDestroy() override;
 
  private:
+  static constexpr int kCanvasParent = -1;  // lays out in the canvas itself
+  static constexpr int kPointParent = -2;   // under a plain group object: a point at its origin
+  struct PlanEntry {
+    SceneObject* object;
+    RectTransform* rect;
+    int parent;  // entry of the rectangle it lays out in, or one of the two above
+  };
+  void BuildPlan();
+
+  std::vector<PlanEntry> plan_;
+  uint64_t planVersion_ = 0;
   float scale_ = 1.0f;
   glm::vec2 window_{1080, 1920};
 };

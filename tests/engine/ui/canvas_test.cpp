@@ -75,6 +75,46 @@ TEST(CanvasScale, AnchoredAndStretchedRectanglesFollowTheRealEdgesAndResizes) {
   EXPECT_NEAR(cover->GetComponent<engine::RectTransform>()->size.y, 1880, 1e-3f);
 }
 
+TEST(CanvasScale, RectanglesAddedMovedCopiedOrDestroyedAfterTheFirstLayoutAreLaidOut) {
+  engine::SceneObject* panel = nullptr;
+  engine::SceneObject* group = nullptr;
+  ui_test::UiFixture ui([&](engine::Scene& s, engine::SceneObject& c) {
+    panel = &s.CreateObject("panel", &c);
+    panel->AddComponent<engine::RectTransform>(engine::RectDef{.size = {400, 200}});
+    group = &s.CreateObject("group", &c);  // no rectangle: its children anchor to its origin
+  });
+  ui.Frame();
+  engine::Scene& s = ui.Scene();
+  const engine::RectDef corner{.size = {20, 20}, .anchored = true, .anchor = {1, 1}, .anchoredPosition = {-5, 0}};
+
+  // Made after the layout listed the rectangles.
+  auto& late = s.CreateObject("late", panel);
+  late.AddComponent<engine::RectTransform>(corner);
+  // An object that was there already, given a rectangle later.
+  auto& plain = s.CreateObject("plain", group);
+  ui.Frame();
+  plain.AddComponent<engine::RectTransform>(corner);
+  ui.Frame();
+  EXPECT_NEAR(late.LocalPosition().x, 195, 1e-3f);
+  EXPECT_NEAR(late.LocalPosition().y, 100, 1e-3f);
+  EXPECT_NEAR(plain.LocalPosition().x, -5, 1e-3f);
+
+  // Moved under the panel, it anchors to the panel's corner; a copy does too.
+  plain.SetParent(panel, false);
+  engine::SceneObject& copy = s.Instantiate(late, group);
+  ui.Frame();
+  EXPECT_NEAR(plain.LocalPosition().x, 195, 1e-3f);
+  EXPECT_NEAR(copy.LocalPosition().x, -5, 1e-3f);
+
+  // Gone from the hierarchy: the layout no longer touches it, and the rest still follows.
+  s.Destroy(late);
+  ui.Frame();
+  panel->GetComponent<engine::RectTransform>()->size = {600, 300};
+  ui.Frame();
+  EXPECT_NEAR(plain.LocalPosition().x, 295, 1e-3f);
+  EXPECT_NEAR(plain.LocalPosition().y, 150, 1e-3f);
+}
+
 TEST(HitTest, EdgesAndCornersHitOnePixelOutsideMisses) {
   engine::SceneObject* b = nullptr;
   ui_test::UiFixture ui([&](engine::Scene& s, engine::SceneObject& c) {
