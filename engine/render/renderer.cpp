@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/sprite_raster.h"
 #include "engine/render/ui_batch.h"
+#include "engine/render/world_text.h"
 #include "engine/resources/content.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -217,6 +219,7 @@ struct Renderer::Impl {
   std::vector<ParticleEffect*> effects;
   std::vector<ParticleInstance> instances;
   std::vector<Canvas*> canvases;
+  std::vector<Label*> labels;
   std::vector<glm::vec2> linePoints;
   std::string wrapped;
   RenderStats* stats = nullptr;
@@ -529,13 +532,21 @@ struct Renderer::Impl {
 
   // --- canvas ---------------------------------------------------------------------------------
 
-  void DrawCanvases(const Scene& scene, glm::ivec2 drawable) {
+  // The camera the world labels are seen through; absent without a camera.
+  struct WorldView {
+    glm::mat4 viewProjection;
+    glm::vec3 up;
+  };
+
+  void DrawCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world) {
     canvases.clear();
     scene.FindComponents<Canvas>(canvases, true);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const double realTime = scene.GetRuntime().GetClock().UnscaledTime();
     ui.Begin(drawable);
+    // First in the batch, so they share its draw calls and every canvas covers them.
+    if (world) AddWorldLabels(scene, *world, drawable);
     for (Canvas* canvas : canvases) {
       if (!canvas->IsActiveAndEnabled()) continue;
       ForEachInDrawOrder(canvas->Object(), [&](const SceneObject& o) { DrawWidgets(o, realTime); });
@@ -546,6 +557,27 @@ struct Renderer::Impl {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     stats->drawCalls += ui.End();
     stats->triangles += ui.Triangles();
+  }
+
+  // Labels in the world (a name over a car): camera-facing text at their object's origin, sized by
+  // its world scale and the camera's distance, outline included.
+  void AddWorldLabels(const Scene& scene, const WorldView& world, glm::ivec2 drawable) {
+    labels.clear();
+    scene.FindComponents<Label>(labels, true);
+    for (const Label* l : labels) {
+      if (!l->IsActiveAndEnabled() || l->text.empty()) continue;
+      const SceneObject& o = l->Object();
+      if (CanvasOf(o)) continue;  // drawn with its canvas
+      const auto at = PlaceWorldText(world.viewProjection, world.up, o.WorldMatrix(), drawable);
+      if (!at) continue;
+      UiFrame frame{at->center, {0, 0}, {0, 0}};  // without a rectangle the text sits on the origin
+      if (const auto* rect = o.GetComponent<RectTransform>()) {
+        frame.center += rect->LocalCenter() * at->pixelsPerUnit;
+        frame.halfX = {rect->size.x * 0.5f * at->pixelsPerUnit, 0};
+        frame.halfY = {0, rect->size.y * 0.5f * at->pixelsPerUnit};
+      }
+      DrawLabel(*l, frame, at->pixelsPerUnit, glm::vec4(1));
+    }
   }
 
   void DrawWidgets(const SceneObject& o, double realTime) {
@@ -811,6 +843,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
 
   r.DrawBackground(scene, drawable);
 
+  std::optional<Impl::WorldView> world;
   if (camera) {
     const SceneObject& co = camera->Object();
     // The camera's view mirrors z (it looks along +z with x to the right), which is why the mesh
@@ -828,12 +861,13 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     glUniform3fv(r.mu.ambient, 1, glm::value_ptr(ambient));
     r.DrawMeshes(scene, view, projection * view, co.Position());
     r.DrawParticles(scene, view, projection);
+    world = Impl::WorldView{projection * view, co.Up()};
   } else if (!r.warnedNoCamera) {
     Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
     r.warnedNoCamera = true;
   }
 
-  r.DrawCanvases(scene, drawable);
+  r.DrawCanvases(scene, drawable, world ? &*world : nullptr);
   if (r.frame % 120 == 0) r.EvictStale();
   if (!r.warnedGlError) {
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

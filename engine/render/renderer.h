@@ -8,7 +8,9 @@
 //   3. see-through MeshRenderers (Material::transparent, or alpha below 1 after "_Transparency"),
 //      by sortingOrder and then back to front, inner faces before outer ones;
 //   4. particle effects as camera-facing quads, one instanced call per effect;
-//   5. every Canvas by sortingOrder, its objects in draw order, through one batch.
+//   5. labels in the world (not under a Canvas, e.g. a name over a car) as camera-facing text at
+//      their object's origin, scaled by its world scale, over the world and under the interface;
+//      then every Canvas by sortingOrder, its objects in draw order, all through one batch.
 // Needs: a current GL context. The scene needs a Camera (fx/camera.h) to show the world; without
 // one only the background and the canvas are drawn (logged once).
 // GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version

@@ -33,7 +33,8 @@ BotRig AttachBot(engine::Scene& scene, const CarRig& rig, const BotRigDef& def) 
 
   auto& nick = scene.CreateObject("Nick", rig.root);
   out.nickLabel = &nick.AddComponent<engine::Label>(engine::LabelDef{
-      .text = def.nickText, .fontSize = def.nickSize, .color = def.nickColor, .bold = true});
+      .text = def.nickText, .fontSize = def.nickSize, .color = def.nickColor,
+      .outlineColor = def.nickOutlineColor, .outlineWidth = def.nickOutlineWidth, .bold = true});
   out.nick = &nick;
 
   if (def.zone) {

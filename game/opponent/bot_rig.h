@@ -43,6 +43,9 @@ struct BotRigDef {
   /// Name label line height, world units.
   float nickSize = 1.2f;
   glm::vec4 nickColor{0.72f, 0.16f, 0.22f, 1};
+  /// Outline around the name, so it reads over sky and hills alike; width in world units.
+  glm::vec4 nickOutlineColor{1, 1, 1, 0.95f};
+  float nickOutlineWidth = 0.12f;
 };
 
 struct BotRig {
