@@ -32,6 +32,7 @@ constexpr glm::vec3 kUp{0, 1, 0};
 // Enough for every pad, coin and track piece a car can touch at once; reserved so a frame never grows it.
 constexpr size_t kTouchCapacity = 64;
 constexpr size_t kBoostCapacity = 16;
+constexpr size_t kPopupCapacity = 16;  // coin popups alive at once (each lives 0.8 s)
 
 LevelInfo* Level() { return LevelSystem::instance ? LevelSystem::instance->li : nullptr; }
 
@@ -40,6 +41,7 @@ LevelInfo* Level() { return LevelSystem::instance ? LevelSystem::instance->li : 
 Car::Car() {
   boost.reserve(kBoostCapacity);
   touches_.reserve(kTouchCapacity);
+  popups_.reserve(kPopupCapacity);
 }
 
 // Editor fields are copied; race state (contacts, running pads, counters) starts afresh.
@@ -71,6 +73,7 @@ Car::Car(const Car& o)
       water(o.water) {
   boost.reserve(kBoostCapacity);
   touches_.reserve(kTouchCapacity);
+  popups_.reserve(kPopupCapacity);
 }
 
 void Car::RemapReferences(const engine::CopyMap& map) {
@@ -318,8 +321,19 @@ void Car::TriggerEnter(engine::SceneObject& other) {
     if (Economy::instance) Economy::instance->PlusMoney(1);
     other.SetActive(false);
     if (plusOne) {
-      engine::SceneObject& popup = GetScene().Instantiate(*plusOne, other.Position(), glm::quat(1, 0, 0, 0));
-      popup.SetActive(true);
+      engine::SceneObject* popup = nullptr;
+      for (engine::SceneObject* p : popups_)
+        if (!p->ActiveSelf()) {
+          popup = p;
+          break;
+        }
+      if (popup) {
+        popup->SetPose(other.Position(), glm::quat(1, 0, 0, 0));
+      } else {
+        popup = &GetScene().Instantiate(*plusOne, other.Position(), glm::quat(1, 0, 0, 0));
+        popups_.push_back(popup);
+      }
+      popup->SetActive(true);
     }
     TapticH8::Impact(ImpactFeedbackH8::Light);
   }

@@ -179,6 +179,9 @@ class Car : public engine::Behaviour<Car> {
   float airTime = 0;
   float airT = 0;
   std::vector<engine::SceneObject*> boost;
+  // Coin popups made from `plusOne`, reused once they switched themselves off: a coin costs no
+  // copy of the template after the first few.
+  std::vector<engine::SceneObject*> popups_;
 
   // Merged contacts: which parts touch `other` (bit per part), and the last step a stay went out.
   struct Touch {

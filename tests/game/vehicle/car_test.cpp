@@ -394,6 +394,22 @@ TEST(Collecting, OnlyThePlayersCarTakesCoinsKeysAndGates) {
   ASSERT_NE(popup, nullptr);
   w.Rt().RunGameSeconds(1.0);
   EXPECT_FALSE(popup->ActiveSelf()) << "the popup switches itself off";
+
+  // The next coin shows the same popup again, at that coin; one taken while it still rises gets
+  // a popup of its own.
+  engine::Scene& scene = w.Rt().Scene();
+  auto& second = w.Thing("coins");
+  second.SetPosition({5, 2, 0});
+  const size_t objects = scene.ObjectCount();
+  w.my.car->OnTriggerEnter(StillWorld::With(second));
+  EXPECT_TRUE(popup->ActiveSelf());
+  EXPECT_NEAR(popup->Position().x, 5, 1e-4f);
+  EXPECT_NEAR(popup->Position().y, 2, 1e-4f);
+  EXPECT_EQ(scene.ObjectCount(), objects) << "no copy for a popup that is free";
+  auto& third = w.Thing("coins");
+  w.my.car->OnTriggerEnter(StillWorld::With(third));
+  EXPECT_GT(scene.ObjectCount(), objects + 1);
+  EXPECT_TRUE(popup->ActiveSelf());
 }
 
 }  // namespace
