@@ -35,10 +35,6 @@ constexpr vec2 kScreen{1080, 1920};
 // How far before a stroke's first point the finger goes down: the press point itself is never
 // recorded, and a sample counts once it is more than 3 units from the last one.
 constexpr float kLeadIn = 3.5f;
-// A respawn puts a car 3 units above its checkpoint, stopped. Seen from outside: the car is there
-// (within a hair, a physics step may follow in the same frame) and could not have driven there.
-constexpr float kAtRespawnPoint = 0.3f;
-constexpr float kTeleport = 1.0f;
 // Frames the menu gets to lay itself out before the start button is looked for, and after which a
 // missing button is an error.
 constexpr uint64_t kMenuSettleFrames = 2;
@@ -48,31 +44,6 @@ struct PointerEvent {
   enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
   vec2 position{0};
   engine::Key key = engine::Key::Unknown;
-};
-
-// Respawn watch of one car.
-struct CarWatch {
-  bool have = false;
-  vec3 position{0};
-  vec3 velocity{0};
-  int respawns = 0;
-
-  void Observe(const Car* car, const engine::SceneObject* respawnCheck, double dt) {
-    if (!car || !car->Object().ActiveInScene()) {
-      have = false;
-      return;
-    }
-    const vec3 now = car->Object().Position();
-    if (have && respawnCheck) {
-      const vec3 target = respawnCheck->Position() + vec3(0, LevelInfo::kRespawnHeight, 0);
-      const vec2 predicted = vec2(position) + vec2(velocity) * static_cast<float>(dt);
-      if (glm::distance(vec2(now), vec2(target)) < kAtRespawnPoint && glm::distance(vec2(now), predicted) > kTeleport)
-        ++respawns;
-    }
-    have = true;
-    position = now;
-    velocity = car->body ? car->body->Velocity() : vec3(0);
-  }
 };
 
 enum class Phase { Menu, Search, Countdown, Race, Done };
@@ -108,12 +79,14 @@ class Driver {
     else if (out_.window == "loss") out_.winner = "opponent";
     else if (out_.opponentTime) out_.winner = "opponent";
     else if (out_.finished && ads && !ads->lose) out_.winner = "player";
-    out_.respawnsPlayer = my_.respawns;
-    out_.respawnsOpponent = bot_.respawns;
+    if (LevelSystem* ls = LevelSystem::instance; ls && ls->li) {
+      out_.respawnsPlayer = ls->li->Respawns();
+      out_.respawnsOpponent = ls->li->BotRespawns();
+    }
     if (ads && ads->my) out_.boosts = ads->my->BoostersCounted();
     if (Bot* bot = rt_.GetScene().FindComponent<Bot>()) {
       // Every shape the opponent builds counts in Draws: its first, one per respawn, one per redraw.
-      out_.opponentRedraws = std::max(0, bot->Draws() - 1 - bot_.respawns);
+      out_.opponentRedraws = std::max(0, bot->Draws() - 1 - out_.respawnsOpponent);
     }
     if (LevelSystem* ls = LevelSystem::instance; ls && !o_.tutorialRace) out_.level = ls->levelId;
   }
@@ -248,12 +221,6 @@ class Driver {
       if (!out_.window.empty() || (o_.opponentOnly && out_.opponentTime)) phase_ = Phase::Done;
     }
 
-    const LevelInfo* li = LevelSystem::instance ? LevelSystem::instance->li : nullptr;
-    const double dt = rt_.GetClock().DeltaTime();
-    if (ads) {
-      my_.Observe(ads->my, li ? li->currentCheck : nullptr, dt);
-      bot_.Observe(ads->bot, li ? li->botCheck : nullptr, dt);
-    }
   }
 
   engine::Runtime& rt_;
@@ -263,7 +230,6 @@ class Driver {
   std::deque<std::vector<PointerEvent>> queue_;
   double raceStart_ = 0;
   size_t nextRedraw_ = 0;
-  CarWatch my_, bot_;
   std::string error_;
 };
 

@@ -74,11 +74,13 @@ void LevelInfo::FrameStep() {
 void LevelInfo::Respawn() {
   if (auto* drawing = GetScene().FindComponent<Drawing>()) drawing->ReturnToCheckPoint();
   PutBack(my, currentCheck);
+  ++respawns_;
 }
 
 void LevelInfo::RespawnBot() {
   if (auto* opponent = GetScene().FindComponent<Bot>()) opponent->ReturnToCheckPoint();
   PutBack(bot, botCheck);
+  ++botRespawns_;
 }
 
 void LevelInfo::RemapReferences(const engine::CopyMap& map) {

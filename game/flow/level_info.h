@@ -37,8 +37,15 @@ class LevelInfo : public engine::Behaviour<LevelInfo> {
   void Respawn();
   /// Puts the opponent's car back 3 units above its last checkpoint, stopped, with a new shape.
   void RespawnBot();
+  /// How many times each car was put back in this scene (read-outs for the race runner and tests).
+  int Respawns() const { return respawns_; }
+  int BotRespawns() const { return botRespawns_; }
 
   void Start() override;
   void FrameStep() override;
   void RemapReferences(const engine::CopyMap& map) override;
+
+ private:
+  int respawns_ = 0;
+  int botRespawns_ = 0;
 };

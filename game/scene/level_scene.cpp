@@ -41,7 +41,8 @@
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
-#include "game/scene/stand_in_car.h"
+#include "game/scene/crown_look.h"
+#include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
 #include "game/services/my_ads_manager.h"
 #include "game/vehicle/camera_follow.h"
@@ -796,6 +797,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   admins.timer = race.timer;
   admins.startText = race.startText;
   admins.nickNameBot = race.nickNameBot;
+  // The name over the rival's car repeats the one the search gave the race panel.
+  auto& echo = canvas.AddComponent<NameEcho>();
+  echo.source = race.nickNameBot;
+  echo.target = botParts.nickLabel;
   admins.mainPanel = menu.panel;
   admins.unlockPanel = &unlock;
   admins.searchPanel = search.panel;

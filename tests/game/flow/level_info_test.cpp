@@ -129,6 +129,9 @@ TEST(LevelInfoTest, RespawnPutsTheCarThreeUnitsAboveItsCheckpointStopped) {
   Step(rt);
   li.RespawnBot();
   EXPECT_EQ(level.bot->Position(), glm::vec3(0, 5, 2));  // stays in its own lane
+  // Each car's put-backs are counted on their own (the race runner reports them).
+  EXPECT_EQ(li.Respawns(), 2);
+  EXPECT_EQ(li.BotRespawns(), 1);
 }
 
 }  // namespace
