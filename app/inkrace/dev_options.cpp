@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/inkrace/dev_open.h"
 #include "app/inkrace/dev_watch.h"
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
@@ -29,6 +30,16 @@ class DevStartPress : public engine::Behaviour<DevStartPress> {
 
 }  // namespace
 
+// A whole number in [low, high] from the argument after option i; false when there is none.
+static bool TakeNumber(int argc, const char* const* argv, int& i, int low, int high, int& out) {
+  const std::string_view v = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
+  int n = 0;
+  const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || n < low || n > high) return false;
+  out = n;
+  return true;
+}
+
 DevParse TakeDevOptions(int argc, const char* const* argv) {
   DevParse p;
   for (int i = 1; i < argc; ++i) {
@@ -38,14 +49,27 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
     } else if (a == "--dev-watch") {
       p.options.watch = true;
     } else if (a == "--dev-press-start") {
-      const std::string_view v = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
-      int n = 0;
-      const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-      if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || n < 1) {
+      if (!TakeNumber(argc, argv, i, 1, 1 << 30, p.options.pressStartFrame)) {
         p.error = "--dev-press-start needs a frame number of 1 or more";
         return p;
       }
-      p.options.pressStartFrame = n;
+    } else if (a == "--dev-money") {
+      if (!TakeNumber(argc, argv, i, 0, 1 << 30, p.options.money)) {
+        p.error = "--dev-money needs a balance of 0 or more";
+        return p;
+      }
+    } else if (a == "--dev-keys") {
+      if (!TakeNumber(argc, argv, i, 0, 3, p.options.keys)) {
+        p.error = "--dev-keys needs 0, 1, 2 or 3";
+        return p;
+      }
+    } else if (a == "--dev-open") {
+      const std::string_view v = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
+      if (!IsDevOpenName(v)) {
+        p.error = "--dev-open needs one of " + std::string(DevOpenNames());
+        return p;
+      }
+      p.options.open = std::string(v);
     } else {
       p.rest.push_back(a);
     }
@@ -54,16 +78,22 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
 }
 
 std::string DevUsage() {
-  return "development (screenshots):\n"
+  return "testing only (screenshots, driving scripts; no rule of the game changes):\n"
          "  --dev-skip-tutorial     play an ordinary race even on a fresh save\n"
          "  --dev-press-start N     press the start button on frame N\n"
-         "  --dev-watch             print what the game shows (start button, drawing zone, race, result)\n";
+         "  --dev-watch             print what the game shows (start button, drawing zone, race, result)\n"
+         "  --dev-open NAME         walk to a window: " + std::string(DevOpenNames()) + "\n"
+         "  --dev-money N           store a balance of N first\n"
+         "  --dev-keys N            store N keys (0-3) first\n";
 }
 
 void ApplyDevOptions(engine::Scene& scene, const DevOptions& options) {
   engine::Store& store = scene.GetRuntime().GetStore();
   if (options.watch) AddDevWatch(scene);
   if (options.skipTutorial && !store.HasKey(keys::kLearn)) store.SetInt(keys::kLearn, 1);
+  if (options.money >= 0) store.SetInt(keys::kMoney, options.money);
+  if (options.keys >= 0) store.SetInt(keys::kKeys, options.keys);
+  if (!options.open.empty()) AddDevOpen(scene, options.open);
   if (options.pressStartFrame > 0) {
     // Made before the assembly's own objects, it steps first and presses on the frame asked for.
     scene.CreateObject("Dev Start Press").AddComponent<DevStartPress>().frame = options.pressStartFrame;

@@ -1,11 +1,14 @@
 #pragma once
-// Development-only options of the game window, for looking at the game's screens from a script
+// Testing-only options of the game window, for looking at the game's screens from a script
 // (screenshots under Xvfb). They are taken out of the command line before the platform reads it
 // and never change a rule of the game:
 //   --dev-skip-tutorial   stores "learn" before the scene is built, so the race is an ordinary one
 //                         (search screen, opponent) even on a fresh save
 //   --dev-press-start N   presses the menu's start button on frame N (N >= 1)
 //   --dev-watch           prints what the game shows to stdout, for a driving script (dev_watch.h)
+//   --dev-open NAME       walks the first scene to one of its windows (dev_open.h)
+//   --dev-money N         stores a balance of N before the first scene is built (N >= 0)
+//   --dev-keys N          stores N keys (0 to 3) before the first scene is built
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,9 @@ struct DevOptions {
   bool skipTutorial = false;
   int pressStartFrame = 0;  ///< 0 = never
   bool watch = false;
+  std::string open;  ///< empty = none
+  int money = -1;    ///< -1 = leave the saved balance
+  int keys = -1;     ///< -1 = leave the saved keys
 };
 
 struct DevParse {

@@ -20,9 +20,11 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   gift.white = std::string(kOpenChestSprite);
 
   engine::SceneObject& window = Node(scene, "GiftWindow", parent, {1080, 1920});
-  Dimmer(scene, window, 0.72f);
+  // Opaque: the chests open over the win window, whose card would show through and clash.
+  Dimmer(scene, window, 1.0f);
   Icon(scene, "Rays", window, {1500, 1500}, {0, 120}, "builtin/glow", {0.55f, 0.45f, 1.0f, 0.55f});
-  engine::SceneObject& title = Node(scene, "Title", window, {860, 150}, {0, 760});
+  // Clear of the wallet's counter in the top-left corner, where the chests' coins land.
+  engine::SceneObject& title = Node(scene, "Title", window, {860, 150}, {0, 690});
   Card(title, kPurple, 75, true, 6, {1, 1, 1, 0.5f});
   TextNode(scene, "Caption", title, {780, 120}, {0, 4}, "OPEN THE CHESTS!", 76, kWhite, 6);
 

@@ -142,12 +142,19 @@ void BuildPresetGrid(engine::Scene& scene, SceneObject& parent, CustomizeSystem&
     slot.AddComponent<Button>().SetOnClick([shop, id] { shop->SelectPreset(id); });
     c.carImages[id] = &Picture(Node(scene, "Car", slot, {250, 170}, {0, 25}), "presets/preset_" + std::to_string(id));
     Caption(Node(scene, "Name", slot, {250, 46}, {0, -90}), names[id], 36, kInk);
-    SceneObject& lock = Node(scene, "Locked", slot, {280, 250});
+    // A locked car: a "LOCKED" badge over its name, the picture veiled under a padlock. The badge
+    // carries the label the shop hides on unlock, so veil and padlock go with it; the veil leaves
+    // the cell's edge clear for the roulette's flashing.
+    SceneObject& lock = Node(scene, "Locked", slot, {250, 50}, {0, -90});
     if (id > 0) {
-      lock.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 0.78f}, .cornerRadius = 34, .raycastTarget = false});
-      Picture(Node(scene, "Lock", lock, {90, 90}, {0, 20}), "shop/lock");
+      lock.AddComponent<Panel>(PanelDef{.color = kInk, .cornerRadius = 25, .raycastTarget = false});
+      c.textPresets[id] = &Caption(lock, "LOCKED", 32, kWhite);
+      SceneObject& veil = Node(scene, "Veil", lock, {250, 170}, {0, 115});
+      veil.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 0.6f}, .cornerRadius = 30, .raycastTarget = false});
+      Picture(Node(scene, "Lock", veil, {80, 80}), "shop/lock");
+    } else {
+      c.textPresets[id] = &Caption(lock, "", 32, kWhite);
     }
-    c.textPresets[id] = &Caption(Node(scene, "Label", lock, {250, 46}, {0, -90}), id > 0 ? "LOCKED" : "", 36, kInk);
     SceneObject& frame = Node(scene, "Frame", slot, {290, 260});
     c.choseBgsPresets[id] = &frame.AddComponent<Image>(ImageDef{.sprite = "shop/frame", .raycastTarget = false});
     frame.SetActive(false);

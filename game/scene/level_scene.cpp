@@ -14,12 +14,14 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/spline.h"
 #include "engine/resources/content.h"
+#include "engine/store/store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/poly_line.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_library.h"
 #include "engine/ui/text_field.h"
+#include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/opponent/bot_rig.h"
 #include "game/drawing/drawing_rig.h"
@@ -757,11 +759,21 @@ void AssembleLevelScene(engine::Scene& scene) {
   walletView.counter = counter.counter;
   walletView.racePanel = race.panel;
   walletView.windows = {&win, &prizeWindow, &unlock, &giftWindow};
+  walletView.raceTop = race.panel->FindChild("Progress Card");
 
+  // Beside the drawing zone, the chosen ready-made car in one press (the T key does the same);
+  // shown only with a car chosen, which the menu may change up to the start.
+  Button& usePreset = PillButton(scene, "Use My Car", *race.panel,
+                                 {.size = {320, 100}, .anchored = true, .anchor = {0.5f, 0},
+                                  .anchoredPosition = {300, 1000}},
+                                 {}, kPurple, "USE MY CAR", 44);
+  usePreset.Bind(drawing, "DrawPreset");
+  usePreset.Object().SetActive(false);
   // The player's car puts on the chosen wheels as the race starts (choosing in the shop does not
   // change the car), once: every copy stays on the holder.
   menu.panel->FindDescendant("Start Button")->GetComponent<Button>()->onClick =
-      [shop = &customize, dressed = false](Button&) mutable {
+      [shop = &customize, usePreset = &usePreset.Object(), dressed = false](Button& start) mutable {
+        usePreset->SetActive(start.GetRuntime().GetStore().GetInt(keys::kPreset) != 0);
         if (dressed) return;
         shop->SpawnWheel();
         dressed = true;

@@ -15,10 +15,15 @@ void WalletView::LateFrameStep() {
   if (!counter) return;
   const bool wanted = Wanted();
   if (counter->ActiveSelf() != wanted) counter->SetActive(wanted);
+  if (raceTop) {
+    const bool overRace = wanted && racePanel && racePanel->ActiveSelf();
+    if (raceTop->ActiveSelf() == overRace) raceTop->SetActive(!overRace);
+  }
 }
 
 void WalletView::RemapReferences(const engine::CopyMap& map) {
   map(counter);
   map(racePanel);
   map(windows);
+  map(raceTop);
 }

@@ -35,9 +35,9 @@ SceneObject& Node(engine::Scene& scene, std::string name, SceneObject& parent, c
   return o;
 }
 
-Label& Caption(SceneObject& o, std::string text, float size, vec4 color = kWhite, bool bold = true) {
+Label& Caption(SceneObject& o, std::string text, float size, vec4 color = kWhite, bool bold = true, bool wrap = true) {
   return o.AddComponent<Label>(LabelDef{.text = std::move(text), .fontSize = size, .color = color, .bold = bold,
-                                        .wrap = true, .shrinkToFit = true});
+                                        .wrap = wrap, .shrinkToFit = true});
 }
 
 Button& Pill(engine::Scene& scene, std::string name, SceneObject& parent, vec2 size, vec2 at, vec4 color, std::string text) {
@@ -45,7 +45,8 @@ Button& Pill(engine::Scene& scene, std::string name, SceneObject& parent, vec2 s
   o.AddComponent<Panel>(PanelDef{.color = color, .cornerRadius = size.y * 0.5f, .shadow = true,
                                  .shadowColor = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 1}, .shadowOffset = {0, -8},
                                  .shadowBlur = 4});
-  Caption(Node(scene, "Caption", o, {.size = size - vec2(40, 20)}), std::move(text), size.y * 0.45f);
+  // One line on a button: a long choice shrinks rather than breaking in two.
+  Caption(Node(scene, "Caption", o, {.size = size - vec2(80, 20)}), std::move(text), size.y * 0.45f, kWhite, true, false);
   return o.AddComponent<Button>();
 }
 

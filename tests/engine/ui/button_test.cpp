@@ -173,4 +173,52 @@ TEST(ButtonClick, OperationByNameAndCopiesBindToTheirOwnTarget) {
   EXPECT_TRUE(log.Contains("no operation 'Missing'"));
 }
 
+TEST(ButtonClick, AClickFunctionKeepsItsOwnStateBetweenClicks) {
+  int seen = 0;
+  engine::Button* button = nullptr;
+  UiFixture ui([&](engine::Scene& s, engine::SceneObject& c) {
+    button = &Box(s, c, "b", {0, 0}, {200, 100}).AddComponent<engine::Button>(
+        engine::ButtonDef{.onClick = [&seen, n = 0](engine::Button&) mutable { seen = ++n; }});
+  });
+  ui.Tap(kCentre);
+  button->Click();
+  ui.Tap(kCentre);
+  EXPECT_EQ(seen, 3);
+}
+
+// Counts the operations it runs into a tally that outlives its scene.
+class Tally : public engine::Behaviour<Tally> {
+ public:
+  static inline int calls = 0;
+  bool CallOperation(std::string_view name) override {
+    if (name != "Hit") return Component::CallOperation(name);
+    ++calls;
+    return true;
+  }
+};
+
+TEST(ButtonClick, AClickWhoseFunctionReloadsTheSceneAtOnceEndsThere) {
+  int loads = 0;
+  UiFixture ui([&](engine::Scene& s, engine::SceneObject& c) {
+    ++loads;
+    auto& o = Box(s, c, "reload", {0, 0}, {200, 100});
+    auto& button = o.AddComponent<engine::Button>(engine::ButtonDef{
+        .onClick = [](engine::Button& b) { b.GetRuntime().RequestReload(); }});
+    button.Bind(o.AddComponent<Tally>(), "Hit");
+  });
+  std::vector<engine::Button*> buttons;
+  ui.Scene().FindComponents(buttons);
+  ASSERT_EQ(buttons.size(), 1u);
+  Tally::calls = 0;
+  // Outside a frame the reload destroys the button and its target inside the click.
+  buttons[0]->Click();
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(Tally::calls, 0) << "the old scene's target is gone";
+
+  // Inside a frame the reload waits for the frame's end, so the bound operation still runs.
+  ui.Tap(kCentre);
+  EXPECT_EQ(loads, 3);
+  EXPECT_EQ(Tally::calls, 1);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
@@ -64,11 +65,15 @@ TEST(Wiring, TheWalletCounterShowsTheSavedBalanceInTheMenuAndHidesDuringTheRace)
   ReachTheRace(rt);
   rt.Run(1);
   EXPECT_FALSE(counter->ActiveInScene()) << "the progress card owns the top of the race screen";
+  engine::SceneObject* progress = Admins::ads->gamePanel->FindChild("Progress Card");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_TRUE(progress->ActiveInScene());
 
   Admins::ads->Win(0.5f);
   ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->winPanel->ActiveSelf(); }, 2));
   rt.Run(1);
   EXPECT_TRUE(counter->ActiveInScene());
+  EXPECT_FALSE(progress->ActiveSelf()) << "it gives up its place to the counter, which would cover it";
 }
 
 TEST(Wiring, MissionsWindowAndWarningAreTheMissionsOwn) {
@@ -200,6 +205,60 @@ TEST(Wiring, BothCarsWearWheelSkinsAndThePresetGridDrivesTheMenuPreview) {
   for (engine::SceneObject* holder : {shop->firstWheel, shop->secondWheel}) {
     ASSERT_EQ(holder->Children().size(), 1u);
     EXPECT_EQ(holder->Children()[0]->Name(), shop->wheels[3]->Name());
+  }
+}
+
+// A locked car shows a badge over its name and a veiled picture; the shop hides the badge's label
+// on unlock, and the veil and padlock must go with it.
+TEST(Wiring, AnUnlockedReadyMadeCarLosesItsWholeLock) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Store().SetInt("pr5", 1);
+  PastTheTutorial(rt);
+  CustomizeSystem* shop = CustomizeSystem::instance;
+  ButtonNamed(rt.Scene(), "Preset Button")->Click();
+  auto veilShown = [&](int id) {
+    engine::SceneObject* veil = shop->textPresets[id]->Object().FindDescendant("Veil");
+    return veil && veil->ActiveInScene();
+  };
+  EXPECT_FALSE(veilShown(5));
+  EXPECT_FALSE(shop->textPresets[5]->Object().ActiveInScene());
+  EXPECT_TRUE(veilShown(3));
+  EXPECT_TRUE(shop->textPresets[3]->Object().ActiveInScene());
+  EXPECT_EQ(shop->textPresets[3]->Text(), "LOCKED");
+  shop->UnlockPreset(3);
+  shop->CheckTexts();  // as the preset roulette's end and the next start do
+  EXPECT_FALSE(veilShown(3));
+  EXPECT_TRUE(veilShown(4));
+}
+
+// The race's "use my car" button: there only with a ready-made car chosen, and a press puts that
+// car's stroke on the player's car like the T key.
+TEST(Wiring, TheUseMyCarButtonShowsWithAChosenCarAndBuildsIt) {
+  for (const int preset : {0, 2}) {
+    SCOPED_TRACE("preset " + std::to_string(preset));
+    TestRuntime rt(AssembleLevelScene);
+    rt.Store().SetInt("pr2", 1);
+    PastTheTutorial(rt);
+    CustomizeSystem::instance->SelectPreset(preset);  // chosen in the menu, after the scene started
+    ReachTheRace(rt);
+    Admins& a = *Admins::ads;
+    ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return a.canDraw && LevelSystem::instance->drawing->IsActiveAndEnabled(); }, 3));
+    engine::Button* use = ButtonNamed(rt.Scene(), "Use My Car");
+    ASSERT_NE(use, nullptr);
+    EXPECT_TRUE(use->Object().IsDescendantOf(a.gamePanel));
+    EXPECT_EQ(use->Object().ActiveInScene(), preset != 0);
+    if (preset == 0) continue;
+    Drawing& d = *LevelSystem::instance->drawing;
+    EXPECT_FALSE(a.alredyDraw);
+    // A finger on the button, which sits clear of the drawing pad.
+    const glm::vec2 at = engine::ScreenRect(use->Object()).Center();
+    EXPECT_FALSE(engine::ScreenRect(*a.drawPanel).Contains(at));
+    flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerDown(at); });
+    flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerUp(at); });
+    EXPECT_EQ(use->ClickCount(), 1);
+    EXPECT_TRUE(a.alredyDraw) << "the stroke releases the countdown";
+    EXPECT_GE(d.curentCarPoints.size(), 3u);
+    EXPECT_GT(std::abs(d.wheel2->Position().x - d.wheel1->Position().x), 2.0f) << "wheels at the stroke's ends";
   }
 }
 

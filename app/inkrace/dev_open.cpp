@@ -1,0 +1,118 @@
+#include "app/inkrace/dev_open.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/flow/admins.h"
+#include "game/flow/page_system.h"
+#include "game/progression/customize_system.h"
+#include "game/progression/gift_system.h"
+
+namespace inkrace_app {
+namespace {
+
+constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race";
+
+struct Step {
+  int frame;
+  std::function<void(engine::Scene&)> run;
+};
+
+// The active button of that name (below an object named `under` when given), pressed as a
+// release over it would.
+void Press(engine::Scene& scene, std::string_view name, std::string_view under = {}) {
+  std::vector<engine::Button*> buttons;
+  scene.FindComponents(buttons, true);
+  for (engine::Button* b : buttons) {
+    if (b->Object().Name() != name) continue;
+    if (!under.empty()) {
+      bool below = false;
+      for (const engine::SceneObject* p = b->Object().Parent(); p && !below; p = p->Parent()) below = p->Name() == under;
+      if (!below) continue;
+    }
+    b->Click();
+    return;
+  }
+  engine::Log::Warning("--dev-open: no active button \"" + std::string(name) + "\"");
+}
+
+void Win(engine::Scene&) {
+  if (Admins::ads) Admins::ads->Win(1);  // what the S key does
+}
+
+void OpenChest(int id) {
+  GiftSystem* gift = GiftSystem::instance;
+  if (!gift || id >= static_cast<int>(gift->buttons.size())) return;
+  if (auto* b = gift->buttons[id]->Object().GetComponent<engine::Button>()) b->Click();
+}
+
+// The swipe to the second page, as the page system takes it.
+void SecondPage(engine::Scene& scene) {
+  PageSystem* pages = scene.FindComponent<PageSystem>(true);
+  if (!pages) return;
+  pages->page1On = false;
+  if (pages->dot1) pages->dot1->sprite = pages->dotOff;
+  if (pages->dot2) pages->dot2->sprite = pages->dotOn;
+}
+
+std::vector<Step> Walk(std::string_view name) {
+  const auto press = [](std::string n, std::string under = {}) {
+    return [n = std::move(n), under = std::move(under)](engine::Scene& s) { Press(s, n, under); };
+  };
+  if (name == "win") return {{10, press("Start Button")}, {40, Win}};
+  if (name == "video") return {{10, press("Start Button")}, {20, Win}, {kDevOpenLastStep, press("Claim X2")}};
+  // The payout's delayed call opens the chests 2 s after "No, thanks".
+  if (name == "gift")
+    return {{5, press("Start Button")},
+            {10, Win},
+            {75, press("No Thanks")},
+            {kDevOpenLastStep + 100, [](engine::Scene&) { OpenChest(0); }},
+            {kDevOpenLastStep + 120, [](engine::Scene&) { OpenChest(4); }},
+            {kDevOpenLastStep + 140, [](engine::Scene&) { OpenChest(8); }}};
+  if (name == "race")
+    return {{5,
+             [](engine::Scene&) {
+               if (CustomizeSystem* shop = CustomizeSystem::instance) {
+                 shop->UnlockPreset(2);
+                 shop->SelectPreset(2);
+               }
+             }},
+            {10, press("Start Button")}};
+  if (name == "shop") return {{10, press("Shop Button")}, {kDevOpenLastStep, press("Spin", "Page1")}};
+  if (name == "shop2")
+    return {{10, press("Shop Button")}, {20, SecondPage}, {kDevOpenLastStep, press("Spin", "Page2")}};
+  if (name == "cars") return {{10, press("Preset Button")}, {kDevOpenLastStep, press("Free Spin")}};
+  if (name == "missions") return {{10, press("Missions Button")}};
+  if (name == "privacy") return {{10, press("Privacy Button")}};
+  return {};
+}
+
+class DevOpen : public engine::Behaviour<DevOpen> {
+ public:
+  std::vector<Step> steps;
+  void FrameStep() override {
+    ++frame_;
+    for (const Step& s : steps)
+      if (s.frame == frame_) s.run(GetScene());
+  }
+
+ private:
+  int frame_ = 0;
+};
+
+}  // namespace
+
+bool IsDevOpenName(std::string_view name) { return !name.empty() && !Walk(name).empty(); }
+
+std::string_view DevOpenNames() { return kNames; }
+
+void AddDevOpen(engine::Scene& scene, std::string_view name) {
+  scene.CreateObject("Dev Open").AddComponent<DevOpen>().steps = Walk(name);
+}
+
+}  // namespace inkrace_app
