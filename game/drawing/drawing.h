@@ -29,6 +29,7 @@
 #include "engine/geometry/material.h"
 #include "engine/physics/physics_layers.h"
 #include "game/drawing/node_queue.h"
+#include "game/drawing/shape_builder.h"
 
 namespace engine {
 class MeshRenderer;
@@ -50,14 +51,6 @@ class Drawing : public engine::Behaviour<Drawing> {
   static constexpr double kSlowMotion = 0.2;
   /// Fewer recorded points than this build nothing.
   static constexpr size_t kMinPoints = 3;
-  /// Zone-local units to world units.
-  static constexpr float kScale = 0.1f;
-  /// World gap between neighbouring points above which intermediate nodes fill it, and their spacing.
-  static constexpr float kNodeSpacing = 0.7f;
-  /// World height added to the seated shape.
-  static constexpr float kClearance = 2;
-  /// Length of every probe ray, world units.
-  static constexpr float kRayLength = 1000;
   /// World units of one lift out of the track.
   static constexpr float kStuckLift = 3;
   /// Lifts before StuckChecker gives up (a shape under a ceiling no lift clears).
@@ -123,10 +116,9 @@ class Drawing : public engine::Behaviour<Drawing> {
   bool ShapeCrossesTrack() const;
   void LiftUntilClear();
   bool Lift();
-  engine::SceneObject* PlaceNode(glm::vec2 p);
-  void SetConnectedAnchor(engine::SceneObject* jointObject, glm::vec3 world);
+  ShapeParts Parts();
 
-  std::vector<glm::vec2> work_;  // the working points of the conversion, world x-y
+  std::vector<glm::vec3> work_;  // the working points of the conversion, world units (z = 0)
   int stuckLifts_ = 0;
   int intermediates_ = 0;
 };

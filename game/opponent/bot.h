@@ -32,6 +32,7 @@
 #include "engine/physics/physics_layers.h"
 #include "game/core/car_pos.h"
 #include "game/drawing/node_queue.h"
+#include "game/drawing/shape_builder.h"
 
 namespace engine {
 class ParticleEffect;
@@ -126,8 +127,8 @@ class Bot : public engine::Behaviour<Bot> {
 
  private:
   void RetireShape();
-  engine::SceneObject* PlaceNode(glm::vec3 p);
-  void SetConnectedAnchor(engine::SceneObject* jointObject, glm::vec3 world);
+  ShapeParts Parts();
+  void PullBackFromWall();
   Car* OwnCar() const;
   void CatchUp();
   void Unstick();
