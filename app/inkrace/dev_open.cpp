@@ -10,13 +10,16 @@
 #include "engine/ui/image.h"
 #include "game/flow/admins.h"
 #include "game/flow/page_system.h"
+#include "engine/core/runtime.h"
+#include "engine/store/store.h"
+#include "game/core/saved_keys.h"
 #include "game/progression/customize_system.h"
 #include "game/progression/gift_system.h"
 
 namespace inkrace_app {
 namespace {
 
-constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race";
+constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race|unlock";
 
 struct Step {
   int frame;
@@ -74,6 +77,12 @@ std::vector<Step> Walk(std::string_view name) {
             {kDevOpenLastStep + 100, [](engine::Scene&) { OpenChest(0); }},
             {kDevOpenLastStep + 120, [](engine::Scene&) { OpenChest(4); }},
             {kDevOpenLastStep + 140, [](engine::Scene&) { OpenChest(8); }}};
+  // The first milestone is for the level shown as 3: its window opens at the payout's reload.
+  if (name == "unlock")
+    return {{5, [](engine::Scene& s) { s.GetRuntime().GetStore().SetInt(keys::kFakeLevel, 3); }},
+            {6, press("Start Button")},
+            {10, Win},
+            {75, press("No Thanks")}};
   if (name == "race")
     return {{5,
              [](engine::Scene&) {

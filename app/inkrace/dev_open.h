@@ -14,6 +14,7 @@
 //   missions  the missions window
 //   privacy   the privacy and consent screen
 //   race      ready-made car 2 unlocked and chosen, then start: the race's drawing screen
+//   unlock    the level shown as 3 won and paid out: the milestone's unlock window (frame 200)
 #include <string_view>
 
 #include "engine/core/scene.h"

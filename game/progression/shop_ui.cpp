@@ -200,7 +200,7 @@ SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, Unlocke
   window.AddComponent<engine::RectTransform>(engine::RectDef{.stretch = true});
   window.AddComponent<Panel>(PanelDef{.color = {0.05f, 0.06f, 0.15f, 0.6f}});
   SceneObject& card = Node(scene, "Card", window, {900, 1000});
-  card.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.97f}, .cornerRadius = 70, .shadow = true});
+  card.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 1}, .cornerRadius = 70, .shadow = true});  // over the win window: opaque
   SceneObject& band = Node(scene, "Ribbon", card, {780, 170}, {0, 500});
   band.AddComponent<Panel>(PanelDef{.color = kBlue, .cornerRadius = 85, .borderColor = {1, 1, 1, 0.5f}, .borderWidth = 6,
                                     .shadow = true, .shadowColor = Shade(kBlue, 0.4f)});

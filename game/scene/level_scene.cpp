@@ -136,7 +136,8 @@ SceneObject& Full(engine::Scene& scene, std::string name, SceneObject& parent) {
 SceneObject& Window(engine::Scene& scene, SceneObject& panel, vec2 size, vec4 ribbon, std::string title, float y = 0) {
   Dimmer(scene, panel);
   SceneObject& card = Node(scene, "Card", panel, {.size = size}, {0, y});
-  Card(card, kCardWhite, 70);
+  // Opaque, unlike the menu's cards: the race's big prompts would show through a pop-up's card.
+  Card(card, {1, 1, 1, 1}, 70);
   SceneObject& band = Node(scene, "Ribbon", card, {.size = {size.x - 120, 170}}, {0, size.y * 0.5f});
   band.AddComponent<Panel>(PanelDef{.color = ribbon,
                                     .cornerRadius = 85,
