@@ -9,7 +9,6 @@
 #include "engine/core/runtime.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_effect.h"
-#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/store/store.h"
 #include "engine/ui/label.h"
@@ -90,10 +89,7 @@ bool Car::Running(const engine::SceneObject* pad) const {
 // --- before the first frame ---------------------------------------------------------------------
 
 void Car::Start() {
-  if (wheel1) wheel1->SetUseMotor(true);
-  if (wheel2) wheel2->SetUseMotor(true);
-  jm.freeSpin = true;
-  jmHyroscope.freeSpin = true;
+  motors_.Start(Joints());
   car = body ? &body->Object() : &Object();
   TakeStartPosition();
   const int fakeLevel = GetRuntime().GetStore().GetInt(keys::kFakeLevel);
@@ -179,26 +175,13 @@ void Car::FrameStep() {
     }
   }
 
-  // 7. Gyros turn against the wheels.
-  if (hyro1) hyro1->SetUseMotor(oneEngine);
-  if (hyro2) hyro2->SetUseMotor(twoEngine);
-  jmHyroscope.force = force;
-  jmHyroscope.targetVelocity = -targetVelocity;
-  if (hyro1) hyro1->SetMotor(jmHyroscope);
-  if (hyro2) hyro2->SetMotor(jmHyroscope);
-
-  // 8. Wheels.
-  jm.force = force;
-  jm.targetVelocity = targetVelocity;
-  for (engine::HingeJoint* w : {wheel1, wheel2})
-    if (w) w->SetMassScale(mass);
-  if (wheel1) wheel1->SetUseMotor(oneEngine);
-  if (wheel2) wheel2->SetUseMotor(twoEngine);
-  for (engine::HingeJoint* w : {wheel1, wheel2})
-    if (w) {
-      w->SetConnectedMassScale(connectedmass);
-      w->SetMotor(jm);
-    }
+  // 7-8. Gyros turn against the wheels, then the wheels.
+  motors_.Step(Joints(), {.oneEngine = oneEngine,
+                          .twoEngine = twoEngine,
+                          .targetVelocity = targetVelocity,
+                          .force = force,
+                          .mass = mass,
+                          .connectedMass = connectedmass});
 
   // 9. Parked: the car may fall but not roll.
   if (!oneEngine && body) {

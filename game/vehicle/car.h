@@ -22,6 +22,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/time/sequence.h"
 #include "game/core/motor_settings.h"
+#include "game/vehicle/motor_drive.h"
 
 namespace engine {
 class HingeJoint;
@@ -169,8 +170,9 @@ class Car : public engine::Behaviour<Car> {
   engine::Sequence Jump(engine::SceneObject* pad);
   void RemoveBoost(const engine::SceneObject* pad);
 
-  MotorSettings jm{};
-  MotorSettings jmHyroscope{};
+  MotorDrive::Joints Joints() const { return {wheel1, wheel2, hyro1, hyro2}; }
+
+  MotorDrive motors_;
   engine::SceneObject* car = nullptr;
   float startPos = 0;
   glm::vec3 dir{0};

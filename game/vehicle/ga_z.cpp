@@ -3,14 +3,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/runtime.h"
-#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 
 void GaZ::Start() {
-  if (wheel1) wheel1->SetUseMotor(true);
-  if (wheel2) wheel2->SetUseMotor(true);
-  jm.freeSpin = true;
-  jmHyroscope.freeSpin = true;
+  motors_.Start(Joints());
 }
 
 void GaZ::FrameStep() {
@@ -18,24 +14,12 @@ void GaZ::FrameStep() {
     vSpeedB = glm::length(body->Velocity());
     angular = glm::length(body->AngularVelocity());
   }
-  if (hyro1) hyro1->SetUseMotor(oneEngine);
-  if (hyro2) hyro2->SetUseMotor(twoEngine);
-  jmHyroscope.force = force;
-  jmHyroscope.targetVelocity = -targetVelocity;
-  if (hyro1) hyro1->SetMotor(jmHyroscope);
-  if (hyro2) hyro2->SetMotor(jmHyroscope);
-
-  jm.force = force;
-  jm.targetVelocity = targetVelocity;
-  for (engine::HingeJoint* w : {wheel1, wheel2})
-    if (w) w->SetMassScale(mass);
-  if (wheel1) wheel1->SetUseMotor(oneEngine);
-  if (wheel2) wheel2->SetUseMotor(twoEngine);
-  for (engine::HingeJoint* w : {wheel1, wheel2})
-    if (w) {
-      w->SetConnectedMassScale(connectedmass);
-      w->SetMotor(jm);
-    }
+  motors_.Step(Joints(), {.oneEngine = oneEngine,
+                          .twoEngine = twoEngine,
+                          .targetVelocity = targetVelocity,
+                          .force = force,
+                          .mass = mass,
+                          .connectedMass = connectedmass});
 
   targetVelocity = GetRuntime().GetInput().KeyHeld(engine::Key::V) ? kTestVelocity : -kTestVelocity;
 }

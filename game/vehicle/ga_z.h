@@ -4,6 +4,7 @@
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
 #include "game/core/motor_settings.h"
+#include "game/vehicle/motor_drive.h"
 
 namespace engine {
 class HingeJoint;
@@ -39,6 +40,7 @@ class GaZ : public engine::Behaviour<GaZ> {
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
-  MotorSettings jm{};
-  MotorSettings jmHyroscope{};
+  MotorDrive::Joints Joints() const { return {wheel1, wheel2, hyro1, hyro2}; }
+
+  MotorDrive motors_;
 };
