@@ -89,7 +89,7 @@ bool Car::Running(const engine::SceneObject* pad) const {
 // --- before the first frame ---------------------------------------------------------------------
 
 void Car::Start() {
-  motors_.Start(Joints());
+  motors_.Start(MotorDrive::JointsOf(*this));
   car = body ? &body->Object() : &Object();
   TakeStartPosition();
   const int fakeLevel = GetRuntime().GetStore().GetInt(keys::kFakeLevel);
@@ -176,12 +176,7 @@ void Car::FrameStep() {
   }
 
   // 7-8. Gyros turn against the wheels, then the wheels.
-  motors_.Step(Joints(), {.oneEngine = oneEngine,
-                          .twoEngine = twoEngine,
-                          .targetVelocity = targetVelocity,
-                          .force = force,
-                          .mass = mass,
-                          .connectedMass = connectedmass});
+  motors_.Step(MotorDrive::JointsOf(*this), MotorDrive::InputsOf(*this));
 
   // 9. Parked: the car may fall but not roll.
   if (!oneEngine && body) {

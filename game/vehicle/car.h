@@ -170,8 +170,6 @@ class Car : public engine::Behaviour<Car> {
   engine::Sequence Jump(engine::SceneObject* pad);
   void RemoveBoost(const engine::SceneObject* pad);
 
-  MotorDrive::Joints Joints() const { return {wheel1, wheel2, hyro1, hyro2}; }
-
   MotorDrive motors_;
   engine::SceneObject* car = nullptr;
   float startPos = 0;

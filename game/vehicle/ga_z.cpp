@@ -6,7 +6,7 @@
 #include "engine/physics/rigid_body.h"
 
 void GaZ::Start() {
-  motors_.Start(Joints());
+  motors_.Start(MotorDrive::JointsOf(*this));
 }
 
 void GaZ::FrameStep() {
@@ -14,12 +14,7 @@ void GaZ::FrameStep() {
     vSpeedB = glm::length(body->Velocity());
     angular = glm::length(body->AngularVelocity());
   }
-  motors_.Step(Joints(), {.oneEngine = oneEngine,
-                          .twoEngine = twoEngine,
-                          .targetVelocity = targetVelocity,
-                          .force = force,
-                          .mass = mass,
-                          .connectedMass = connectedmass});
+  motors_.Step(MotorDrive::JointsOf(*this), MotorDrive::InputsOf(*this));
 
   targetVelocity = GetRuntime().GetInput().KeyHeld(engine::Key::V) ? kTestVelocity : -kTestVelocity;
 }

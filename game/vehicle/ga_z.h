@@ -40,7 +40,5 @@ class GaZ : public engine::Behaviour<GaZ> {
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
-  MotorDrive::Joints Joints() const { return {wheel1, wheel2, hyro1, hyro2}; }
-
   MotorDrive motors_;
 };

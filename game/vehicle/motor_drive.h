@@ -29,6 +29,22 @@ class MotorDrive {
     float connectedMass = 1;     ///< connected mass scale of both wheel joints
   };
 
+  /// The joints of a car type with public wheel1, wheel2, hyro1 and hyro2 fields (Car, GaZ).
+  template <class Owner>
+  static Joints JointsOf(const Owner& car) {
+    return {.wheel1 = car.wheel1, .wheel2 = car.wheel2, .hyro1 = car.hyro1, .hyro2 = car.hyro2};
+  }
+  /// The step's inputs from the same car type's public motor fields.
+  template <class Owner>
+  static Inputs InputsOf(const Owner& car) {
+    return {.oneEngine = car.oneEngine,
+            .twoEngine = car.twoEngine,
+            .targetVelocity = car.targetVelocity,
+            .force = car.force,
+            .mass = car.mass,
+            .connectedMass = car.connectedmass};
+  }
+
   /// Before the first frame: the wheels' motors on, both motor values free-spin.
   void Start(const Joints& joints);
   /// Gyros turn against the wheels, then the wheels get their scales and motor.
