@@ -120,12 +120,6 @@ void Drawing::SetLine(bool withPoints) {
     lr->SetPoints({});
 }
 
-ShapeParts Drawing::Parts() {
-  return {.scene = &GetScene(), .tracklayer = tracklayer, .pool = &colliderQueue, .collider = collider,
-          .meshGen = meshGen, .spline = mySpline, .body = body, .ps = ps, .wheel1 = wheel1, .wheel2 = wheel2,
-          .hyro1 = hyro1, .hyro2 = hyro2, .ps1 = ps1, .ps2 = ps2, .rbs = &rbs};
-}
-
 void Drawing::Draw() {
   const size_t n = pointsToLR.size();
   if (n < kMinPoints) {
@@ -135,7 +129,7 @@ void Drawing::Draw() {
   }
   SetLine(false);  // the drawn line gives way to the car; pointsToLR stays until the next press
 
-  const ShapeBuilder shape(Parts());
+  const ShapeBuilder shape(GetScene(), *this);
   const ShapeBuilder::Extent extent = shape.Scale(pointsToLR, 0, work_);
   shape.RetireShape();
   shape.Seat(extent.low, work_);
@@ -223,7 +217,6 @@ bool Drawing::CallOperation(std::string_view name) {
 }
 
 void Drawing::RemapReferences(const engine::CopyMap& map) {
-  map(learn), map(mySpline), map(lr), map(body), map(crown), map(collider), map(wheel1), map(wheel2);
-  map(hyro1), map(hyro2), map(ps1), map(ps2), map(rbs), map(zoneDraw), map(paint), map(carsPreset);
-  map(mr), map(ps), map(meshGen);
+  RemapShapeReferences(map);
+  map(learn), map(lr), map(crown), map(zoneDraw), map(paint), map(carsPreset), map(mr);
 }

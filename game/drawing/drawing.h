@@ -33,13 +33,10 @@
 
 namespace engine {
 class MeshRenderer;
-class ParticleEffect;
 class PolyLine;
-class RigidBody;
-class Spline;
 }  // namespace engine
 
-class Drawing : public engine::Behaviour<Drawing> {
+class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
  public:
   // --- the drawing box and the conversion's constants --------------------------------------
   /// Half the drawing box, zone-local units.
@@ -57,27 +54,14 @@ class Drawing : public engine::Behaviour<Drawing> {
   static constexpr int kMaxStuckLifts = 50;
 
   // --- editor content (filled by the scene assembly) -----------------------------------------
-  engine::LayerMask tracklayer = 0;            ///< the track; every probe and cast is against it
   engine::SceneObject* learn = nullptr;        ///< the drawing hint, hidden by the first stroke
-  engine::Spline* mySpline = nullptr;          ///< curve through the main nodes (its tube is the body)
   engine::PolyLine* lr = nullptr;              ///< the stroke line, zone-local points
-  engine::SceneObject* body = nullptr;         ///< the car body, placed at each shape's centroid
   engine::SceneObject* crown = nullptr;        ///< "CrownPos" under `body`, created at set-up
-  engine::SceneObject* collider = nullptr;     ///< template of one collider node
-  engine::SceneObject* wheel1 = nullptr;       ///< wheel with a hinge joint, at the first point
-  engine::SceneObject* wheel2 = nullptr;       ///< wheel with a hinge joint, at the last point
-  engine::SceneObject* hyro1 = nullptr;        ///< gyro joint object, reset at each shape
-  engine::SceneObject* hyro2 = nullptr;
-  engine::SceneObject* ps1 = nullptr;          ///< wheel effect objects, placed with the wheels
-  engine::SceneObject* ps2 = nullptr;
-  std::vector<engine::RigidBody*> rbs;         ///< the car's bodies; 0 is the main body
   engine::SceneObject* zoneDraw = nullptr;     ///< the drawing zone (nothing reads it)
   engine::SceneObject* paint = nullptr;        ///< pointer probe inside the drawing zone
   std::vector<engine::SceneObject*> carsPreset;  ///< ready-made looks by preset index
   engine::MeshRenderer* mr = nullptr;          ///< renderer whose material follows the preset
   std::vector<engine::MaterialPtr> cars_m;     ///< material by preset index
-  engine::ParticleEffect* ps = nullptr;        ///< effect placed at each shape's centroid
-  engine::SceneObject* meshGen = nullptr;      ///< parent of every collider node (moves with rbs[0])
 
   // --- state -------------------------------------------------------------------------------------
   float distance = 0;              ///< zone-local distance of the last sample from the last point
@@ -87,7 +71,6 @@ class Drawing : public engine::Behaviour<Drawing> {
   std::vector<engine::SceneObject*> curentCarPoints;  ///< main nodes of the shape, stroke order
   glm::vec3 temp{0};               ///< the pointer clamped to the drawing box, zone-local
   bool notField = false;           ///< the current press began outside the box
-  NodeQueue colliderQueue;         ///< idle collider nodes, first in first out
 
   // --- operations ----------------------------------------------------------------------------
   /// Called when the player's car is put back on a checkpoint; the stroke stays as it is.
@@ -103,8 +86,6 @@ class Drawing : public engine::Behaviour<Drawing> {
 
   /// Lifts made by the last StuckChecker.
   int LastStuckLifts() const { return stuckLifts_; }
-  /// Intermediate nodes of the current shape.
-  int IntermediateNodes() const { return intermediates_; }
 
   void Start() override;
   void FrameStep() override;
@@ -116,9 +97,6 @@ class Drawing : public engine::Behaviour<Drawing> {
   bool ShapeCrossesTrack() const;
   void LiftUntilClear();
   bool Lift();
-  ShapeParts Parts();
 
-  std::vector<glm::vec3> work_;  // the working points of the conversion, world units (z = 0)
   int stuckLifts_ = 0;
-  int intermediates_ = 0;
 };

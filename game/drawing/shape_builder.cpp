@@ -20,6 +20,11 @@ constexpr glm::vec3 kUp{0, 1, 0};
 
 }  // namespace
 
+void ShapeRig::RemapShapeReferences(const engine::CopyMap& map) {
+  map(mySpline), map(body), map(collider), map(wheel1), map(wheel2), map(hyro1), map(hyro2), map(ps1);
+  map(ps2), map(rbs), map(ps), map(meshGen);
+}
+
 ShapeBuilder::Extent ShapeBuilder::Scale(std::span<const glm::vec2> stroke, float laneZ,
                                          std::vector<glm::vec3>& work) const {
   const size_t n = stroke.size();
@@ -35,36 +40,36 @@ ShapeBuilder::Extent ShapeBuilder::Scale(std::span<const glm::vec2> stroke, floa
     e.high = std::max(e.high, work[i].y);
   }
   const float mean = sum / static_cast<float>(n);
-  const float bodyX = parts_.body ? parts_.body->Position().x : 0.0f;
+  const float bodyX = rig_.body ? rig_.body->Position().x : 0.0f;
   for (auto& p : work) p.x = p.x - mean + bodyX;
   return e;
 }
 
 void ShapeBuilder::RetireShape() const {
   // A node still active is in use, so only idle ones can already be in the pool.
-  if (parts_.meshGen && parts_.pool) {
-    for (engine::SceneObject* child : parts_.meshGen->Children()) {
+  if (rig_.meshGen) {
+    for (engine::SceneObject* child : rig_.meshGen->Children()) {
       const bool wasActive = child->ActiveSelf();
       child->SetActive(false);
-      if (wasActive || !parts_.pool->Contains(child)) parts_.pool->Enqueue(child);
+      if (wasActive || !rig_.colliderQueue.Contains(child)) rig_.colliderQueue.Enqueue(child);
     }
   }
-  if (parts_.spline) parts_.spline->ClearNodes();
+  if (rig_.mySpline) rig_.mySpline->ClearNodes();
 }
 
 void ShapeBuilder::Seat(float low, std::span<glm::vec3> work) const {
-  if (parts_.wheel1) parts_.wheel1->SetActive(true);
-  if (parts_.wheel2) parts_.wheel2->SetActive(true);
+  if (rig_.wheel1) rig_.wheel1->SetActive(true);
+  if (rig_.wheel2) rig_.wheel2->SetActive(true);
 
-  auto& physics = parts_.scene->System<engine::PhysicsWorld>();
+  auto& physics = scene_.System<engine::PhysicsWorld>();
   float ground = 0, gap = 0;
-  if (parts_.wheel1)
-    if (auto hit = physics.Raycast(parts_.wheel1->Position(), kDown, kRayLength, parts_.tracklayer)) {
+  if (rig_.wheel1)
+    if (auto hit = physics.Raycast(rig_.wheel1->Position(), kDown, kRayLength, rig_.tracklayer)) {
       ground = hit->point.y;
       gap = hit->distance;
     }
-  if (parts_.wheel2)
-    if (auto hit = physics.Raycast(parts_.wheel2->Position(), kDown, kRayLength, parts_.tracklayer);
+  if (rig_.wheel2)
+    if (auto hit = physics.Raycast(rig_.wheel2->Position(), kDown, kRayLength, rig_.tracklayer);
         hit && hit->point.y > ground) {
       ground = hit->point.y;
       gap = hit->distance;
@@ -74,12 +79,12 @@ void ShapeBuilder::Seat(float low, std::span<glm::vec3> work) const {
 }
 
 void ShapeBuilder::LiftBuriedEnds(std::span<glm::vec3> work) const {
-  auto& physics = parts_.scene->System<engine::PhysicsWorld>();
+  auto& physics = scene_.System<engine::PhysicsWorld>();
   float lift = 0;
   auto liftFrom = [&](glm::vec3 end) {
-    auto down = physics.Raycast(end, kDown, kRayLength, parts_.tracklayer);
+    auto down = physics.Raycast(end, kDown, kRayLength, rig_.tracklayer);
     if (!down || !down->object || !down->object->CompareTag("lose")) return;
-    if (auto up = physics.Raycast(end, kUp, kRayLength, parts_.tracklayer)) lift += up->distance;
+    if (auto up = physics.Raycast(end, kUp, kRayLength, rig_.tracklayer)) lift += up->distance;
   };
   liftFrom(work.front());
   liftFrom(work.back());
@@ -90,8 +95,8 @@ void ShapeBuilder::PlaceBody(std::span<const glm::vec3> work) const {
   glm::vec2 centroid{0};
   for (const auto& p : work) centroid += glm::vec2(p.x, p.y);
   centroid /= static_cast<float>(work.size());
-  if (parts_.body) parts_.body->SetPosition({centroid.x, centroid.y, 0});
-  if (parts_.ps) parts_.ps->Object().SetPosition({centroid.x, centroid.y, 0});
+  if (rig_.body) rig_.body->SetPosition({centroid.x, centroid.y, 0});
+  if (rig_.ps) rig_.ps->Object().SetPosition({centroid.x, centroid.y, 0});
 }
 
 float ShapeBuilder::PlaceCrown(engine::SceneObject* anchor, float offsetX, float high) const {
@@ -110,7 +115,7 @@ void ShapeBuilder::PlaceMainNodes(std::span<const glm::vec3> work,
   for (const auto& p : work) {
     engine::SceneObject* node = PlaceNode(p);
     if (!node) continue;
-    if (parts_.spline) parts_.spline->AddNode(node);
+    if (rig_.mySpline) rig_.mySpline->AddNode(node);
     if (listed) listed->push_back(node);
   }
 }
@@ -138,42 +143,41 @@ float ShapeBuilder::FakeMass(size_t points, int intermediates) {
 }
 
 void ShapeBuilder::FitJoints(std::span<const glm::vec3> work) const {
-  const std::vector<engine::RigidBody*>* rbs = parts_.rbs;
-  if (rbs && !rbs->empty() && (*rbs)[0]) (*rbs)[0]->SetMass(static_cast<float>(work.size()) + kBaseMass);
+  const std::vector<engine::RigidBody*>& rbs = rig_.rbs;
+  if (!rbs.empty() && rbs[0]) rbs[0]->SetMass(static_cast<float>(work.size()) + kBaseMass);
 
   const glm::vec3 first = work.front(), last = work.back();
-  if (parts_.ps1) parts_.ps1->SetPosition(first);
-  if (parts_.wheel1) {
-    parts_.wheel1->SetPosition(first);
-    SetConnectedAnchor(parts_.wheel1, first);
+  if (rig_.ps1) rig_.ps1->SetPosition(first);
+  if (rig_.wheel1) {
+    rig_.wheel1->SetPosition(first);
+    SetConnectedAnchor(rig_.wheel1, first);
   }
-  if (parts_.ps2) parts_.ps2->SetPosition(last);
-  if (parts_.wheel2) {
-    parts_.wheel2->SetPosition(last);
-    SetConnectedAnchor(parts_.wheel2, last);
+  if (rig_.ps2) rig_.ps2->SetPosition(last);
+  if (rig_.wheel2) {
+    rig_.wheel2->SetPosition(last);
+    SetConnectedAnchor(rig_.wheel2, last);
   }
 
-  for (engine::SceneObject* hyro : {parts_.hyro1, parts_.hyro2}) {
+  for (engine::SceneObject* hyro : {rig_.hyro1, rig_.hyro2}) {
     if (!hyro) continue;
     hyro->SetLocalPosition({0, 0, 0});
     SetConnectedAnchor(hyro, hyro->Position());
   }
 
-  if (rbs)
-    for (engine::RigidBody* rb : *rbs)
-      if (rb) rb->SetKinematic(false);
+  for (engine::RigidBody* rb : rbs)
+    if (rb) rb->SetKinematic(false);
 }
 
 engine::SceneObject* ShapeBuilder::PlaceNode(glm::vec3 p) const {
-  if (engine::SceneObject* node = parts_.pool ? parts_.pool->Dequeue() : nullptr) {
+  if (engine::SceneObject* node = rig_.colliderQueue.Dequeue()) {
     node->SetPosition(p);
     node->SetActive(true);
     return node;
   }
-  if (!parts_.collider || !parts_.meshGen) return nullptr;
-  engine::SceneObject& node = parts_.scene->Instantiate(*parts_.collider, nullptr);
+  if (!rig_.collider || !rig_.meshGen) return nullptr;
+  engine::SceneObject& node = scene_.Instantiate(*rig_.collider, nullptr);
   node.SetLocalPosition(p);
-  node.SetParent(parts_.meshGen, true);
+  node.SetParent(rig_.meshGen, true);
   node.SetActive(true);  // templates wait inactive; their copies are meant to be seen
   return &node;
 }

@@ -2,8 +2,8 @@
 // ShapeBuilder: the steps that turn a stroke into a car's shape, shared by the player's drawing
 // (Drawing) and the opponent (Bot) so both cars are built the same way.
 //
-// Owns nothing: it works on a view of one car's parts (ShapeParts), filled from the calling
-// component's own fields for the length of one conversion. The caller keeps the order of the
+// Owns nothing: it works on one car's parts (ShapeRig, a base of the calling component) for the
+// length of one conversion. The caller keeps the order of the
 // steps and adds what only its car does (the opponent's wall probe, the player's rating and lift
 // out of the track).
 //
@@ -20,6 +20,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/copy_map.h"
 #include "engine/physics/physics_layers.h"
 #include "game/drawing/node_queue.h"
 
@@ -31,23 +32,32 @@ class SceneObject;
 class Spline;
 }  // namespace engine
 
-/// The parts of one car a shape is built into (the component's own fields).
-struct ShapeParts {
-  engine::Scene* scene = nullptr;
+/// The parts of one car a shape is built into: editor content of the player's Drawing and of the
+/// opponent's Bot (both derive from it), filled by the scene assembly.
+struct ShapeRig {
   engine::LayerMask tracklayer = 0;            ///< the track; every probe is against it
-  NodeQueue* pool = nullptr;                   ///< the car's idle collider nodes
+  engine::Spline* mySpline = nullptr;          ///< curve through the main nodes (its tube is the body)
+  engine::SceneObject* body = nullptr;         ///< the car body, placed at each shape's centroid
   engine::SceneObject* collider = nullptr;     ///< template of one collider node
-  engine::SceneObject* meshGen = nullptr;      ///< parent of every collider node
-  engine::Spline* spline = nullptr;            ///< curve through the main nodes
-  engine::SceneObject* body = nullptr;         ///< placed at the shape's centroid
-  engine::ParticleEffect* ps = nullptr;        ///< effect placed at the centroid
   engine::SceneObject* wheel1 = nullptr;       ///< wheel with a hinge joint, at the first point
   engine::SceneObject* wheel2 = nullptr;       ///< wheel with a hinge joint, at the last point
   engine::SceneObject* hyro1 = nullptr;        ///< gyro joint objects, back on the body's centre
   engine::SceneObject* hyro2 = nullptr;
   engine::SceneObject* ps1 = nullptr;          ///< wheel effect objects, placed with the wheels
   engine::SceneObject* ps2 = nullptr;
-  const std::vector<engine::RigidBody*>* rbs = nullptr;  ///< the car's bodies; 0 is the main body
+  std::vector<engine::RigidBody*> rbs;         ///< the car's bodies; 0 is the main body
+  engine::ParticleEffect* ps = nullptr;        ///< effect placed at each shape's centroid
+  engine::SceneObject* meshGen = nullptr;      ///< parent of every collider node (moves with rbs[0])
+  NodeQueue colliderQueue;                     ///< idle collider nodes, first in first out
+
+  /// Points the references above into a copy's subtree (the owner's RemapReferences calls it).
+  void RemapShapeReferences(const engine::CopyMap& map);
+  /// Intermediate nodes of the current shape.
+  int IntermediateNodes() const { return intermediates_; }
+
+ protected:
+  std::vector<glm::vec3> work_;  // the working points of the conversion, world units, z the lane
+  int intermediates_ = 0;
 };
 
 class ShapeBuilder {
@@ -79,7 +89,7 @@ class ShapeBuilder {
     float high = 0;
   };
 
-  explicit ShapeBuilder(const ShapeParts& parts) : parts_(parts) {}
+  ShapeBuilder(engine::Scene& scene, ShapeRig& rig) : scene_(scene), rig_(rig) {}
 
   /// Scales `stroke` into `work` at depth `laneZ`, centred in x on the body so a redraw leaves
   /// the car where it is along the track.
@@ -115,5 +125,6 @@ class ShapeBuilder {
   static void SetConnectedAnchor(engine::SceneObject* jointObject, glm::vec3 world);
 
  private:
-  ShapeParts parts_;  // a copy: a handful of pointers, so a temporary view is safe
+  engine::Scene& scene_;
+  ShapeRig& rig_;
 };

@@ -58,19 +58,13 @@ const CarPos* Bot::GetRandomCar() {
   return nullptr;
 }
 
-ShapeParts Bot::Parts() {
-  return {.scene = &GetScene(), .tracklayer = tracklayer, .pool = &colliderQueue, .collider = collider,
-          .meshGen = meshGen, .spline = mySpline, .body = body, .ps = ps, .wheel1 = wheel1, .wheel2 = wheel2,
-          .hyro1 = hyro1, .hyro2 = hyro2, .ps1 = ps1, .ps2 = ps2, .rbs = &rbs};
-}
-
-void Bot::RetireShape() { ShapeBuilder(Parts()).RetireShape(); }
+void Bot::RetireShape() { ShapeBuilder(GetScene(), *this).RetireShape(); }
 
 bool Bot::Draw(const CarPos& carPos) {
   const size_t n = carPos.pos.size();
   if (n == 0) return false;  // nothing to put the wheels on: the old shape stays
 
-  const ShapeBuilder shape(Parts());
+  const ShapeBuilder shape(GetScene(), *this);
   const ShapeBuilder::Extent extent = shape.Scale(carPos.pos, kLaneZ, work_);
   shape.RetireShape();
   shape.Seat(extent.low, work_);
@@ -221,7 +215,6 @@ bool Bot::CallOperation(std::string_view name) {
 }
 
 void Bot::RemapReferences(const engine::CopyMap& map) {
-  map(drawing), map(mySpline), map(lr), map(body), map(collider), map(wheel1), map(wheel2), map(hyro1);
-  map(hyro2), map(ps1), map(ps2), map(rbs), map(zoneDraw), map(paint), map(ps), map(meshGen), map(nick);
-  map(crown);
+  RemapShapeReferences(map);
+  map(drawing), map(lr), map(zoneDraw), map(paint), map(nick), map(crown);
 }

@@ -35,16 +35,13 @@
 #include "game/drawing/shape_builder.h"
 
 namespace engine {
-class ParticleEffect;
 class PolyLine;
-class RigidBody;
-class Spline;
 }  // namespace engine
 
 class Car;
 class Drawing;
 
-class Bot : public engine::Behaviour<Bot> {
+class Bot : public engine::Behaviour<Bot>, public ShapeRig {
  public:
   // --- constants ------------------------------------------------------------------------------
   /// Stored opponent strokes "1" … "11"; GetRandomCar picks in [1, kStrokeCount + 1).
@@ -70,22 +67,9 @@ class Bot : public engine::Behaviour<Bot> {
   Drawing* drawing = nullptr;              ///< the player's drawing; disabled in the development mode
   bool drawBotCar = false;                 ///< development mode: the pointer draws the opponent's stroke
   int carID = 0;                           ///< kept for the editor; nothing reads it
-  engine::LayerMask tracklayer = 0;        ///< the track; every probe is against it
-  engine::Spline* mySpline = nullptr;      ///< curve through the opponent's main nodes
   engine::PolyLine* lr = nullptr;          ///< development mode: shows the stroke being drawn
-  engine::SceneObject* body = nullptr;     ///< the opponent's body, placed at each shape's centroid
-  engine::SceneObject* collider = nullptr; ///< template of one collider node
-  engine::SceneObject* wheel1 = nullptr;   ///< wheel with a hinge joint, at the first point
-  engine::SceneObject* wheel2 = nullptr;   ///< wheel with a hinge joint, at the last point
-  engine::SceneObject* hyro1 = nullptr;    ///< gyro joint objects, reset at each shape
-  engine::SceneObject* hyro2 = nullptr;
-  engine::SceneObject* ps1 = nullptr;      ///< wheel effect objects, placed with the wheels
-  engine::SceneObject* ps2 = nullptr;
-  std::vector<engine::RigidBody*> rbs;     ///< the opponent's bodies; 0 is the main body
   engine::SceneObject* zoneDraw = nullptr; ///< kept for the editor; nothing reads it
   engine::SceneObject* paint = nullptr;    ///< development mode: pointer probe in the drawing zone
-  engine::ParticleEffect* ps = nullptr;    ///< effect placed at each shape's centroid
-  engine::SceneObject* meshGen = nullptr;  ///< parent of every collider node (moves with rbs[0])
   engine::SceneObject* nick = nullptr;     ///< the opponent's name label; goes under `crown` at set-up
 
   // --- state -----------------------------------------------------------------------------------
@@ -99,7 +83,6 @@ class Bot : public engine::Behaviour<Bot> {
   CarPos myCarInfo;                ///< development mode: the last hand-drawn stroke
   bool stop = false;               ///< the motors were switched off to wait for the player
   float distPlayers = 0;           ///< the player's x minus the opponent's x, last race frame
-  NodeQueue colliderQueue;         ///< idle collider nodes, first in first out
 
   // --- operations ------------------------------------------------------------------------------
   /// A stored stroke picked at random among 1 … 11; when it does not load, the next one that does
@@ -117,8 +100,6 @@ class Bot : public engine::Behaviour<Bot> {
   int Draws() const { return draws_; }
   /// The stored stroke of the last GetRandomCar that found one (1 … 11), 0 before any.
   int LastStroke() const { return lastStroke_; }
-  /// Intermediate nodes of the current shape.
-  int IntermediateNodes() const { return intermediates_; }
 
   void Start() override;
   void FrameStep() override;
@@ -127,7 +108,6 @@ class Bot : public engine::Behaviour<Bot> {
 
  private:
   void RetireShape();
-  ShapeParts Parts();
   void PullBackFromWall();
   Car* OwnCar() const;
   void CatchUp();
@@ -135,11 +115,9 @@ class Bot : public engine::Behaviour<Bot> {
   void DevelopmentCapture();
   void RedrawRandom();
 
-  std::vector<glm::vec3> work_;  // the working points of the conversion, world units
   // Strokes read so far, by number; a failed read is remembered so it is logged only once.
   std::array<std::optional<CarPos>, kStrokeCount + 1> strokes_{};
   std::array<bool, kStrokeCount + 1> read_{};
   int draws_ = 0;
   int lastStroke_ = 0;
-  int intermediates_ = 0;
 };
