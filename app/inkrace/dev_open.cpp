@@ -19,7 +19,7 @@
 namespace inkrace_app {
 namespace {
 
-constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race|unlock";
+constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race|drive|unlock";
 
 struct Step {
   int frame;
@@ -92,6 +92,17 @@ std::vector<Step> Walk(std::string_view name) {
                }
              }},
             {10, press("Start Button")}};
+  // The same, and the chosen car put on once "Draw!" shows: the race drives on by itself.
+  if (name == "drive")
+    return {{5,
+             [](engine::Scene&) {
+               if (CustomizeSystem* shop = CustomizeSystem::instance) {
+                 shop->UnlockPreset(2);
+                 shop->SelectPreset(2);
+               }
+             }},
+            {10, press("Start Button")},
+            {160, press("Use My Car")}};
   if (name == "shop") return {{10, press("Shop Button")}, {kDevOpenLastStep, press("Spin", "Page1")}};
   if (name == "shop2")
     return {{10, press("Shop Button")}, {20, SecondPage}, {kDevOpenLastStep, press("Spin", "Page2")}};
