@@ -11,6 +11,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progression/customize_system.h"
+#include "game/progression/progression_ui_kit.h"
 #include "game/progression/unlocked_system.h"
 #include "game/progression/wheel_looks.h"
 
@@ -24,6 +25,9 @@ using engine::PanelDef;
 using engine::SceneObject;
 using glm::vec2;
 using glm::vec4;
+// The house's node and shade helpers; this file keeps its own palette.
+using progression_ui::kit::Node;
+using progression_ui::kit::Shade;
 
 namespace {
 
@@ -34,15 +38,6 @@ constexpr vec4 kOrange{0.99f, 0.47f, 0.20f, 1};
 constexpr vec4 kPurple{0.60f, 0.36f, 0.92f, 1};
 constexpr vec4 kBlue{0.22f, 0.56f, 0.96f, 1};
 constexpr const char* kCoin = "progression/coin";
-
-vec4 Shade(vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-SceneObject& Node(engine::Scene& scene, std::string name, SceneObject& parent, vec2 size, vec2 at = {0, 0}) {
-  SceneObject& o = scene.CreateObject(std::move(name), &parent);
-  o.AddComponent<engine::RectTransform>(engine::RectDef{.size = size});
-  o.SetLocalPosition({at, 0});
-  return o;
-}
 
 Image& Picture(SceneObject& o, std::string sprite, bool hit = false) {
   return o.AddComponent<Image>(ImageDef{.sprite = std::move(sprite), .preserveAspect = true, .raycastTarget = hit});
