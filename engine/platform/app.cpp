@@ -63,7 +63,9 @@ int App::Run() {
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
 
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
+  // One copy of the game per save; a second one plays on without keeping progress (Notice()).
+  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/true);
+  if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
   a.audio.Load(*a.content);
   // A fixed run (screenshots) is looked at, not listened to.

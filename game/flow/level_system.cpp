@@ -27,6 +27,8 @@ void LevelSystem::Start() {
     auto index = LevelIndex::Load(content);
     if (!index) {
       engine::Log::Error(index.error);
+      loadError = index.error;
+      loadProblem = "No level could be loaded: the level list did not load.";
       return;
     }
     learnLevel = index->tutorial;
@@ -34,8 +36,9 @@ void LevelSystem::Start() {
   }
   levelsArr = test ? levelsNew : levels;
 
+  const bool learned = store.HasKey(keys::kLearn);
   std::string layout;
-  if (store.HasKey(keys::kLearn)) {
+  if (learned) {
     levelId = store.GetInt(keys::kLevel);
     // Past the end the levels start again; below 0 (stepping back from the first level) the
     // first level is the only sensible one.
@@ -44,6 +47,8 @@ void LevelSystem::Start() {
       store.SetInt(keys::kLevel, 0);
     }
     if (levelsArr.empty()) {
+      loadProblem = "No level could be loaded: the level list is empty.";
+      loadError = "LevelSystem: the level list is empty";
       engine::Log::Error("LevelSystem: the level list is empty");
       return;
     }
@@ -55,7 +60,29 @@ void LevelSystem::Start() {
   auto data = LevelData::Load(content, layout);
   if (!data) {
     engine::Log::Error(data.error);
-    return;
+    loadError = data.error;
+    // The next layouts in play order (the first ones after the tutorial) until one loads.
+    const int n = static_cast<int>(levelsArr.size());
+    const int from = learned ? levelId + 1 : 0;
+    for (int k = 0; k < n - (learned ? 1 : 0) && !data; ++k) {
+      const int id = (from + k) % n;
+      data = LevelData::Load(content, levelsArr[static_cast<size_t>(id)]);
+      if (!data) {
+        engine::Log::Error(data.error);
+        continue;
+      }
+      loadProblem = "Level \"" + layout + "\" could not be loaded; playing \"" + levelsArr[static_cast<size_t>(id)] +
+                    "\" instead.";
+      if (learned) {
+        levelId = id;
+        store.SetInt(keys::kLevel, id);
+      }
+    }
+    if (!data) {
+      loadProblem = "No level could be loaded (\"" + layout + "\" and every other one failed).";
+      return;
+    }
+    engine::Log::Warning("LevelSystem: " + loadProblem);
   }
   engine::SceneObject* root = buildLevel ? buildLevel(GetScene(), *data) : &BuildLevelSkeleton(GetScene(), *data);
   if (!root) {
@@ -83,6 +110,8 @@ void LevelSystem::Start() {
 }
 
 void LevelSystem::Go() {
+  // No track was built: a car brought to life now would fall for ever.
+  if (!li) return;
   const engine::Store& store = GetRuntime().GetStore();
   if (my) my->SetActive(true);
   // No opponent in the tutorial, nor on the fifth level of a room.
