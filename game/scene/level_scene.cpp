@@ -54,6 +54,7 @@
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
@@ -855,6 +856,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
   (void)learn;
+
+  // Last, so its late step hears everything the frame did.
+  scene.CreateObject("Sound").AddComponent<SoundDirector>().drawing = &drawing;
 
   scene.EndAssembly();
 }
