@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/race_events.h"
 #include "game/core/saved_keys.h"
 #include "game/core/sound_cue.h"
 #include "game/drawing/drawing.h"
@@ -111,15 +112,34 @@ void SoundDirector::UpdateRace(bool raceOver) {
 
   Edge(win_, ShownInScene(ads->winPanel), "win");
   Edge(lose_, ShownInScene(ads->losePanel), "lose");
-  Edge(finish_, ads->my && Shown(ads->my) && !ads->my->Working(), "finish");
   if (raceOver) StopLoops(0.3f);
 
-  Counter(money_, store.GetInt(keys::kMoney), "coin", 0.8f);
-  Counter(keys_, store.GetInt(keys::kKeys), "key");
-  if (LevelSystem::instance && LevelSystem::instance->li) {
-    Counter(checkpoint_, LevelSystem::instance->li->checkPointID, "checkpoint");
-    Counter(respawn_, LevelSystem::instance->li->Respawns(), "respawn");
-  }
+  // What happened to the cars this frame, from the race events.
+  bool coinHeard = false;
+  GetScene().System<RaceEvents>().Drain(events_, [&](const RaceEvent& e) {
+    const float near = e.myCar ? 1.0f : 0.45f;  // the opponent is heard from behind
+    switch (e.kind) {
+      case RaceEventKind::Finished:
+        if (e.myCar) Cue("finish");
+        break;
+      case RaceEventKind::Coin:
+        Cue("coin", 0.8f);
+        coinHeard = true;
+        break;
+      case RaceEventKind::Key: Cue("key"); break;
+      case RaceEventKind::Booster: Cue("boost", near); break;
+      case RaceEventKind::Respawn: Cue("respawn", near); break;
+      case RaceEventKind::AirTick:
+      case RaceEventKind::Water:
+      case RaceEventKind::Rating:  // heard as the pop-up shows, below
+        break;
+    }
+  });
+  // Money that arrives otherwise (payouts, chests) rings once as it lands.
+  const int money = store.GetInt(keys::kMoney);
+  if (money > money_.count && !coinHeard) Cue("coin", 0.8f);
+  money_.count = money;
+  if (LevelSystem::instance && LevelSystem::instance->li) Counter(checkpoint_, LevelSystem::instance->li->checkPointID, "checkpoint");
   if (PerfectSystem::instance) {
     if (primed_ && PerfectSystem::instance->id != rating_.count) Cue("rating");
     rating_.count = PerfectSystem::instance->id;
@@ -130,7 +150,6 @@ void SoundDirector::UpdateRace(bool raceOver) {
     Car* car = cars[i];
     const bool live = car && car->IsActiveAndEnabled();
     const float near = i == 0 ? 1.0f : 0.45f;  // the opponent is heard from behind
-    Counter(boost_[i], live ? car->BoostersCounted() : boost_[i].count, "boost", near);
     Counter(jump_[i], live ? car->JumpImpulses() : jump_[i].count, "jump", near);
     Edge(water_[i], live && car->pWater && car->pWater->IsEmitting(), "splash", near);
   }

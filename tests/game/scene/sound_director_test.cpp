@@ -12,6 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
+#include "game/core/race_events.h"
 #include "game/core/saved_keys.h"
 #include "game/core/sound_cue.h"
 #include "game/drawing/drawing.h"
@@ -200,6 +201,25 @@ TEST_F(SoundRace, CuesNamedByTheGameArePlayedInTheSameFrame) {
   for (size_t i = 0; i < SoundCue::kCapacity + 10; ++i) SoundCue::Play("coin");
   rt.Run(1);
   EXPECT_EQ(audio.Count("coin"), static_cast<int>(SoundCue::kCapacity));
+}
+
+TEST_F(SoundRace, RaceEventsAreHeardOnceEachAndTheOpponentsQuieter) {
+  auto& events = rt.Scene().System<RaceEvents>();
+  events.Push({.kind = RaceEventKind::Coin, .myCar = true});
+  events.Push({.kind = RaceEventKind::Key, .myCar = true});
+  events.Push({.kind = RaceEventKind::Booster, .myCar = false});
+  events.Push({.kind = RaceEventKind::Finished, .myCar = false});
+  const int money = rt.Store().GetInt(keys::kMoney);
+  rt.Run(2);
+  ASSERT_GT(rt.Store().GetInt(keys::kMoney), money) << "the wallet took the coin";
+  EXPECT_EQ(audio.Count("coin"), 1) << "the coin, not a second ring for the money it brought";
+  EXPECT_EQ(audio.Count("key"), 1);
+  ASSERT_EQ(audio.Count("boost"), 1);
+  EXPECT_EQ(audio.Count("finish"), 0) << "only the player's finish is heard";
+  for (const auto& p : audio.played)
+    if (p.sound == "boost") {
+      EXPECT_LT(p.def.volume, 0.5f);
+    }
 }
 
 TEST(SoundDirector, EverySoundItPlaysIsInTheShippedContent) {
