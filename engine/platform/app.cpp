@@ -61,7 +61,7 @@ int App::Run() {
 
   a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(), .content = a.content.get(), .seed = o.seed});
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed())});
 
   WindowDef wd;
   wd.title = a.def.title;
