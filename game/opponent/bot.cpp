@@ -159,7 +159,7 @@ void Bot::FrameStep() {
     Unstick();
   }
   if (crown) crown->SetEulerAngles({0, 0, 0});
-  if (input.KeyDown(engine::Key::H))
+  if (input.DevKeyDown(engine::Key::H))
     if (Car* own = OwnCar(); own && own->respawn) own->respawn();
   if (drawBotCar) DevelopmentCapture();
 }
@@ -196,7 +196,7 @@ void Bot::DevelopmentCapture() {
       Draw(myCarInfo);
     }
   }
-  if (input.KeyDown(engine::Key::P) && SaveLoad::instance) {
+  if (input.DevKeyDown(engine::Key::P) && SaveLoad::instance) {
     const auto points = strokeLine();
     myCarInfo.pos.assign(points.begin(), points.end());
     SaveLoad::instance->Save(myCarInfo);
