@@ -21,6 +21,9 @@ struct PlatformOptions {
   int frames = 0;
   /// Seed of the runtime's random source.
   uint64_t seed = 1;
+  /// The world's resolution as a fraction of the window's (0.25..1); 0 = automatic (a lower one on
+  /// software GL only). The interface is drawn at full resolution whatever this says.
+  float worldScale = 0;
   /// Show the renderer's demo scene instead of the game.
   bool demo = false;
   /// --help was asked for: print Usage() and exit.

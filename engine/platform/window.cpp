@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/sdl_keys.h"
+#include "engine/render/gl_info.h"
 
 namespace engine {
 
@@ -75,7 +76,18 @@ std::string Window::Open(const WindowDef& def) {
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (impl_->context) {
+      // A software rasteriser pays for every sample on the CPU: 4x multisampling doubled a race
+      // frame's cost there, so it gets the same kind of context without it (the next attempt).
+      if (a.samples > 0 && IsSoftwareRenderer(CurrentGlRenderer())) {
+        Log::Info("window: software GL, multisampling off");
+        SDL_GL_DeleteContext(impl_->context);
+        impl_->context = nullptr;
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+        continue;
+      }
       es_ = a.es;
+      software_ = IsSoftwareRenderer(CurrentGlRenderer());
       break;
     }
     lastError = SDL_GetError();
