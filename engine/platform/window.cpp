@@ -41,7 +41,9 @@ std::string Window::Open(const WindowDef& def) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("SDL: ") + SDL_GetError();
   impl_->sdlStarted = true;
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its context is kept: a window given up for another attempt is never shown (and
+  // never found by a script looking for the visible window).
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -96,6 +98,7 @@ std::string Window::Open(const WindowDef& def) {
   }
   if (!impl_->context) return "no OpenGL 3.3 core or ES 3.0 context: " + lastError;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SDL_ShowWindow(impl_->window);
   SetVsync(def.vsync);
   // SDL turns text input on at start on desktops; the game asks for it only when a field has focus.
   SDL_StopTextInput();
