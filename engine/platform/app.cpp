@@ -75,8 +75,8 @@ int App::Run() {
   a.audio.Load(*a.content);
   // A fixed run (screenshots) is looked at, not listened to.
   if (!fixedFrames) a.audioDevice.Open(a.audio);
-  a.runtime = std::make_unique<Runtime>(
-      Runtime::Def{.store = a.store.get(), .content = a.content.get(), .seed = o.seed, .audio = &a.audio});
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{
+      .store = a.store.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed()), .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;
