@@ -13,8 +13,10 @@
 #include "game/core/saved_keys.h"
 #include "game/core/saved_values.h"
 #include "game/core/taptic_h8.h"
+#include "game/drawing/drawing.h"
 #include "game/drawing/perfect_system.h"
 #include "game/flow/level_system.h"
+#include "game/opponent/bot.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
@@ -58,8 +60,7 @@ void Admins::OnDestroy() {
 
 void Admins::Start() {
   engine::Store& store = GetRuntime().GetStore();
-  for (Car* car : {my, bot})
-    if (car) car->race = this;
+  HandOverRace();
 
   if (!store.HasKey(keys::kName)) {
     const int number = GetRuntime().GetRandom().Range(253, 70000);
@@ -119,6 +120,22 @@ void Admins::FrameStep() {
   } else {
     t_obj.SetLocalScale(static_cast<float>(4.0 - 3.0 * PingPong(t)));
   }
+}
+
+void Admins::HandOverRace() {
+  engine::Scene& scene = GetScene();
+  for (Car* car : {my, bot})
+    if (car) car->race = this;
+  if (auto* drawing = scene.FindComponent<Drawing>()) {
+    drawing->race = this;
+    drawing->myCar = my;
+  }
+  if (auto* opponent = scene.FindComponent<Bot>()) {
+    opponent->race = this;
+    opponent->myCar = my;
+    opponent->botCar = bot;
+  }
+  if (auto* rating = scene.FindComponent<PerfectSystem>()) rating->tutorialStep = [this](int step) { LearnDraw(step); };
 }
 
 void Admins::LateFrameStep() {
