@@ -54,6 +54,7 @@
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/settings_window.h"
 #include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
@@ -861,6 +862,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   (void)camera;
   (void)learn;
 
+  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last, so its late step hears everything the frame did.
   scene.CreateObject("Sound").AddComponent<SoundDirector>().drawing = &drawing;
 
