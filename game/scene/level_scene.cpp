@@ -857,12 +857,12 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = menu.panel;
   promoView.covers = {&missions, &shop, &cars};
+  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
   (void)learn;
 
-  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last, so its late step hears everything the frame did.
   scene.CreateObject("Sound").AddComponent<SoundDirector>().drawing = &drawing;
 
