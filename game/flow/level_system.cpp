@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/level_data.h"
@@ -36,16 +37,12 @@ void LevelSystem::Start() {
   }
   levelsArr = test ? levelsNew : levels;
 
-  const bool learned = store.HasKey(keys::kLearn);
+  LevelProgress progress(store);
+  const bool learned = progress.TutorialWon();
   std::string layout;
   if (learned) {
-    levelId = store.GetInt(keys::kLevel);
-    // Past the end the levels start again; below 0 (stepping back from the first level) the
-    // first level is the only sensible one.
-    if (levelId > static_cast<int>(levelsArr.size()) - 1 || levelId < 0) {
-      levelId = 0;
-      store.SetInt(keys::kLevel, 0);
-    }
+    // Past the end the levels start again; below 0 the first level is the only sensible one.
+    levelId = progress.WrapLevel(levelsArr.size());
     if (levelsArr.empty()) {
       loadProblem = "No level could be loaded: the level list is empty.";
       loadError = "LevelSystem: the level list is empty";
@@ -112,10 +109,9 @@ void LevelSystem::Start() {
 void LevelSystem::Go() {
   // No track was built: a car brought to life now would fall for ever.
   if (!li) return;
-  const engine::Store& store = GetRuntime().GetStore();
   if (my) my->SetActive(true);
   // No opponent in the tutorial, nor on the fifth level of a room.
-  if (bot && store.HasKey(keys::kLearn) && store.GetInt(keys::kFakeRoom) <= 3) bot->SetActive(true);
+  if (bot && LevelProgress(GetRuntime().GetStore()).OpponentRaces()) bot->SetActive(true);
   if (drawing) drawing->SetEnabled(true);
 }
 
