@@ -1,7 +1,12 @@
 #pragma once
 // The runtime: what lives for the whole run and survives a scene reload (the clock with its global
-// time scale, input, the random source, the saved-state store and the content root), plus the
-// current scene and the assembly function that builds it.
+// time scale, input, the random source, the saved-state store, the record files beside it, the
+// session values and the content root), plus the current scene and the assembly function that
+// builds it.
+//
+// Session values are a store that lives as long as the runtime and is never saved: what one
+// scene asks of the next (e.g. which level a replay races). A scene may run on a scratch store
+// (UseScratchStore): it reads the saved state, and its writes are dropped at the next scene load.
 //
 // The platform (or a test, or the headless runner) feeds input and then calls Frame(dt).
 #include <cstdint>
@@ -17,12 +22,16 @@ namespace engine {
 
 class Store;
 class Content;
+class RecordFiles;
+class MemoryStore;
 
 class Runtime {
  public:
   struct Def {
     Store* store = nullptr;      ///< required; owned by the caller
     Content* content = nullptr;  ///< required; owned by the caller
+    /// Files beside the save; nullptr = files kept in memory for this run. Owned by the caller.
+    RecordFiles* files = nullptr;
     uint64_t seed = 1;           ///< seed of the random source
   };
   using Assembly = std::function<void(Scene&)>;
@@ -51,12 +60,26 @@ class Runtime {
   Clock& GetClock() { return clock_; }
   Input& GetInput() { return input_; }
   Random& GetRandom() { return random_; }
-  Store& GetStore() { return *store_; }
+  /// The saved-state store of this scene: the saved store, or this scene's scratch store.
+  Store& GetStore() { return scratch_ ? *scratch_ : *store_; }
+  /// The saved store itself, whatever the scene runs on.
+  Store& GetSavedStore() { return *store_; }
+  /// From now until the next scene load, GetStore() reads the saved state and keeps every write
+  /// in memory. Call from a scene's assembly, before any component reads the store.
+  void UseScratchStore();
+  bool OnScratchStore() const { return static_cast<bool>(scratch_); }
+  /// Values that survive scene reloads but are never saved.
+  MemoryStore& GetSession() { return *session_; }
+  RecordFiles& GetFiles() { return *files_; }
   Content& GetContent() { return *content_; }
 
  private:
   Store* store_;
   Content* content_;
+  std::unique_ptr<RecordFiles> ownFiles_;
+  RecordFiles* files_;
+  std::unique_ptr<Store> scratch_;
+  std::unique_ptr<MemoryStore> session_;
   Clock clock_;
   Input input_;
   Random random_;

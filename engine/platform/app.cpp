@@ -10,6 +10,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ struct App::Impl {
   Window window;
   Renderer renderer;
   std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<DiskRecordFiles> files;
   std::unique_ptr<Content> content;
   std::unique_ptr<Runtime> runtime;
   bool overlay = false;
@@ -61,7 +63,10 @@ int App::Run() {
 
   a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(), .content = a.content.get(), .seed = o.seed});
+  // The game's own record files (best times, ghosts) live beside the save.
+  a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
+  a.runtime = std::make_unique<Runtime>(
+      Runtime::Def{.store = a.store.get(), .content = a.content.get(), .files = a.files.get(), .seed = o.seed});
 
   WindowDef wd;
   wd.title = a.def.title;

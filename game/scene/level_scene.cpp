@@ -43,6 +43,7 @@
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
+#include "game/scene/best_run_views.h"
 #include "game/scene/crown_look.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
@@ -745,6 +746,8 @@ void AssembleLevelScene(engine::Scene& scene) {
   SceneObject& win = BuildWin(scene, canvas, unlocked);
   SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
   SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  AttachBestRun(scene, myRig, {.race = race.panel, .levelCard = menu.panel->FindDescendant("Level Card"),
+                               .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card")});
   SceneObject& unlock = BuildUnlock(scene, canvas, admins, unlocked);
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
