@@ -89,21 +89,25 @@ void GhostRecorder::Record(double t, const GhostPose& now) {
   lastTime_ = t;
 }
 
+void GhostRecorder::Reset(const GhostPose& atGo) {
+  last_ = atGo;
+  lastTime_ = 0;
+}
+
+void GhostRecorder::Finish(double t, const GhostPose& now) {
+  if (complete_) return;
+  Record(t, now);
+  run_.samples.push_back({static_cast<float>(t), now});
+  run_.duration = static_cast<float>(t);
+  complete_ = true;
+}
+
 void GhostRecorder::LateFrameStep() {
   if (!clock || complete_) return;
   const GhostPose now = Read();
-  if (!clock->Started()) {
-    last_ = now;
-    lastTime_ = 0;
-    return;
-  }
-  const double t = clock->Seconds();
-  Record(t, now);
-  if (clock->Finished()) {
-    run_.samples.push_back({static_cast<float>(t), now});
-    run_.duration = static_cast<float>(t);
-    complete_ = true;
-  }
+  if (!clock->Started()) Reset(now);
+  else if (clock->Finished()) Finish(clock->Seconds(), now);
+  else Record(clock->Seconds(), now);
 }
 
 void GhostRecorder::RemapReferences(const engine::CopyMap& map) {

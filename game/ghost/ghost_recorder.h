@@ -38,10 +38,14 @@ class GhostRecorder : public engine::Behaviour<GhostRecorder> {
   /// Names the run's level (the layout file); the assembly's level code sets it once known.
   void SetLevel(std::string_view level) { run_.level = level; }
 
-  /// The pose of the car now (angles unwrapped against the last reading). Public for the bench.
+  /// The pose of the car now (angles unwrapped against the last reading).
   GhostPose Read();
-  /// One recording step at race time `t` with the car at `now` (what LateFrameStep does).
+  /// The steps LateFrameStep takes, public for tests and the bench: the pose the car has at "GO!"
+  /// (kept until the first Record), one step at race time `t` > 0 with the car at `now`, and the
+  /// finish at race time `t`.
+  void Reset(const GhostPose& atGo);
   void Record(double t, const GhostPose& now);
+  void Finish(double t, const GhostPose& now);
 
   void Start() override;
   void LateFrameStep() override;
