@@ -32,7 +32,11 @@ GhostPart Mix(const GhostPart& a, const GhostPart& b, float k) {
 
 void GhostRecorder::Start() {
   assert(clock && body && wheel1 && wheel2 && spline && "GhostRecorder needs the clock, the car's parts and its spline");
-  run_.samples.reserve(static_cast<size_t>(kReservedSeconds / GhostRun::kInterval) + 2);
+  Reserve(kReservedSeconds);
+}
+
+void GhostRecorder::Reserve(double seconds) {
+  run_.samples.reserve(static_cast<size_t>(seconds / GhostRun::kInterval) + 2);
 }
 
 GhostPose GhostRecorder::Read() {

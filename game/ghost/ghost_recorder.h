@@ -43,6 +43,7 @@ class GhostRecorder : public engine::Behaviour<GhostRecorder> {
   /// The steps LateFrameStep takes, public for tests and the bench: the pose the car has at "GO!"
   /// (kept until the first Record), one step at race time `t` > 0 with the car at `now`, and the
   /// finish at race time `t`.
+  void Reserve(double seconds);
   void Reset(const GhostPose& atGo);
   void Record(double t, const GhostPose& now);
   void Finish(double t, const GhostPose& now);

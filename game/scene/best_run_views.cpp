@@ -31,7 +31,14 @@ Label& BuildClock(engine::Scene& scene, SceneObject& race) {
   SceneObject& pill = Node(scene, "Race Clock", race, {.size = {230, 96}, .anchored = true, .anchor = {0.5f, 1},
                                                        .anchoredPosition = {360, -330}});
   Card(pill, kCardWhite, 48);
-  Icon(Node(scene, "Watch", pill, {.size = {56, 56}}, {-70, 0}), "builtin/circle", {0.13f, 0.16f, 0.36f, 0.18f});
+  // A small stopwatch: a ring, a crown on top and one hand.
+  SceneObject& watch = Node(scene, "Watch", pill, {.size = {52, 52}}, {-72, -3});
+  Icon(watch, "builtin/ring", kInk);
+  Node(scene, "Crown", watch, {.size = {16, 10}}, {0, 31}).AddComponent<engine::Panel>(
+      engine::PanelDef{.color = kInk, .cornerRadius = 3, .raycastTarget = false});
+  SceneObject& hand = Node(scene, "Hand", watch, {.size = {6, 20}}, {3, 6});
+  hand.SetLocalEulerAngles({0, 0, -35});
+  hand.AddComponent<engine::Panel>(engine::PanelDef{.color = kOrange, .cornerRadius = 3, .raycastTarget = false});
   return Text(Node(scene, "Time", pill, {.size = {150, 76}}, {25, 0}), "0.0", 60, kInk);
 }
 
@@ -102,9 +109,11 @@ BestRunParts AttachBestRun(engine::Scene& scene, const CarRig& myRig, const Best
     best.menuBestPill = &pill;
   }
   if (panels.winCard) {
-    SceneObject& row = Node(scene, "Time Row", *panels.winCard, {.size = {760, 70}}, {0, -155});
-    best.winTime = &Text(Node(scene, "Time", row, {.size = {340, 70}}, {-200, 0}), "", 52, kInk);
-    best.winBest = &Text(Node(scene, "Best", row, {.size = {420, 70}}, {170, 0}), "", 46, {0.85f, 0.5f, 0.05f, 1});
+    // Under the window's line, which moves up to make room.
+    if (SceneObject* line = panels.winCard->FindChild("Line")) line->SetLocalPosition({0, -58, 0});
+    SceneObject& row = Node(scene, "Time Row", *panels.winCard, {.size = {780, 56}}, {0, -118});
+    best.winTime = &Text(Node(scene, "Time", row, {.size = {320, 56}}, {-210, 0}), "", 46, kInk);
+    best.winBest = &Text(Node(scene, "Best", row, {.size = {440, 56}}, {170, 0}), "", 42, {0.85f, 0.5f, 0.05f, 1});
     SceneObject& badge = Node(scene, "New Best", *panels.winCard, {.size = {300, 110}}, {320, 400});
     badge.SetLocalEulerAngles({0, 0, -12});
     Card(badge, kGreen, 55);

@@ -122,7 +122,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   // The recorded run replays the poses the car had at its sample times (every sixth frame at 60 a
   // second) and, between them, the straight line from one to the next: the ghost is the car's path
   // seen ten times a second, within the error of that interpolation and no more.
-  const GhostRun& run = rt.Scene().FindComponent<GhostRecorder>()->Run();
+  const GhostRun run = rt.Scene().FindComponent<GhostRecorder>()->Run();  // a copy: the scene goes
   ASSERT_GT(path.size(), 600u);
   EXPECT_NEAR(run.duration, best->clock->Seconds(), 1e-4);
   std::map<long, glm::vec2> onGrid;  // sample index -> where the car was then
