@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/audio/audio.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/record_files.h"
 #include "engine/store/scratch_store.h"
@@ -14,6 +15,8 @@ Runtime::Runtime(Def def)
       content_(def.content),
       files_(def.files),
       session_(std::make_unique<MemoryStore>()),
+      silence_(def.audio ? nullptr : std::make_unique<SilentAudio>()),
+      audio_(def.audio ? def.audio : silence_.get()),
       random_(def.seed) {
   assert(store_ && content_ && "a runtime needs a store and a content root");
   if (!files_) {

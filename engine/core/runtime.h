@@ -1,8 +1,8 @@
 #pragma once
 // The runtime: what lives for the whole run and survives a scene reload (the clock with its global
 // time scale, input, the random source, the saved-state store, the record files beside it, the
-// session values and the content root), plus the current scene and the assembly function that
-// builds it.
+// session values, the content root and the sound), plus the current scene and the assembly
+// function that builds it.
 //
 // Session values are a store that lives as long as the runtime and is never saved: what one
 // scene asks of the next (e.g. which level a replay races). A scene may run on a scratch store
@@ -24,6 +24,7 @@ class Store;
 class Content;
 class RecordFiles;
 class MemoryStore;
+class Audio;
 
 class Runtime {
  public:
@@ -33,6 +34,7 @@ class Runtime {
     /// Files beside the save; nullptr = files kept in memory for this run. Owned by the caller.
     RecordFiles* files = nullptr;
     uint64_t seed = 1;           ///< seed of the random source
+    Audio* audio = nullptr;      ///< optional; owned by the caller; none means silence
   };
   using Assembly = std::function<void(Scene&)>;
 
@@ -72,6 +74,8 @@ class Runtime {
   MemoryStore& GetSession() { return *session_; }
   RecordFiles& GetFiles() { return *files_; }
   Content& GetContent() { return *content_; }
+  /// The sound (a silent stand-in when the runtime was given none).
+  Audio& GetAudio() { return *audio_; }
 
  private:
   Store* store_;
@@ -80,6 +84,8 @@ class Runtime {
   RecordFiles* files_;
   std::unique_ptr<Store> scratch_;
   std::unique_ptr<MemoryStore> session_;
+  std::unique_ptr<Audio> silence_;
+  Audio* audio_;
   Clock clock_;
   Input input_;
   Random random_;

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -22,6 +24,8 @@ struct App::Impl {
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<DiskRecordFiles> files;
   std::unique_ptr<Content> content;
+  AudioSystem audio;
+  AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
   std::unique_ptr<Runtime> runtime;
   bool overlay = false;
 };
@@ -65,8 +69,14 @@ int App::Run() {
   a.content = std::make_unique<Content>(Content::DefaultRoot());
   // The game's own record files (best times, ghosts) live beside the save.
   a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
-  a.runtime = std::make_unique<Runtime>(
-      Runtime::Def{.store = a.store.get(), .content = a.content.get(), .files = a.files.get(), .seed = o.seed});
+  a.audio.Load(*a.content);
+  // A fixed run (screenshots) is looked at, not listened to.
+  if (!fixedFrames) a.audioDevice.Open(a.audio);
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(),
+                                                     .content = a.content.get(),
+                                                     .files = a.files.get(),
+                                                     .seed = o.seed.value_or(EntropySeed()),
+                                                     .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;
@@ -105,6 +115,8 @@ int App::Run() {
     a.window.PumpEvents(input, events);
     if (events.quit) break;
     if (events.toggleOverlay) a.overlay = !a.overlay;
+    if (events.focusLost) a.audio.SetPaused(true);
+    if (events.focusGained) a.audio.SetPaused(false);
 
     rt.Frame(real);
     const glm::ivec2 drawable = a.window.DrawableSize();
