@@ -58,6 +58,7 @@
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/settings_window.h"
 #include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
@@ -870,6 +871,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = menu.panel;
   promoView.covers = {&missions, &shop, &cars};
+  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
