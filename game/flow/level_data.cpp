@@ -105,6 +105,7 @@ engine::Result<LevelData> LevelData::Parse(const Json& json, const std::string& 
       if (auto* a = r.Member(oj, "angle", f, false); a && !r.Number(*a, f + ".angle", o.angle)) return R::Failure(r.error);
       if (auto* w = r.Member(oj, "w", f, false); w && !r.Number(*w, f + ".w", o.size.x)) return R::Failure(r.error);
       if (auto* h = r.Member(oj, "h", f, false); h && !r.Number(*h, f + ".h", o.size.y)) return R::Failure(r.error);
+      if (std::string error; !ParsePropParams(oj, o.kind, file, f, o.props, error)) return R::Failure(error);
       level.objects.push_back(std::move(o));
     }
   }

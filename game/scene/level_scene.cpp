@@ -52,6 +52,7 @@
 #include "game/vehicle/crown.h"
 #include "game/vehicle/race_wiring.h"
 #include "game/scene/level_builder.h"
+#include "game/props/setting_system.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/wiring_promo_view.h"
@@ -699,6 +700,8 @@ void AssembleLevelScene(engine::Scene& scene) {
     AddFinish(s, root);
     return &root;
   };
+  // After the level system, whose start lays the track nodes the decoration stands on.
+  scene.CreateObject("Setting").AddComponent<SettingSystem>();
   // Started after the level system, so it keeps the offset the level start gives car and camera.
   cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
   // After the level system too: the level index it reads at its start decides the prize and the

@@ -1,0 +1,23 @@
+#pragma once
+// CarDetected: the trigger volume next to a bomb. Any part of either car (body nodes and wheels
+// carry the tag "Car") entering it sets the bomb off, also after the bomb has gone; other tags do
+// nothing.
+#include <string_view>
+
+#include "engine/core/copy_map.h"
+#include "engine/core/scene_object.h"
+#include "game/props/bomb.h"
+
+class CarDetected : public engine::Behaviour<CarDetected> {
+ public:
+  /// Tag of the colliders that set a bomb off.
+  static constexpr std::string_view kCarTag = "Car";
+
+  /// The bomb this zone sets off.
+  Bomb* bomb = nullptr;
+
+  void OnTriggerEnter(const engine::ContactInfo& contact) override {
+    if (bomb && contact.other && contact.other->CompareTag(kCarTag)) bomb->Explode();
+  }
+  void RemapReferences(const engine::CopyMap& map) override { map(bomb); }
+};
