@@ -18,7 +18,8 @@ void MeshGen::Regenerate() {
   if (!p1 || !p2 || !(wireResolution > 0) || !(wireCatenary > 0)) return;
   const glm::vec3 a = p1->Position(), b = p2->Position();
   const double D = glm::length(b - a);
-  double n = std::floor(D / wireResolution + 1);
+  // A spacing that divides the span (1 / 0.1) must not lose its last point to rounding.
+  double n = std::floor(D / wireResolution + 1 + 1e-6);
   if (!(n <= kMaxPoints)) n = kMaxPoints;
   const int N = static_cast<int>(n);
   points_.assign(static_cast<size_t>(N), a);
