@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
@@ -20,6 +22,8 @@ struct App::Impl {
   Renderer renderer;
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<Content> content;
+  AudioSystem audio;
+  AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
   std::unique_ptr<Runtime> runtime;
   bool overlay = false;
 };
@@ -61,7 +65,11 @@ int App::Run() {
 
   a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(), .content = a.content.get(), .seed = o.seed});
+  a.audio.Load(*a.content);
+  // A fixed run (screenshots) is looked at, not listened to.
+  if (!fixedFrames) a.audioDevice.Open(a.audio);
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{
+      .store = a.store.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed()), .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;
@@ -100,6 +108,8 @@ int App::Run() {
     a.window.PumpEvents(input, events);
     if (events.quit) break;
     if (events.toggleOverlay) a.overlay = !a.overlay;
+    if (events.focusLost) a.audio.SetPaused(true);
+    if (events.focusGained) a.audio.SetPaused(false);
 
     rt.Frame(real);
     const glm::ivec2 drawable = a.window.DrawableSize();

@@ -49,10 +49,16 @@ void GiftSystem::Start() {
 }
 
 void GiftSystem::FrameStep() {
-  if (!GetRuntime().GetInput().KeyDown(engine::Key::K)) return;
+  if (!GetRuntime().GetInput().DevKeyDown(engine::Key::K)) return;
   KeyPlus();
   KeysCheck();
   KeysCheckMenu();
+}
+
+void GiftSystem::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (e.kind == RaceEventKind::Key && e.myCar) KeyPlus();
+  });
 }
 
 void GiftSystem::OnDestroy() {

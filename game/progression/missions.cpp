@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 #include "game/progression/coin_fly.h"
 #include "game/progression/economy.h"
 
@@ -20,6 +21,14 @@ void Missions::Start() {
   TriggersSet();
   for (MissionsList& m : missions) m.StartSet(store, warning);
   if (store.GetInt(keys::kMainReward) == 1 && mainRewardWindow) mainRewardWindow->SetActive(true);
+}
+
+void Missions::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (e.kind == RaceEventKind::AirTick && e.myCar) AirTimePLus();
+    // Either car's boost pads count, the opponent's too.
+    if (e.kind == RaceEventKind::Booster) BoosterPlus();
+  });
 }
 
 void Missions::OnDestroy() {
@@ -60,7 +69,7 @@ void Missions::CloseReward(int id) {
     return;
   }
   engine::Store& store = GetRuntime().GetStore();
-  store.SetInt(keys::kTriggers, store.GetInt(keys::kTriggers) + 1);
+  store.SetInt(keys::kTriggers, saved::AddSaturated(std::max(store.GetInt(keys::kTriggers), 0), 1));
   TriggersSet();
   MissionsList& m = missions[id];
   m.ClaimOff(store);

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "game/core/race_events.h"
 #include "engine/input/input.h"
 
 void Bomb::Start() {
@@ -20,7 +21,7 @@ void Bomb::Start() {
 
 void Bomb::FrameStep() {
   // Development key: every bomb in the scene goes off.
-  if (GetRuntime().GetInput().KeyDown(engine::Key::B)) Explode();
+  if (GetRuntime().GetInput().DevKeyDown(engine::Key::B)) Explode();
   if (!_pulse) return;
   const float dt = static_cast<float>(GetRuntime().GetClock().DeltaTime());
   _transparency -= kRingRate * dt;
@@ -33,7 +34,7 @@ void Bomb::FrameStep() {
   pulse->OwnMaterial().SetFloat(std::string(kTransparency), _transparency + kRingTransparencyBias);
 }
 
-void Bomb::Explode() {
+void Bomb::Explode(bool byOpponent) {
   if (!_pulse) return;
   const glm::vec3 centre = _pulse->Position();
   if (psExplosion) {
@@ -48,7 +49,7 @@ void Bomb::Explode() {
       body->AddExplosionForce(force, centre, radius, 0, engine::ForceMode::Force);
   }
   if (engine::SceneObject* bomb = _pulse->Parent()) bomb->SetActive(false);
-  if (exploded) exploded(*this);
+  GetScene().System<RaceEvents>().Push({.kind = RaceEventKind::Blast, .myCar = !byOpponent, .position = centre});
 }
 
 void Bomb::RemapReferences(const engine::CopyMap& map) { map(pulse), map(psExplosion), map(_pulse); }

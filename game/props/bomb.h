@@ -6,7 +6,6 @@
 // Needs: `pulse`, the ring's renderer, on a child of the bomb's root; `psExplosion`, an effect that
 // lives outside the bomb (it must go on playing once the bomb is hidden). Set off by CarDetected and,
 // in development builds started with the development switch, by the B key (every bomb at once).
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -42,13 +41,12 @@ class Bomb : public engine::Behaviour<Bomb> {
   float force = 0;
   /// Blast radius, world units.
   float radius = 0;
-  /// Told of every explosion (sounds, race events); set by the assembly, may be empty.
-  std::function<void(const Bomb&)> exploded;
 
   void Start() override;
   void FrameStep() override;
-  /// Plays the effect, throws the blocks in range and hides the bomb; every call repeats all of it.
-  void Explode();
+  /// Plays the effect, throws the blocks in range and hides the bomb; every call repeats all of it,
+  /// and each pushes a Blast race event at the ring (`myCar`: not set off by the opponent's car).
+  void Explode(bool byOpponent = false);
   void RemapReferences(const engine::CopyMap& map) override;
 
   /// The ring's current local scale on each axis, 0 .. kRingSize.

@@ -6,6 +6,7 @@
 
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/rigid_body.h"
 #include "game/props/bomb.h"
 
 class CarDetected : public engine::Behaviour<CarDetected> {
@@ -17,7 +18,10 @@ class CarDetected : public engine::Behaviour<CarDetected> {
   Bomb* bomb = nullptr;
 
   void OnTriggerEnter(const engine::ContactInfo& contact) override {
-    if (bomb && contact.other && contact.other->CompareTag(kCarTag)) bomb->Explode();
+    if (!bomb || !contact.other || !contact.other->CompareTag(kCarTag)) return;
+    // The opponent's parts are solved in its own lane.
+    const auto* body = contact.other->GetComponentInParent<engine::RigidBody>();
+    bomb->Explode(body && body->Lane() == 1);
   }
   void RemapReferences(const engine::CopyMap& map) override { map(bomb); }
 };

@@ -50,11 +50,12 @@
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
-#include "game/vehicle/race_wiring.h"
+#include "game/scene/finish_area.h"
 #include "game/scene/level_builder.h"
 #include "game/props/setting_system.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
@@ -88,9 +89,12 @@ constexpr const char* kCoin = "ui/coin";
 constexpr vec2 kDrawBox{120, 94};
 constexpr float kZoneScale = 7.5f;  // 900 x 705 canvas units
 
-// Where the camera sits relative to the player's start: ahead so the road in front shows, a little
-// low so the car rides in the band between the progress card and the drawing zone.
-constexpr vec3 kCameraOffset{3.0f, -2.0f, -38.0f};
+// Where the camera sits relative to the player's start: ahead so the road in front shows, and low
+// enough that the car rides in the band between the progress card and the drawing pad's top, at
+// about two thirds of the screen's height. The canvas fits its 1080 x 1920 layout into any window
+// and the lens's field of view is vertical, so that band sits at the same heights in portrait and
+// landscape, and lower still on phones taller than 9:16 (race_view_test checks the sizes).
+constexpr vec3 kCameraOffset{3.0f, -6.5f, -40.0f};
 constexpr vec3 kCarDrop{0, 3.5f, 0};
 
 // The ready-made car shapes the previews show (zone-local units), one per preset index 1..8.
@@ -677,8 +681,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   customize.secondWheelBot = botRig.wheelHolder2;
   auto& perfect = systems.AddComponent<PerfectSystem>();
   // Stored strokes: the opponent's shapes and the presets the player's car can take.
-  systems.AddComponent<SaveLoad>();
+  auto& strokes = systems.AddComponent<SaveLoad>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
+  drawing.loadPreset = [&strokes](int preset) { return strokes.LoadPresets(preset); };
   drawing.SetEnabled(false);
   botParts.bot->drawing = &drawing;
 
@@ -858,6 +863,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
   (void)learn;
+
+  // Last, so its late step hears everything the frame did.
+  scene.CreateObject("Sound").AddComponent<SoundDirector>().drawing = &drawing;
 
   scene.EndAssembly();
 }
