@@ -101,8 +101,17 @@ MeshPtr Person() {
   return mesh;
 }
 
+// The parts a prop needs beside its own object (zones, effects, wire ends, weights) go under
+// "Prop Parts", next to the level's "Objects", which keep one child per level object.
+SceneObject& Parts(engine::Scene& scene, SceneObject& objects) {
+  SceneObject* level = objects.Parent() ? objects.Parent() : &objects;
+  if (SceneObject* p = level->FindChild("Prop Parts")) return *p;
+  return scene.CreateObject("Prop Parts", level);
+}
+
 // The level's templates for copies made at run time, switched off.
-SceneObject& Templates(engine::Scene& scene, SceneObject& parent) {
+SceneObject& Templates(engine::Scene& scene, SceneObject& objects) {
+  SceneObject& parent = Parts(scene, objects);
   if (SceneObject* t = parent.FindChild("Prop Templates")) return *t;
   SceneObject& t = scene.CreateObject("Prop Templates", &parent);
   t.SetActive(false);
@@ -138,7 +147,7 @@ void BuildBomb(engine::Scene& scene, SceneObject& parent, SceneObject& o, const 
                                  {0, 0, z - 1.4f}, vec3(0));
   ring.GetComponent<engine::MeshRenderer>()->material->emission = {0.9f, 0.2f, 0.15f, 1};
 
-  SceneObject& blast = scene.CreateObject("Blast " + std::to_string(index), &parent);
+  SceneObject& blast = scene.CreateObject("Blast " + std::to_string(index), &Parts(scene, parent));
   blast.SetPosition({obj.position, z});
   auto& effect = blast.AddComponent<engine::ParticleEffect>(engine::ParticleEffectDef{
       .duration = 0.3f, .burstCount = 70, .capacity = 90, .lifetimeMin = 0.5f, .lifetimeMax = 1.1f, .speedMin = 8,
@@ -152,7 +161,7 @@ void BuildBomb(engine::Scene& scene, SceneObject& parent, SceneObject& o, const 
   bomb.force = obj.props.force;
   bomb.radius = obj.props.radius;
   const vec2 zoneSize = SizeOr(obj, {3, 16});
-  Zone(scene, parent, "Bomb Zone " + std::to_string(index), obj.position + vec2(obj.props.zoneX, 0), zoneSize, layers.props)
+  Zone(scene, Parts(scene, parent), "Bomb Zone " + std::to_string(index), obj.position + vec2(obj.props.zoneX, 0), zoneSize, layers.props)
       .AddComponent<CarDetected>()
       .bomb = &bomb;
 }
@@ -213,7 +222,7 @@ void BuildBridge(engine::Scene& scene, SceneObject& parent, SceneObject& o, cons
   MeshObject(scene, "Basket", &o, Primitive(PrimitiveShape::Cube), Lit({0.62f, 0.4f, 0.2f}), {0, -0.3f, 0}, {1.4f, 1.0f, 1.4f});
   auto& bridge = o.AddComponent<Bridge>();
   bridge.SetEnabled(false);
-  Zone(scene, parent, "Bridge Zone " + std::to_string(index), obj.position + vec2(obj.props.zoneX, 0), SizeOr(obj, {3, 20}),
+  Zone(scene, Parts(scene, parent), "Bridge Zone " + std::to_string(index), obj.position + vec2(obj.props.zoneX, 0), SizeOr(obj, {3, 20}),
        layers.props)
       .AddComponent<BridgeRelease>()
       .bridge = &bridge;
@@ -269,7 +278,7 @@ void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, con
   rail.AddComponent<engine::MeshRenderer>().material = Glow({0.7f, 0.4f, 1.0f}, 0.8f);
   const int count = obj.props.count;
   for (int i = 0; i < count; ++i) {
-    SceneObject& ball = scene.CreateObject("Weight", &parent);
+    SceneObject& ball = scene.CreateObject("Weight", &Parts(scene, parent));
     ball.SetPosition(spline.PositionAt((static_cast<float>(i) + 0.5f) / static_cast<float>(count)));
     ball.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.linearDamping = 0.4f, .angularDamping = 0.5f});
     ball.AddComponent<engine::CircleCollider>(0.9f, engine::ColliderDef{.friction = 0.5f, .layer = layers.props});
@@ -284,9 +293,9 @@ void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, con
 
 void BuildWire(engine::Scene& scene, SceneObject& parent, SceneObject& o, const LevelObject& obj, size_t index,
                const scene_kit::Layers& layers, const PropLook& look) {
-  SceneObject& a = scene.CreateObject("Wire End 1 " + std::to_string(index), &parent);
+  SceneObject& a = scene.CreateObject("Wire End 1 " + std::to_string(index), &Parts(scene, parent));
   a.SetPosition({obj.position, kTrackCentreZ});
-  SceneObject& b = scene.CreateObject("Wire End 2 " + std::to_string(index), &parent);
+  SceneObject& b = scene.CreateObject("Wire End 2 " + std::to_string(index), &Parts(scene, parent));
   b.SetPosition({obj.props.to, kTrackCentreZ});
   o.SetTag("Track");  // the cars drive on it as on the ground
   auto& wire = o.AddComponent<MeshGen>();

@@ -12,7 +12,9 @@
 //   "crowd k"    PeopleWave over its people, standing behind the lanes
 //   "bobber k"   an arrow sign pointing to the finish with YAnimator and Freeze
 //   "gravity k"  a glowing rail (Spline + tube) and its balls with SplineAnimatorGravity
-//   "wire k"     MeshGen between "Wire End 1/2" (tag "Track", solid on the track layer), two posts
+//   "wire k"     MeshGen between "Wire End 1/2" (tag "Track", solid on the track layer)
+// The zones, effects, weights, wire ends and templates go under "Prop Parts" beside "Objects"
+// (the level root's child), so "Objects" keeps one child per level object.
 #include <glm/vec3.hpp>
 
 #include "engine/core/scene.h"

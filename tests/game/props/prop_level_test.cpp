@@ -105,7 +105,7 @@ TEST(PropLevel, EveryKindBuildsWithItsComponents) {
   objects->GetComponentsInChildren(pulses);
   EXPECT_EQ(pulses.size(), 2u);
   EXPECT_NE(objects->GetComponentInChildren<PeopleWave>(), nullptr);
-  EXPECT_NE(objects->GetComponentInChildren<SplineAnimatorGravity>(), nullptr);
+  EXPECT_NE(root.GetComponentInChildren<SplineAnimatorGravity>(), nullptr);
   auto* wire = objects->GetComponentInChildren<MeshGen>();
   ASSERT_NE(wire, nullptr);
   ASSERT_TRUE(wire->GeneratedMesh());
