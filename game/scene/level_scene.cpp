@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -43,6 +44,9 @@
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
+#include "game/flow/level_select_race.h"
+#include "game/scene/best_run_views.h"
+#include "game/scene/level_select_page.h"
 #include "game/scene/crown_look.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
@@ -55,6 +59,7 @@
 #include "game/props/setting_system.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/settings_window.h"
 #include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
@@ -618,6 +623,8 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
 
 void AssembleLevelScene(engine::Scene& scene) {
   scene.BeginAssembly();
+  // A race from the level select runs on a scratch store positioned at its level.
+  const std::optional<int> levelSelectRace = level_select_race::Prepare(scene.GetRuntime());
   // Lanes, track, props and debris; the car rigs use the same lane layers.
   const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
@@ -753,6 +760,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   SceneObject& win = BuildWin(scene, canvas, unlocked);
   SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
   SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  const BestRunParts bestRun =
+      AttachBestRun(scene, myRig, {.race = race.panel, .levelCard = menu.panel->FindDescendant("Level Card"),
+                                   .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card")});
   SceneObject& unlock = BuildUnlock(scene, canvas, admins, unlocked);
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
@@ -787,6 +797,11 @@ void AssembleLevelScene(engine::Scene& scene) {
         shop->SpawnWheel();
         dressed = true;
       };
+
+  BuildLevelSelect(scene, {.canvas = &canvas, .menu = menu.panel,
+                           .startButton = menu.panel->FindDescendant("Start Button")->GetComponent<Button>(),
+                           .winPanel = &win, .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card"),
+                           .ghost = bestRun.ghost, .raceLevel = levelSelectRace});
 
   // The cars button opens the ready-made cars in place of the menu.
   SceneObject* carsPanel = &cars;
@@ -859,6 +874,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = menu.panel;
   promoView.covers = {&missions, &shop, &cars};
+  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
