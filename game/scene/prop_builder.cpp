@@ -170,8 +170,7 @@ void BuildCube(engine::Scene& scene, SceneObject& o, const LevelObject& obj, con
   const vec2 size = SizeOr(obj, {2, 2});
   o.SetTag("Cube");
   o.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.angularDamping = 0.2f});
-  // Light crates: a blast sends them well clear, and a car shoves aside what lands in its way.
-  o.AddComponent<engine::BoxCollider>(size, engine::ColliderDef{.friction = 0.4f, .density = 0.3f, .layer = layers.props});
+  o.AddComponent<engine::BoxCollider>(size, engine::ColliderDef{.friction = 0.5f, .layer = layers.blocks});
   MeshObject(scene, "Crate", &o, Primitive(PrimitiveShape::Cube), Lit({0.78f, 0.52f, 0.26f}), {0, 0, kPlayerLaneZ},
              {size.x, size.y, 2.6f});
 }
