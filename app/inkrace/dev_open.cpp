@@ -20,7 +20,8 @@
 namespace inkrace_app {
 namespace {
 
-constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race|drive|stuck|unlock";
+constexpr std::string_view kNames =
+    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|unlock|levels";
 
 struct Step {
   int frame;
@@ -116,11 +117,19 @@ std::vector<Step> Walk(std::string_view name) {
                if (drawing->learn) drawing->learn->SetActive(false);
                drawing->Draw();
              }}};
+  // As "drive", on a level without a rival (the fifth of a room): the race ends in a win.
+  if (name == "drive-alone") {
+    auto steps = Walk("drive");
+    steps.insert(steps.begin(), {4, [](engine::Scene& s) { s.GetRuntime().GetStore().SetInt(keys::kFakeRoom, 4); }});
+    return steps;
+  }
+  if (name == "levels") return {{10, press("Levels Button")}};
   if (name == "shop") return {{10, press("Shop Button")}, {kDevOpenLastStep, press("Spin", "Page1")}};
   if (name == "shop2")
     return {{10, press("Shop Button")}, {20, SecondPage}, {kDevOpenLastStep, press("Spin", "Page2")}};
   if (name == "cars") return {{10, press("Preset Button")}, {kDevOpenLastStep, press("Free Spin")}};
   if (name == "missions") return {{10, press("Missions Button")}};
+  if (name == "settings") return {{10, press("Settings Button")}};
   if (name == "privacy") return {{10, press("Privacy Button")}};
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -43,6 +44,9 @@
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
+#include "game/flow/level_select_race.h"
+#include "game/scene/best_run_views.h"
+#include "game/scene/level_select_page.h"
 #include "game/scene/crown_look.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
@@ -50,11 +54,13 @@
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
-#include "game/vehicle/race_wiring.h"
+#include "game/scene/finish_area.h"
 #include "game/scene/level_builder.h"
 #include "game/scene/rival_view.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/settings_window.h"
+#include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
@@ -617,6 +623,8 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
 
 void AssembleLevelScene(engine::Scene& scene) {
   scene.BeginAssembly();
+  // A race from the level select runs on a scratch store positioned at its level.
+  const std::optional<int> levelSelectRace = level_select_race::Prepare(scene.GetRuntime());
   // Lanes, track, props and debris; the car rigs use the same lane layers.
   const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
@@ -682,8 +690,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   customize.secondWheelBot = botRig.wheelHolder2;
   auto& perfect = systems.AddComponent<PerfectSystem>();
   // Stored strokes: the opponent's shapes and the presets the player's car can take.
-  systems.AddComponent<SaveLoad>();
+  auto& strokes = systems.AddComponent<SaveLoad>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
+  drawing.loadPreset = [&strokes](int preset) { return strokes.LoadPresets(preset); };
   drawing.SetEnabled(false);
   botParts.bot->drawing = &drawing;
 
@@ -751,6 +760,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   SceneObject& win = BuildWin(scene, canvas, unlocked);
   SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
   SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  const BestRunParts bestRun =
+      AttachBestRun(scene, myRig, {.race = race.panel, .levelCard = menu.panel->FindDescendant("Level Card"),
+                                   .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card")});
   SceneObject& unlock = BuildUnlock(scene, canvas, admins, unlocked);
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
@@ -785,6 +797,11 @@ void AssembleLevelScene(engine::Scene& scene) {
         shop->SpawnWheel();
         dressed = true;
       };
+
+  BuildLevelSelect(scene, {.canvas = &canvas, .menu = menu.panel,
+                           .startButton = menu.panel->FindDescendant("Start Button")->GetComponent<Button>(),
+                           .winPanel = &win, .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card"),
+                           .ghost = bestRun.ghost, .raceLevel = levelSelectRace});
 
   // The cars button opens the ready-made cars in place of the menu.
   SceneObject* carsPanel = &cars;
@@ -860,10 +877,14 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = menu.panel;
   promoView.covers = {&missions, &shop, &cars};
+  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
   (void)learn;
+
+  // Last, so its late step hears everything the frame did.
+  scene.CreateObject("Sound").AddComponent<SoundDirector>().drawing = &drawing;
 
   scene.EndAssembly();
 }
