@@ -62,6 +62,8 @@ SimParse ParseSimOptions(std::span<const std::string_view> args) {
       o.tutorial = true;
     } else if (a == "--opponent-only") {
       o.opponentOnly = true;
+    } else if (a == "--audio") {
+      o.audio = true;
     } else if (a == "--level") {
       int n = 0;
       if (!hasValue || !ParseNumber(v, n) || n < 0) return fail(need("a level index of 0 or more"));
@@ -136,7 +138,9 @@ std::string SimUsage() {
          "  --redraw T:FILE      draw FILE again T game seconds after the race start (repeatable)\n"
          "  --preset P           race ready-made car P (1..8) instead of a stroke\n"
          "  --opponent-only      the opponent races alone (the player neither draws nor is waited for)\n"
-         "  --save DIR           keep the store in DIR/save.db (default: a fresh temporary store)\n";
+         "  --save DIR           keep the store in DIR/save.db (default: a fresh temporary store)\n"
+         "  --audio              play the sound on SDL's output, paced by it (SDL_AUDIODRIVER=disk and\n"
+         "                       SDL_DISKAUDIOFILE=PATH record raw float32 stereo at 48 kHz); 2 s more after the end\n";
 }
 
 }  // namespace inkrace_sim
