@@ -17,6 +17,7 @@
 #include "app/sim/race_runner.h"
 #include "app/sim/sim_options.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 #include "game/flow/level_data.h"
 #ifdef INKRACE_SIM_AUDIO
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Best times and ghosts beside the store, as the game keeps them beside its save.
+  engine::DiskRecordFiles files(storePath.parent_path());
   inkrace_sim::RaceAudio sound;
 #ifdef INKRACE_SIM_AUDIO
   engine::AudioSystem audio;
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
 #else
   if (options.audio) std::fprintf(stderr, "inkrace-sim: built without an audio device; --audio plays nothing\n");
 #endif
-  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, sound);
+  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, &files, sound);
   if (!summary.error.empty()) {
     std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
     return 1;

@@ -25,6 +25,7 @@
 namespace engine {
 class Audio;
 class Content;
+class RecordFiles;
 class Store;
 }  // namespace engine
 
@@ -48,6 +49,12 @@ struct RaceSummary {
   uint64_t physicsSteps = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  /// The level's best time after the run (seconds), and whether this run set it; the ghost of the
+  /// best run before this one raced alongside (ghostRaced) and this run became the new ghost.
+  std::optional<double> bestTime;
+  bool newBest = false;
+  bool ghostRaced = false;
+  bool ghostSaved = false;
   /// The saved state after the run (name, level counters, wallet), so a second run can be checked
   /// against it.
   nlohmann::ordered_json saved;
@@ -65,9 +72,10 @@ struct RaceAudio {
   std::function<void(double)> pace;
 };
 
-/// Plays one race on `store` as `options` say.
+/// Plays one race on `store` as `options` say. Best times and ghosts are read from and written to
+/// `files` (nullptr: files kept in memory for this run only).
 RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content,
-                    const RaceAudio& sound = {});
+                    engine::RecordFiles* files = nullptr, const RaceAudio& sound = {});
 
 /// The summary as one JSON object (times in game seconds, null where there is none).
 nlohmann::ordered_json SummaryJson(const RaceSummary& summary);
