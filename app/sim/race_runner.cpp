@@ -67,7 +67,9 @@ class Driver {
     }
     rt_.Frame(o_.dt);
     ++out_.frames;
-    Observe();
+    // The level chosen did not load (the game plays another one, or none): not the race asked for.
+    if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
+    else Observe();
     return phase_ != Phase::Done;
   }
 
@@ -357,6 +359,10 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   for (double t : s.countdown) j["countdown"].push_back(Round3(t));
   j["saved"] = s.saved;
   return j;
+}
+
+std::string SummaryText(const RaceSummary& summary) {
+  return SummaryJson(summary).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace inkrace_sim
