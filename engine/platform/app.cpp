@@ -1,6 +1,7 @@
 #include "engine/platform/app.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 
 namespace engine {
@@ -21,6 +23,7 @@ struct App::Impl {
   Window window;
   Renderer renderer;
   std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<DiskRecordFiles> files;
   std::unique_ptr<Content> content;
   AudioSystem audio;
   AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
@@ -41,9 +44,15 @@ std::filesystem::path App::DataDirectory() {
 namespace {
 
 std::string Overlay(double frameMs, int steps, const RenderStats& s) {
-  char text[256];
-  std::snprintf(text, sizeof text, "frame %.1f ms\nphysics steps %d\ndraw calls %d\ntriangles %llu", frameMs, steps,
-                s.drawCalls, static_cast<unsigned long long>(s.triangles));
+  char world[96];
+  if (s.worldScale < 0.999f)
+    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full", static_cast<int>(std::lround(s.worldScale * 100)),
+                  s.softwareGl ? " (software GL)" : "");
+  else
+    std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
+  char text[320];
+  std::snprintf(text, sizeof text, "frame %.1f ms\nphysics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
+                frameMs, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
   return text;
 }
 
@@ -65,11 +74,16 @@ int App::Run() {
 
   a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
+  // The game's own record files (best times, ghosts) live beside the save.
+  a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
   a.audio.Load(*a.content);
   // A fixed run (screenshots) is looked at, not listened to.
   if (!fixedFrames) a.audioDevice.Open(a.audio);
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{
-      .store = a.store.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed()), .audio = &a.audio});
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(),
+                                                     .content = a.content.get(),
+                                                     .files = a.files.get(),
+                                                     .seed = o.seed.value_or(EntropySeed()),
+                                                     .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;
@@ -87,6 +101,7 @@ int App::Run() {
     Log::Error("renderer: " + err);
     return 1;
   }
+  a.renderer.SetWorldScale(o.worldScale);
 
   Runtime& rt = *a.runtime;
   rt.SetAssembly(a.def.assembly);
@@ -124,9 +139,10 @@ int App::Run() {
         Log::Error(err);
         if (!events.screenshot) exitCode = 1;
       } else {
-        std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles\n",
+        std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f\n",
                     path.c_str(), drawable.x, drawable.y, stats.drawCalls,
-                    static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles);
+                    static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles,
+                    stats.culled, static_cast<double>(stats.worldScale));
         std::fflush(stdout);
       }
     }
