@@ -225,6 +225,8 @@ TEST_F(SoundRace, RaceEventsAreHeardOnceEachAndTheOpponentsQuieter) {
 
 TEST_F(SoundRace, ARewardedVideoIsHeardStartingAndEnding) {
   ASSERT_NE(MyAdsManager::instance, nullptr);
+  for (int i = 0; i < 600 && !MyAdsManager::instance->IsVideoReady(); ++i) rt.Run(1);
+  ASSERT_TRUE(MyAdsManager::instance->IsVideoReady());
   bool answered = false;
   MyAdsManager::instance->ShowVideo([&](bool) { answered = true; });
   rt.Run(1);
