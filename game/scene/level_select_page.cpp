@@ -235,7 +235,11 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
     again.SetOnClick([rt, level] { level_select_race::Request(*rt, level); });
     Button& menu = PillButton(scene, "Menu", *def.winCard, {.size = {460, 110}}, {0, -420}, kBlue, "MENU", 56);
     menu.SetOnClick([rt] { level_select_race::ReturnToMenu(*rt); });
-    flow.raceButtons = {&again.Object(), &menu.Object()};
+    // Where the reward was: which level this was, since it pays nothing.
+    SceneObject& caption = Node(scene, "Level Caption", *def.winCard, {.size = {420, 110}}, {0, 40});
+    caption.AddComponent<engine::Panel>(engine::PanelDef{.color = {0.88f, 0.92f, 1.0f, 1}, .cornerRadius = 55});
+    Text(Node(scene, "Text", caption, {.size = {380, 90}}), "LEVEL " + std::to_string(level + 1), 64, kInk);
+    flow.raceButtons = {&again.Object(), &menu.Object(), &caption};
   }
   if (def.loseCard) {
     if (SceneObject* retry = def.loseCard->FindChild("Try Again"))
