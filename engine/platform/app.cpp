@@ -72,7 +72,9 @@ int App::Run() {
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
 
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
+  // One copy of the game per save; a second one plays on without keeping progress (Notice()).
+  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/true);
+  if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
   // The game's own record files (best times, ghosts) live beside the save.
   a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
