@@ -56,6 +56,7 @@
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
 #include "game/scene/level_builder.h"
+#include "game/props/setting_system.h"
 #include "game/scene/notice_banner.h"
 #include "game/scene/rival_view.h"
 #include "game/scene/room_decor.h"
@@ -718,6 +719,8 @@ void AssembleLevelScene(engine::Scene& scene) {
     AddFinish(s, root);
     return &root;
   };
+  // After the level system, whose start lays the track nodes the decoration stands on.
+  scene.CreateObject("Setting").AddComponent<SettingSystem>();
   // Started after the level system, so it keeps the offset the level start gives car and camera.
   cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
   // After the level system too: the level index it reads at its start decides the prize and the
