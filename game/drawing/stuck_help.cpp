@@ -2,9 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/drawing/drawing.h"
-#include "game/flow/admins.h"
-#include "game/flow/level_info.h"
-#include "game/flow/level_system.h"
+#include "game/core/race_flags.h"
 #include "game/vehicle/car.h"
 
 void StuckHelp::Start() {
@@ -16,16 +14,16 @@ void StuckHelp::Start() {
 }
 
 void StuckHelp::FrameStep() {
-  const Admins* ads = Admins::ads;
-  const bool racing = ads && ads->_start && ads->canDraw && !ads->lose && ads->my &&
-                      ads->my->Object().ActiveInScene();
+  const RaceFlags* race = drawing ? drawing->race : nullptr;
+  const Car* car = drawing ? drawing->myCar : nullptr;
+  const bool racing = race && race->_start && race->canDraw && !race->lose && car && car->Object().ActiveInScene();
   if (!racing) {
     if (racing_) Show(false, false);
     racing_ = false;
     still_ = 0;
     return;
   }
-  const float x = ads->my->Object().Position().x;
+  const float x = car->Object().Position().x;
   const engine::Input& input = GetRuntime().GetInput();
   const bool stroking = input.PointerHeld() && drawing && !drawing->notField;
   if (!racing_ || stroking || x > best_ + kProgressStep) {
@@ -53,10 +51,10 @@ void StuckHelp::Show(bool showPrompt, bool showButton) {
 }
 
 void StuckHelp::BackToCheckpoint() {
-  LevelSystem* levels = LevelSystem::instance;
-  if (!levels || !levels->li || !Admins::ads || !Admins::ads->_start) return;
-  levels->li->Respawn();
-  if (Admins::ads->my) best_ = Admins::ads->my->Object().Position().x;
+  const RaceFlags* race = drawing ? drawing->race : nullptr;
+  if (!respawn || !race || !race->_start) return;
+  respawn();
+  if (drawing->myCar) best_ = drawing->myCar->Object().Position().x;
   still_ = 0;
   Show(false, false);
 }

@@ -7,10 +7,11 @@
 // kProgressStep units for the car to count as moving again, so a car rocking on one spot stays
 // stuck. A race that moves never sees either.
 //
-// Needs: Admins::ads (race flags and the player's car), the scene's Drawing (a stroke in progress
-// resets the wait), LevelSystem::instance->li for the respawn, and the prompt, hint and button
-// objects the assembly gives it. Waits in game time, so the drawing slow motion and a pause
+// Needs: the scene's Drawing (its race flags and the player's car; a stroke in progress resets the
+// wait), a `respawn` hand-back from the assembly (the level's checkpoints are the flow's), and the
+// prompt, hint and button objects. Waits in game time, so the drawing slow motion and a pause
 // stretch it.
+#include <functional>
 #include <string_view>
 
 #include "engine/core/copy_map.h"
@@ -35,6 +36,8 @@ class StuckHelp : public engine::Behaviour<StuckHelp> {
   engine::SceneObject* hintWords = nullptr;
   /// The button that calls BackToCheckpoint.
   engine::SceneObject* button = nullptr;
+  /// Puts the player's car back on its last checkpoint (the level's LevelInfo::Respawn).
+  std::function<void()> respawn;
 
   /// Game seconds since the car last made progress during this race (0 outside a race).
   double StillSeconds() const { return still_; }

@@ -5,6 +5,8 @@
 
 #include "engine/fx/animation.h"
 #include "game/drawing/stuck_help.h"
+#include "game/flow/level_info.h"
+#include "game/flow/level_system.h"
 #include "game/scene/scene_kit.h"
 
 StuckHelp& WireStuckPrompt(engine::Scene& scene, const StuckPromptDef& def) {
@@ -33,5 +35,8 @@ StuckHelp& WireStuckPrompt(engine::Scene& scene, const StuckPromptDef& def) {
   help.hint = def.hint;
   help.hintWords = def.hint ? def.hint->FindChild("Words") : nullptr;
   help.button = &back.Object();
+  help.respawn = [] {
+    if (LevelSystem* levels = LevelSystem::instance; levels && levels->li) levels->li->Respawn();
+  };
   return help;
 }
