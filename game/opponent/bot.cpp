@@ -142,7 +142,7 @@ void Bot::Unstick() {
   if (rbs.empty() || !rbs[0]) return;
   const float speed = glm::length(rbs[0]->Velocity());
   if (speed < kStuckSpeed) {
-    time += static_cast<float>(GetRuntime().GetClock().DeltaTime());
+    time += static_cast<float>(engine::Clock::kFixedStep);
     if (time > kStuckSeconds) {
       RedrawRandom();
       time = 0;
@@ -152,12 +152,15 @@ void Bot::Unstick() {
   }
 }
 
-void Bot::FrameStep() {
-  const engine::Input& input = GetRuntime().GetInput();
+void Bot::PhysicsStep() {
   if (race && race->_start) {
     CatchUp();
     Unstick();
   }
+}
+
+void Bot::FrameStep() {
+  const engine::Input& input = GetRuntime().GetInput();
   if (crown) crown->SetEulerAngles({0, 0, 0});
   if (input.DevKeyDown(engine::Key::H))
     if (Car* own = OwnCar(); own && own->respawn) own->respawn();
