@@ -1,6 +1,6 @@
 // inkrace-sim: one race of the level scene, headless, summarised as one JSON object on stdout.
-// Exit codes: 0 a race was run (finished or not), 1 the scene could not be played, 2 bad arguments
-// or files.
+// Exit codes: 0 a race was run (finished or not), 1 the scene could not be played (a level that
+// does not load), 2 bad arguments or files, or a --save folder in use by another copy of the game.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +11,19 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/sim/race_runner.h"
 #include "app/sim/sim_options.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 #include "game/flow/level_data.h"
+#ifdef INKRACE_SIM_AUDIO
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
+#endif
 
 namespace {
 
@@ -83,18 +91,50 @@ int main(int argc, char** argv) {
     storePath = temp.Path() / "save.db";
   }
 
-  engine::SqliteStore store(storePath);
+  // A kept store is locked like the game's own: a second copy on the same folder must not write.
+  engine::SqliteStore store(storePath, /*lockFolder=*/!options.saveDir.empty());
+  if (store.InUse()) {
+    std::fprintf(stderr, "inkrace-sim: the save in \"%s\" is in use by another copy of the game\n", options.saveDir.c_str());
+    return 2;
+  }
+  if (store.NewerFormat()) {
+    std::fprintf(stderr, "inkrace-sim: the save in \"%s\" is from a newer version of the game; left untouched\n",
+                 options.saveDir.c_str());
+    return 2;
+  }
   if (!options.saveDir.empty() && !store.Persistent()) {
     // The race would run on a store that forgets, which is not what --save asks for.
     std::fprintf(stderr, "inkrace-sim: cannot keep a store in \"%s\"\n", options.saveDir.c_str());
     return 2;
   }
 
-  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content);
+  // Best times and ghosts beside the store, as the game keeps them beside its save.
+  engine::DiskRecordFiles files(storePath.parent_path());
+  inkrace_sim::RaceAudio sound;
+#ifdef INKRACE_SIM_AUDIO
+  engine::AudioSystem audio;
+  engine::AudioDevice device;  // after the system: closes first
+  if (options.audio) {
+    audio.Load(content);
+    sound.audio = &audio;
+    if (device.Open(audio)) {
+      // Each frame starts once the sound has played up to it; a stalled device is not waited for.
+      sound.pace = [&audio](double seconds) {
+        const auto target = static_cast<uint64_t>(seconds * audio.SampleRate());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (audio.FramesRendered() < target && std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+      };
+    }
+  }
+#else
+  if (options.audio) std::fprintf(stderr, "inkrace-sim: built without an audio device; --audio plays nothing\n");
+#endif
+  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, &files, sound);
   if (!summary.error.empty()) {
     std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
     return 1;
   }
-  std::fputs((inkrace_sim::SummaryJson(summary).dump() + "\n").c_str(), stdout);
+  std::fputs((inkrace_sim::SummaryText(summary) + "\n").c_str(), stdout);
   return 0;
 }

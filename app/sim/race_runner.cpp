@@ -13,11 +13,14 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
+#include "game/ghost/best_run.h"
+#include "game/ghost/ghost_car.h"
 #include "game/flow/level_info.h"
 #include "game/flow/level_system.h"
 #include "game/opponent/bot.h"
@@ -50,11 +53,12 @@ enum class Phase { Menu, Search, Countdown, Race, Done };
 
 class Driver {
  public:
-  Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out)
-      : rt_(runtime), o_(options), out_(out) {}
+  Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out, std::function<void(double)> pace)
+      : rt_(runtime), o_(options), out_(out), pace_(std::move(pace)) {}
 
   // One frame: this frame's input, the frame, then what the game shows now.
   bool Step() {
+    if (pace_) pace_(static_cast<double>(out_.frames) * o_.dt);
     engine::Input& input = rt_.GetInput();
     input.BeginFrame();
     if (!queue_.empty()) {
@@ -63,7 +67,9 @@ class Driver {
     }
     rt_.Frame(o_.dt);
     ++out_.frames;
-    Observe();
+    // The level chosen did not load (the game plays another one, or none): not the race asked for.
+    if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
+    else Observe();
     return phase_ != Phase::Done;
   }
 
@@ -89,6 +95,12 @@ class Driver {
       out_.opponentRedraws = std::max(0, bot->Draws() - 1 - out_.respawnsOpponent);
     }
     if (LevelSystem* ls = LevelSystem::instance; ls && !o_.tutorialRace) out_.level = ls->levelId;
+    if (BestRun* best = rt_.GetScene().FindComponent<BestRun>()) {
+      if (!best->Level().empty()) out_.bestTime = best->Times().Best(best->Level());
+      out_.newBest = best->Result() && best->Result()->newBest;
+      out_.ghostRaced = best->ghost && best->ghost->Loaded();
+      out_.ghostSaved = best->GhostSaved();
+    }
   }
 
   const std::string& Error() const { return error_; }
@@ -161,6 +173,17 @@ class Driver {
     engine::Scene& scene = rt_.GetScene();
     const double now = rt_.GetClock().Time();
 
+    // The countdown as the player sees it: each digit, then the start banner.
+    if (ads && ads->timer) {
+      const std::string shown = ads->timer->Object().ActiveInScene() ? ads->timer->Text() : std::string();
+      const bool banner = ads->startText && ads->startText->Object().ActiveInScene();
+      const double frameStart = static_cast<double>(out_.frames - 1) * o_.dt;
+      if (shown != countdownText_ && (shown == "3" || shown == "2" || shown == "1")) out_.countdown.push_back(frameStart);
+      if (banner && !countdownBanner_) out_.countdown.push_back(frameStart);
+      countdownText_ = shown;
+      countdownBanner_ = banner;
+    }
+
     switch (phase_) {
       case Phase::Menu: {
         if (out_.frames < kMenuSettleFrames) break;
@@ -231,6 +254,9 @@ class Driver {
   double raceStart_ = 0;
   size_t nextRedraw_ = 0;
   std::string error_;
+  std::function<void(double)> pace_;
+  std::string countdownText_;
+  bool countdownBanner_ = false;
 };
 
 // The opponent alone: the game manager has no player's car, so the opponent never waits for one
@@ -257,7 +283,8 @@ nlohmann::ordered_json SavedState(const engine::Store& store) {
 
 }  // namespace
 
-RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content) {
+RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content, engine::RecordFiles* files,
+                    const RaceAudio& sound) {
   const auto wallStart = std::chrono::steady_clock::now();
   RaceSummary out;
   out.seed = o.seed;
@@ -273,7 +300,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
 
   SimOptions options = o;
   options.tutorialRace = !store.HasKey(keys::kLearn);
-  engine::Runtime runtime({.store = &store, .content = &content, .seed = o.seed});
+  engine::Runtime runtime({.store = &store, .content = &content, .files = files, .seed = o.seed, .audio = sound.audio});
   runtime.GetInput().SetScreenSize(kScreen);
   // The runner builds a ready-made car with the T key, a development key.
   runtime.GetInput().SetDevKeys(true);
@@ -284,9 +311,12 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   });
   runtime.LoadScene();
 
-  Driver driver(runtime, options, out);
+  Driver driver(runtime, options, out, sound.pace);
   while (!driver.OutOfTime() && driver.Step()) {
   }
+  // A recording goes on a little past the end: whatever still sounds then would be stuck.
+  if (o.audio)
+    for (int i = 0; i < static_cast<int>(SimOptions::kAudioTail / o.dt); ++i) driver.Step();
   driver.Finish();
   out.error = driver.Error();
 
@@ -317,12 +347,22 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["boosts"] = s.boosts;
   j["opponent_redraws"] = s.opponentRedraws;
   j["window"] = text(s.window);
+  j["best_time"] = time(s.bestTime);
+  j["new_best"] = s.newBest;
+  j["ghost_raced"] = s.ghostRaced;
+  j["ghost_saved"] = s.ghostSaved;
   j["frames"] = s.frames;
   j["physics_steps"] = s.physicsSteps;
   j["game_seconds"] = Round3(s.gameSeconds);
   j["wall_seconds"] = Round3(s.wallSeconds);
+  j["countdown"] = J::array();
+  for (double t : s.countdown) j["countdown"].push_back(Round3(t));
   j["saved"] = s.saved;
   return j;
+}
+
+std::string SummaryText(const RaceSummary& summary) {
+  return SummaryJson(summary).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace inkrace_sim

@@ -13,7 +13,9 @@
 //
 // Needs: a store and a content root owned by the caller. Deterministic: the same options, seed
 // and store give the same summary (wall-clock time aside).
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,7 +23,9 @@
 #include "app/sim/sim_options.h"
 
 namespace engine {
+class Audio;
 class Content;
+class RecordFiles;
 class Store;
 }  // namespace engine
 
@@ -45,17 +49,38 @@ struct RaceSummary {
   uint64_t physicsSteps = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  /// The level's best time after the run (seconds), and whether this run set it; the ghost of the
+  /// best run before this one raced alongside (ghostRaced) and this run became the new ghost.
+  std::optional<double> bestTime;
+  bool newBest = false;
+  bool ghostRaced = false;
+  bool ghostSaved = false;
   /// The saved state after the run (name, level counters, wallet), so a second run can be checked
   /// against it.
   nlohmann::ordered_json saved;
+  /// Seconds of the run (frames × frame time) at the start of the frames in which the countdown
+  /// showed "3", "2", "1" and the start banner: when their beeps are due.
+  std::vector<double> countdown;
   /// Set when the race could not be played at all (e.g. the scene has no start button).
   std::string error;
 };
 
-/// Plays one race on `store` as `options` say.
-RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content);
+/// Where a run with sound plays it: `audio` for the runtime, and `pace(seconds)` called before
+/// every frame with the run's time at that frame's start, to wait for the sound's clock.
+struct RaceAudio {
+  engine::Audio* audio = nullptr;
+  std::function<void(double)> pace;
+};
+
+/// Plays one race on `store` as `options` say. Best times and ghosts are read from and written to
+/// `files` (nullptr: files kept in memory for this run only).
+RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content,
+                    engine::RecordFiles* files = nullptr, const RaceAudio& sound = {});
 
 /// The summary as one JSON object (times in game seconds, null where there is none).
 nlohmann::ordered_json SummaryJson(const RaceSummary& summary);
+/// The summary as one line of JSON text. Bytes of a saved text that are not UTF-8 (a name edited
+/// by hand) come out as U+FFFD; the store keeps what it holds.
+std::string SummaryText(const RaceSummary& summary);
 
 }  // namespace inkrace_sim

@@ -40,6 +40,11 @@ struct SimOptions {
   std::optional<int> preset;
   /// The opponent races alone: the player never draws and is not waited for.
   bool opponentOnly = false;
+  /// Plays the race's sound on SDL's audio output (SDL_AUDIODRIVER=disk records it to a file), every
+  /// frame waiting for the sound's clock, so what is heard falls at the frame it belongs to; the run
+  /// goes on for kAudioTail seconds after the result window so the recording shows how it ends.
+  bool audio = false;
+  static constexpr double kAudioTail = 2.0;
   /// Folder of a store kept across runs (DIR/save.db); empty = a fresh temporary store.
   std::string saveDir;
   bool help = false;
@@ -54,7 +59,9 @@ struct SimParse {
 
 /// Parses the arguments after the program name, reading the stroke files they name.
 SimParse ParseSimOptions(std::span<const std::string_view> args);
-/// Reads a stored-stroke file; the error names the file.
+/// Largest stroke file read (a stroke of CarPos::kMaxPoints points is a few hundred kilobytes).
+inline constexpr size_t kMaxStrokeFileBytes = 4u << 20;
+/// Reads a stored-stroke file; the error names the file (a folder, an endless or oversized input).
 engine::Result<CarPos> ReadStrokeFile(const std::string& path);
 std::string SimUsage();
 

@@ -13,6 +13,7 @@
 // A component is copied with its object (templates, live copies): derive from Behaviour<T> to get
 // Clone() from T's copy constructor, and override RemapReferences() to point the fields that may
 // refer into the copied subtree at the copy. Lifecycle state and sequences are never copied.
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,7 +74,9 @@ class Component {
   virtual void OnCollisionExit(const ContactInfo&) {}
 
   /// Runs the operation called `name` (delayed calls, buttons bound by name). Returns false when
-  /// this component has no such operation.
+  /// this component has no such operation. The base knows one: "Destroy" destroys the object at
+  /// the end of the frame. A component with an operation of its own under that name answers it
+  /// before calling the base, so its own wins (a glass piece's "Destroy" only hides it).
   virtual bool CallOperation(std::string_view name);
 
   // --- state ----------------------------------------------------------------------------------
@@ -95,6 +98,9 @@ class Component {
   void StopAllSequences();
   /// Calls CallOperation(name) after `delay` seconds of game time.
   void Invoke(std::string_view name, double delay);
+  /// Calls `call` after `delay` seconds of game time, like a delayed call by name (same order, the
+  /// same discard on reload or when this component goes); CancelInvoke() with no name cancels it.
+  void Invoke(std::function<void()> call, double delay);
   /// Cancels pending delayed calls of `name` (all of them when name is empty).
   void CancelInvoke(std::string_view name = {});
   bool IsInvoking(std::string_view name) const;

@@ -13,6 +13,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct App::Impl {
   Window window;
   Renderer renderer;
   std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<DiskRecordFiles> files;
   std::unique_ptr<Content> content;
   AudioSystem audio;
   AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
@@ -70,13 +72,20 @@ int App::Run() {
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
 
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
+  // One copy of the game per save; a second one plays on without keeping progress (Notice()).
+  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/true);
+  if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
   a.content = std::make_unique<Content>(Content::DefaultRoot());
+  // The game's own record files (best times, ghosts) live beside the save.
+  a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
   a.audio.Load(*a.content);
   // A fixed run (screenshots) is looked at, not listened to.
   if (!fixedFrames) a.audioDevice.Open(a.audio);
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{
-      .store = a.store.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed()), .audio = &a.audio});
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(),
+                                                     .content = a.content.get(),
+                                                     .files = a.files.get(),
+                                                     .seed = o.seed.value_or(EntropySeed()),
+                                                     .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;

@@ -219,7 +219,8 @@ engine::Sequence Admins::startGame(bool learn) {
     }
 
     // Nicknames come in blocks of ten, one block per race; past the end the blocks start again.
-    int n = store.GetInt(keys::kNickId);
+    // A counter edited by hand must not overflow the block arithmetic; past the list it starts over.
+    int n = std::clamp(store.GetInt(keys::kNickId), 0, 100'000'000);
     const int count = static_cast<int>(nickNames.size());
     int r = random.Range(10 * n + 1, 10 * n + 11);
     if (r >= 1 && r < count) {
@@ -416,7 +417,9 @@ void Admins::PayOut(engine::SceneObject* button, int coins, int money) {
   Invoke(keysHeld < 3 ? "ReloadScene" : "WindowOn", 2.0);
 }
 
-void Admins::ReloadSceneDelay(engine::SceneObject* button) { PayOut(button, 8, 40); }
+void Admins::ReloadSceneDelay(engine::SceneObject* button) {
+  PayOut(button, UnlockedSystem::kPlainCoins, UnlockedSystem::kPlainMoney);
+}
 
 void Admins::ReloadSceneDelay() {
   if (GiftSystem::instance && GiftSystem::instance->keysCount > 2)
@@ -425,7 +428,9 @@ void Admins::ReloadSceneDelay() {
     ReloadScene();
 }
 
-void Admins::ReloadSceneDelayX(engine::SceneObject* button, int mult) { PayOut(button, 5 * mult, 40 * mult); }
+void Admins::ReloadSceneDelayX(engine::SceneObject* button, int mult) {
+  PayOut(button, UnlockedSystem::kCoinsPerMult * mult, UnlockedSystem::kPlainMoney * mult);
+}
 
 void Admins::ReloadDelay(int time) { Invoke("ReloadScene", time); }
 

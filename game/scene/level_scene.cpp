@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -43,6 +44,9 @@
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
+#include "game/flow/level_select_race.h"
+#include "game/scene/best_run_views.h"
+#include "game/scene/level_select_page.h"
 #include "game/scene/crown_look.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
@@ -51,7 +55,11 @@
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
+#include "game/scene/progression_hand_backs.h"
 #include "game/scene/level_builder.h"
+#include "game/props/setting_system.h"
+#include "game/scene/notice_banner.h"
+#include "game/scene/rival_view.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/settings_window.h"
@@ -455,7 +463,7 @@ SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, UnlockedSystem&
   return panel;
 }
 
-SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins, SceneObject*& tryAgain) {
+SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   SceneObject& panel = Full(scene, "Lose Panel", canvas);
   SceneObject& card = Window(scene, panel, {900, 900}, kRed, "SO CLOSE!");
   PopOnShow(card);
@@ -466,7 +474,6 @@ SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins
       .wrap = true;
   Button& retry = PillButton(scene, "Try Again", card, {.size = {580, 180}}, {0, -290}, kOrange, "TRY AGAIN", 88);
   retry.Bind(admins, "ReloadScene");
-  tryAgain = &retry.Object();
   panel.SetActive(false);
   return panel;
 }
@@ -574,9 +581,9 @@ SceneObject& BuildCars(engine::Scene& scene, SceneObject& canvas, SceneObject& m
 
 // The missions window's content is the wallet helper's (progression_ui.h); the panel is ours so
 // the game manager can switch it.
-SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Missions& missions) {
+SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Missions& missions, Admins& admins) {
   SceneObject& panel = Full(scene, "Missions Panel", canvas);
-  progression_ui::BuildMissionsWindow(scene, panel, missions);
+  progression_ui::BuildMissionsWindow(scene, panel, missions, [&admins] { admins.MissionsSwitch(); });
   panel.SetActive(false);
   return panel;
 }
@@ -613,11 +620,15 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
     }
     names.push_back((*it)[i].get<std::string>());
   }
+  // The opponent's name is drawn from this list at every race.
+  if (names.empty()) engine::Log::Error(std::string("nicknames \"") + file + "\": field \"names\": holds no name");
   return names;
 }
 
 void AssembleLevelScene(engine::Scene& scene) {
   scene.BeginAssembly();
+  // A race from the level select runs on a scratch store positioned at its level.
+  const std::optional<int> levelSelectRace = level_select_race::Prepare(scene.GetRuntime());
   // Lanes, track, props and debris; the car rigs use the same lane layers.
   const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
@@ -651,8 +662,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   // --- cars and crown ----------------------------------------------------------------------------
   // Both cars wait inactive until the race set-up; the level system puts them on the start.
   CarRig myRig = BuildCarRig(scene, {.myCar = true, .position = kCarDrop, .bodyColor = {0.13f, 0.16f, 0.36f, 1}});
+  // The rival's body in its own colour and a little see-through, so the two cars sharing one side
+  // view never read as one.
   CarRig botRig = BuildCarRig(scene, {.myCar = false, .position = kCarDrop + vec3(0, 0, 2),
-                                      .bodyColor = {0.72f, 0.16f, 0.22f, 1}, .progressColor = kRed});
+                                      .bodyColor = {0.80f, 0.14f, 0.22f, 0.62f}, .progressColor = kRed});
   myRig.root->SetActive(false);
   botRig.root->SetActive(false);
   Car& my = *myRig.car;
@@ -705,6 +718,8 @@ void AssembleLevelScene(engine::Scene& scene) {
     AddFinish(s, root);
     return &root;
   };
+  // After the level system, whose start lays the track nodes the decoration stands on.
+  scene.CreateObject("Setting").AddComponent<SettingSystem>();
   // Started after the level system, so it keeps the offset the level start gives car and camera.
   cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
   // After the level system too: the level index it reads at its start decides the prize and the
@@ -747,15 +762,17 @@ void AssembleLevelScene(engine::Scene& scene) {
   drawing.ps2 = &myRig.ps2->Object();
   Search search = BuildSearch(scene, canvas);
   Learn learn = BuildLearn(scene, canvas);
-  SceneObject* tryAgain = nullptr;
   SceneObject& win = BuildWin(scene, canvas, unlocked);
   SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
-  SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  SceneObject& lose = BuildLose(scene, canvas, admins);
+  const BestRunParts bestRun =
+      AttachBestRun(scene, myRig, {.race = race.panel, .levelCard = menu.panel->FindDescendant("Level Card"),
+                                   .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card")});
   SceneObject& unlock = BuildUnlock(scene, canvas, admins, unlocked);
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
   SceneObject& cars = BuildCars(scene, canvas, *menu.panel, customize);
-  SceneObject& missions = BuildMissions(scene, canvas, missionsSystem);
+  SceneObject& missions = BuildMissions(scene, canvas, missionsSystem, admins);
   progression_ui::BuildMissionsWarning(scene, *menu.missionsButton, missionsSystem);
   // Keys between the wallet and the haptics switch; the chests open over the win window.
   progression_ui::BuildMenuKeys(scene, *menu.panel, gift, {0, 865});
@@ -767,6 +784,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   walletView.racePanel = race.panel;
   walletView.windows = {&win, &prizeWindow, &unlock, &giftWindow};
   walletView.raceTop = race.panel->FindChild("Progress Card");
+  // What keeps this run from being an ordinary one (a save not kept, a level that did not load),
+  // on the menu, where the player looks before a race.
+  BuildNoticeBanner(scene, *menu.panel);
 
   // Beside the drawing zone, the chosen ready-made car in one press (the T key does the same);
   // shown only with a car chosen, which the menu may change up to the start.
@@ -785,6 +805,11 @@ void AssembleLevelScene(engine::Scene& scene) {
         shop->SpawnWheel();
         dressed = true;
       };
+
+  BuildLevelSelect(scene, {.canvas = &canvas, .menu = menu.panel,
+                           .startButton = menu.panel->FindDescendant("Start Button")->GetComponent<Button>(),
+                           .winPanel = &win, .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card"),
+                           .ghost = bestRun.ghost, .raceLevel = levelSelectRace});
 
   // The cars button opens the ready-made cars in place of the menu.
   SceneObject* carsPanel = &cars;
@@ -808,6 +833,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   admins.carsPreset = menu.carsPreset;
   admins.havePreset = kHavePreset;
   admins.unlockedSystem = &unlocked;
+  ConnectProgression({.admins = &admins, .levels = &levelSystem, .unlocked = &unlocked, .gift = &gift, .shop = &customize});
   admins.inputField = menu.inputField;
   admins.myName = search.myName;
   admins.botName = search.botName;
@@ -820,6 +846,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& echo = canvas.AddComponent<NameEcho>();
   echo.source = race.nickNameBot;
   echo.target = botParts.nickLabel;
+  WireRivalView(scene, canvas, {.camera = &camera, .player = &my.Object(), .rival = &bot.Object(),
+                                .nick = botParts.nickLabel, .racePanel = race.panel, .below = race.drawPanel,
+                                .above = race.panel->FindChild("Progress Card")});
   admins.mainPanel = menu.panel;
   admins.unlockPanel = &unlock;
   admins.searchPanel = search.panel;
@@ -843,12 +872,8 @@ void AssembleLevelScene(engine::Scene& scene) {
   bot.slider = race.botSlider;
   for (SceneObject* w : {&my.carSpeed->Object(), &my.airTimeText->Object(), my.winnerText}) w->SetParent(race.panel, false);
 
-  auto& ui = scene.CreateObject("UI Controller").AddComponent<UIController>();
-  ui.gamePanel = race.panel;
-  ui.drawPanel = race.drawPanel;
-  ui.mainPanel = menu.panel;
-  ui.tryAgain = tryAgain;
-  ui.plus = {};
+  // Kept for its instance; nothing reads its references, so none is filled.
+  scene.CreateObject("UI Controller").AddComponent<UIController>();
 
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
