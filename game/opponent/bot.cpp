@@ -149,7 +149,7 @@ void Bot::Unstick() {
   }
   const float speed = glm::length(rbs[0]->Velocity());
   if (speed < kStuckSpeed) {
-    time += static_cast<float>(engine::Clock::kFixedStep);
+    time += static_cast<float>(GetRuntime().GetClock().DeltaTime());
     if (time > kStuckSeconds) {
       RedrawRandom();
       time = 0;
@@ -159,15 +159,12 @@ void Bot::Unstick() {
   }
 }
 
-void Bot::PhysicsStep() {
+void Bot::FrameStep() {
+  const engine::Input& input = GetRuntime().GetInput();
   if (race && race->_start) {
     CatchUp();
     Unstick();
   }
-}
-
-void Bot::FrameStep() {
-  const engine::Input& input = GetRuntime().GetInput();
   if (crown) crown->SetEulerAngles({0, 0, 0});
   if (input.DevKeyDown(engine::Key::H))
     if (Car* own = OwnCar(); own && own->respawn) own->respawn();

@@ -83,7 +83,7 @@ class Bot : public engine::Behaviour<Bot>, public ShapeRig {
   float distance = 0;              ///< development mode: pointer's distance from the last point
   glm::vec3 startPos{0};           ///< development mode: last recorded point (or the press point)
   glm::vec3 mousePos{0};           ///< kept for the editor; nothing reads it
-  float time = 0;                  ///< game seconds spent below kStuckSpeed during the race (whole physics steps)
+  float time = 0;                  ///< game seconds spent below kStuckSpeed during the race
   engine::SceneObject* crown = nullptr;  ///< "CrownPos" under `body`, created at set-up
   std::vector<glm::vec2> pointsToLR;     ///< development mode: the stroke being drawn, zone-local
   bool stopDraw = false;           ///< kept for the editor; nothing reads it
@@ -110,10 +110,6 @@ class Bot : public engine::Behaviour<Bot>, public ShapeRig {
 
   void Start() override;
   void FrameStep() override;
-  /// The race rules that watch the car (the wait for the player, the redraw when stuck) run once
-  /// per physics step: sampled once a frame, a slow machine saw the car stuck where a fast one did
-  /// not, and the same race ended otherwise at 30 and at 144 frames a second.
-  void PhysicsStep() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CopyMap& map) override;
 

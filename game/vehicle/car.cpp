@@ -203,28 +203,25 @@ void Car::WaterStep() {
     targetVelocity = tVelocity;
     return;
   }
-  // The smaller the shape, the more it floats and the slower it paddles (the lift: WaterForce).
-  if (carFakeMass < 125) targetVelocity = -200;
-  else if (carFakeMass < 130) targetVelocity = -1000;
-  else if (carFakeMass < 145) targetVelocity = -1700;
-  else if (carFakeMass < 160) targetVelocity = -2000;
-  else targetVelocity = -2500;
-}
-
-void Car::WaterForce() {
-  if (!body) return;
-  const glm::vec3 v = body->Velocity();
-  if (carFakeMass < 125) body->AddForce(kUp * 8000.0f - 100.0f * v);
-  else if (carFakeMass < 130) body->AddForce(kUp * 7000.0f - 100.0f * v);
-  else if (carFakeMass < 145) body->AddForce(kUp * 3000.0f - 100.0f * v);
-  else if (carFakeMass < 160) body->AddForce(kUp * 2000.0f);
+  const glm::vec3 v = body ? body->Velocity() : glm::vec3(0);
+  // The smaller the shape, the more it floats and the slower it paddles.
+  if (carFakeMass < 125) {
+    targetVelocity = -200;
+    if (body) body->AddForce(kUp * 8000.0f - 100.0f * v);
+  } else if (carFakeMass < 130) {
+    targetVelocity = -1000;
+    if (body) body->AddForce(kUp * 7000.0f - 100.0f * v);
+  } else if (carFakeMass < 145) {
+    targetVelocity = -1700;
+    if (body) body->AddForce(kUp * 3000.0f - 100.0f * v);
+  } else if (carFakeMass < 160) {
+    targetVelocity = -2000;
+    if (body) body->AddForce(kUp * 2000.0f);
+  } else {
+    targetVelocity = -2500;
+  }
   const float speed = glm::length(v);
-  if (speed > kWaterDragSpeed) body->AddForce(-v * speed);
-}
-
-void Car::PhysicsStep() {
-  if (waterStep_) WaterForce();
-  waterStep_ = false;
+  if (speed > kWaterDragSpeed && body) body->AddForce(-v * speed);
 }
 
 void Car::OnDisable() {
@@ -336,7 +333,6 @@ void Car::TriggerEnter(engine::SceneObject& other) {
 void Car::TriggerStay(engine::SceneObject& other) {
   if (!other.CompareTag("Water")) return;
   water = true;
-  waterStep_ = true;
   if (myCar) Report(RaceEventKind::Water, Object().Position());
 }
 

@@ -162,9 +162,6 @@ class Car : public engine::Behaviour<Car> {
   // --- engine hooks -------------------------------------------------------------------------------
   void Start() override;
   void FrameStep() override;
-  /// The water's lift and drag act once per physics step: added from frame code a force lasts one
-  /// step whatever the frame rate, so a slow machine floated a car less and a fast one more.
-  void PhysicsStep() override;
   void OnDisable() override;
   void OnTriggerEnter(const engine::ContactInfo& info) override { PartContact(0, true, 0, info); }
   void OnTriggerStay(const engine::ContactInfo& info) override { PartContact(0, true, 1, info); }
@@ -186,7 +183,6 @@ class Car : public engine::Behaviour<Car> {
   void CollisionExit(engine::SceneObject& other);
   void TakeStartPosition();
   void WaterStep();
-  void WaterForce();
   void Report(RaceEventKind kind, glm::vec3 position, std::string_view text = {});
   void Respawn();
 
@@ -203,8 +199,6 @@ class Car : public engine::Behaviour<Car> {
   float airTime = 0;
   float airT = 0;
   std::vector<engine::SceneObject*> boost;
-  // A water volume was touched in the last physics step (its force goes into the next one).
-  bool waterStep_ = false;
   // Coin popups made from `plusOne`, reused once they switched themselves off: a coin costs no
   // copy of the template after the first few.
   std::vector<engine::SceneObject*> popups_;
