@@ -67,6 +67,7 @@
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/settings_window.h"
+#include "game/scene/stuck_prompt.h"
 #include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
@@ -246,6 +247,8 @@ void AssembleLevelScene(engine::Scene& scene) {
                                          {.zoneScale = 1, .ratingParent = race.panel, .ratingPosition = {0, 540},
                                           .perfectSystem = &perfect});
   pad.ApplyTo(drawing);
+  // A car that goes nowhere gets "Draw again!" over the pad, then a way back to its checkpoint.
+  WireStuckPrompt(scene, {.drawing = &drawing, .zone = pad.zone, .hint = pad.learn, .racePanel = race.panel});
   drawing.tracklayer = engine::LayerBit(layers.track) | engine::LayerBit(layers.props);  // the pits are props
   drawing.body = myRig.root;
   drawing.rbs = myRig.rbs;
