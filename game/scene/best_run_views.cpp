@@ -3,7 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/geometry/spline.h"
 #include "engine/store/store.h"
-#include "game/core/saved_keys.h"
+#include "game/core/level_progress.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_system.h"
 #include "game/ghost/best_run.h"
@@ -22,9 +22,10 @@ using glm::vec3;
 using glm::vec4;
 using namespace scene_kit;
 
-// The ghost's tint: a pale blue, clearly not the player's ink-blue car nor the rival's red one.
-constexpr vec3 kGhostColor{0.62f, 0.82f, 1.0f};
-constexpr float kGhostTransparency = 0.45f;
+// The ghost's tint: a glowing cyan, clearly not the player's ink-blue car nor the rival's red one,
+// and bright enough to read over the sky and over the rival's see-through body behind it.
+constexpr vec3 kGhostColor{0.35f, 0.85f, 1.0f};
+constexpr float kGhostTransparency = 0.6f;
 
 // The race clock: a small white pill under the progress card, right of centre.
 Label& BuildClock(engine::Scene& scene, SceneObject& race) {
@@ -46,6 +47,7 @@ SceneObject& BuildGhost(engine::Scene& scene, float wheelRadius, float tubeRadiu
   SceneObject& root = scene.CreateObject("Ghost");
   car = &root.AddComponent<GhostCar>();
   auto body = SeeThrough(kGhostColor, kGhostTransparency);
+  body->emission = glm::vec4(kGhostColor * 0.5f, 0);
   auto hub = SeeThrough(vec3(1), kGhostTransparency);
   car->material = body;
   car->tubeRadius = tubeRadius;
@@ -96,7 +98,7 @@ BestRunParts AttachBestRun(engine::Scene& scene, const CarRig& myRig, const Best
   best.levelOf = [s]() -> std::string {
     const LevelSystem* ls = LevelSystem::instance;
     // The tutorial's layout is not a level of the list: it keeps no best.
-    if (!ls || !s->GetRuntime().GetStore().HasKey(keys::kLearn)) return {};
+    if (!ls || !LevelProgress(s->GetRuntime().GetStore()).TutorialWon()) return {};
     if (ls->levelId < 0 || ls->levelId >= static_cast<int>(ls->levelsArr.size())) return {};
     return ls->levelsArr[static_cast<size_t>(ls->levelId)];
   };

@@ -7,13 +7,12 @@
 #include "engine/core/runtime.h"
 #include "engine/store/record_files.h"
 #include "engine/store/store.h"
-#include "game/core/saved_keys.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_select_race.h"
-#include "game/ghost/ghost_car.h"
-#include "game/ghost/ghost_settings.h"
 #include "game/progression/best_times.h"
+#include "game/scene/ghost_switch.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/window_frame.h"
 #include "game/vehicle/race_clock.h"
 
 namespace {
@@ -42,7 +41,7 @@ void LevelSelectPage::Start() {
   engine::Runtime& runtime = GetRuntime();
   // The saved state itself: in a level-select race's scene the scene's own store is positioned at
   // the level being raced, not where the player is.
-  const engine::Store& saved = runtime.GetSavedStore();
+  engine::Store& saved = runtime.GetSavedStore();
   const BestTimes best(runtime.GetFiles());
   const int count = static_cast<int>(levels.size());
   std::vector<bool> won(levels.size());
@@ -55,13 +54,12 @@ void LevelSelectPage::Start() {
     const bool open = std::find(reached_.begin(), reached_.end(), i) != reached_.end();
     if (t.button) t.button->SetInteractable(open);
     SetActive(t.lock, !open);
-    SetActive(t.now, open && i == current_ && saved.HasKey(keys::kLearn));
+    SetActive(t.now, open && i == current_);
     if (!t.time) continue;
     char buf[32];
     const auto time = i < count ? best.Best(levels[static_cast<size_t>(i)]) : std::nullopt;
     t.time->SetText(time ? std::string(RaceClock::Format(*time, buf)) : std::string(open ? "-" : ""));
   }
-  ShowGhostSwitch(ghost_settings::Hidden(runtime.GetFiles()));
   SetActive(openButton, !reached_.empty());
 }
 
@@ -86,29 +84,16 @@ void LevelSelectPage::Pick(int index) {
   level_select_race::Request(GetRuntime(), index);
 }
 
-void LevelSelectPage::ToggleGhost() {
-  engine::RecordFiles& files = GetRuntime().GetFiles();
-  const bool hidden = !ghost_settings::Hidden(files);
-  ghost_settings::SetHidden(files, hidden);
-  if (ghost) ghost->SetHidden(hidden);
-  ShowGhostSwitch(hidden);
-}
-
-void LevelSelectPage::ShowGhostSwitch(bool hidden) {
-  if (ghostSwitch) ghostSwitch->SetText(hidden ? "GHOST: OFF" : "GHOST: ON");
-}
-
 bool LevelSelectPage::CallOperation(std::string_view name) {
   if (name == "Open") Open();
   else if (name == "Close") Close();
-  else if (name == "ToggleGhost") ToggleGhost();
   else return Component::CallOperation(name);
   return true;
 }
 
 void LevelSelectPage::RemapReferences(const engine::CopyMap& map) {
   for (Tile& t : tiles) map(t.button), map(t.time), map(t.lock), map(t.now);
-  map(page), map(menu), map(startButton), map(openButton), map(ghostSwitch), map(ghost);
+  map(page), map(menu), map(startButton), map(openButton);
 }
 
 // --- a level-select race's scene -------------------------------------------------------------------
@@ -148,8 +133,8 @@ std::vector<std::string> LevelList(const engine::Scene& scene) {
 void BuildTiles(engine::Scene& scene, SceneObject& card, LevelSelectPage& page) {
   const int count = static_cast<int>(page.levels.size());
   const int rows = std::max(1, (count + kColumns - 1) / kColumns);
-  // Six rows of full-size tiles fit the card; more levels make the tiles smaller.
-  const float pitch = std::min(225.0f, 1130.0f / static_cast<float>(rows));
+  // Four rows of full-size tiles fit between the ghost switch and the hint; more make them smaller.
+  const float pitch = std::min(225.0f, 1040.0f / static_cast<float>(rows));
   const float size = pitch - 22;
   const float top = 330;
   LevelSelectPage* p = &page;
@@ -181,30 +166,25 @@ void BuildTiles(engine::Scene& scene, SceneObject& card, LevelSelectPage& page) 
 }  // namespace
 
 LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& def) {
-  SceneObject& panel = Node(scene, "Level Select Panel", *def.canvas, {.stretch = true});
+  SceneObject& panel = Full(scene, "Level Select Panel", *def.canvas);
   // On an object of its own, always active: it starts with the scene, not when the page opens.
   auto& page = scene.CreateObject("Level Select").AddComponent<LevelSelectPage>();
   page.page = &panel;
   page.menu = def.menu;
   page.startButton = def.startButton;
-  page.ghost = def.ghost;
   page.levels = LevelList(scene);
 
-  Dimmer(scene, panel);
-  SceneObject& card = Node(scene, "Card", panel, {.size = {1000, 1560}}, {0, -40});
-  Card(card, {1, 1, 1, 1}, 70);
-  SceneObject& ribbon = Node(scene, "Ribbon", card, {.size = {760, 160}}, {0, 780});
-  Card(ribbon, kBlue, 80);
-  Text(Node(scene, "Title", ribbon, {.size = {700, 130}}), "LEVELS", 92, kWhite, Shade(kBlue, 0.45f), 5);
-  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 740}, kRed, "", 0);
+  // The frame every window shares: dimmer, card, ribbon title.
+  SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "LEVELS", -10);
+  PopOnShow(card);
+  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 710}, kRed, "", 0);
   Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
   close.Bind(page, "Close");
-  Button& ghostButton = PillButton(scene, "Ghost Switch", card, {.size = {440, 110}}, {0, 560},
-                                   {0.62f, 0.82f, 1.0f, 1}, "GHOST: ON", 54);
-  ghostButton.Bind(page, "ToggleGhost");
-  page.ghostSwitch = ghostButton.Object().FindDescendant("Caption")
-                         ? ghostButton.Object().FindDescendant("Caption")->GetComponent<Label>()
-                         : nullptr;
+  BuildGhostSwitch(scene, card, {0, 560}, {440, 110}, def.ghost);
+  Text(Node(scene, "Hint", card, {.size = {880, 110}}, {0, -700}),
+       "Race a level again to beat your best time.\nIt pays nothing and your progress stays.", 38,
+       {0.13f, 0.16f, 0.36f, 0.6f})
+      .wrap = true;
   BuildTiles(scene, card, page);
   panel.SetActive(false);
 

@@ -20,7 +20,6 @@
 #include "game/flow/level_info.h"
 #include "game/flow/level_system.h"
 #include "game/flow/room_s.h"
-#include "game/progression/customize_system.h"
 #include "game/progression/gift_system.h"
 #include "game/vehicle/car.h"
 #include "engine/fx/particle_effect.h"
@@ -129,11 +128,11 @@ void SoundDirector::UpdateRace(bool raceOver) {
       case RaceEventKind::Key: Cue("key"); break;
       case RaceEventKind::Booster: Cue("boost", near); break;
       case RaceEventKind::Respawn: Cue("respawn", near); break;
+      case RaceEventKind::Blast: Cue("bomb"); break;  // heard from either lane: it shakes both
+      case RaceEventKind::Glass: Cue("glass", near); break;
       case RaceEventKind::AirTick:
       case RaceEventKind::Water:
       case RaceEventKind::Rating:  // heard as the pop-up shows, below
-      case RaceEventKind::Blast:   // bombs and glass have no sounds of their own yet
-      case RaceEventKind::Glass:
         break;
     }
   });
@@ -165,16 +164,6 @@ void SoundDirector::UpdateRace(bool raceOver) {
 
 void SoundDirector::UpdateMenus() {
   if (auto* ui = GetScene().FindSystem<engine::UiSystem>()) Counter(clicks_, static_cast<int>(ui->Clicks()), "click");
-  if (CustomizeSystem* shop = CustomizeSystem::instance) {
-    const bool spinning = shop->Spinning();
-    const double now = GetRuntime().GetClock().Time();
-    if (spinning && (!spin_.on || now >= nextTick_)) {
-      Cue("roulette_tick");
-      nextTick_ = now + CustomizeSystem::kFlashTime;
-    }
-    if (!spinning && spin_.on) Cue("roulette_stop");
-    spin_.on = spinning;
-  }
   if (GiftSystem* gifts = GiftSystem::instance) Counter(chests_, gifts->opens, "chest");
 }
 
@@ -214,7 +203,9 @@ void SoundDirector::UpdateHum(int index, Car* car, bool raceOver) {
   const float revs = std::min(wheel / kHumFullSpeed, 1.5f);
   const float scale = static_cast<float>(GetRuntime().GetClock().TimeScale());
   hum.pitch = (kHumRestPitch + kHumPitchRange * revs) * scale;
-  const float volume = (index == 0 ? kHumPlayer : kHumOpponent) * (0.6f + 0.4f * std::min(revs, 1.0f));
+  // A stopped clock (a pause) silences the engines rather than dropping them to a rumble.
+  const float volume =
+      scale < 0.05f ? 0.0f : (index == 0 ? kHumPlayer : kHumOpponent) * (0.6f + 0.4f * std::min(revs, 1.0f));
   if (!hum.voice) {
     hum.voice = audio_->Play("engine", {.volume = volume, .pitch = hum.pitch, .loop = true, .fadeIn = 0.2f});
   } else {

@@ -22,6 +22,7 @@
 #include "game/ghost/ghost_car.h"
 #include "game/ghost/ghost_recorder.h"
 #include "game/scene/level_scene.h"
+#include "game/scene/ghost_switch.h"
 #include "game/scene/level_select_page.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/race_clock.h"
@@ -92,7 +93,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
 
   // The level select lists the levels reached and races one of them.
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -177,7 +178,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   EXPECT_EQ(LevelSystem::instance->levelId, 3);
   EXPECT_EQ(saved.All(), before);
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   const auto* tile = rt.Scene().FindComponent<LevelSelectPage>()->tiles[kLevel].time;
   EXPECT_NE(tile->Text(), "-");
 }
@@ -212,12 +213,26 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   rt.Runtime().LoadScene();
   rt.Run(2);
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
   EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1}));
   EXPECT_EQ(page->Current(), 1);
   EXPECT_TRUE(page->tiles[1].now->ActiveInScene());
   EXPECT_TRUE(page->tiles[2].lock->ActiveInScene());
+  // The ghost switch: its choice is kept beside the save, not in a key, and holds after a reload.
+  const engine::MemoryStore::Values keysBefore = rt.Store().All();
+  ASSERT_TRUE(Press(rt, "Ghost Switch"));
+  EXPECT_EQ(rt.Scene().FindComponent<GhostSwitch>()->caption->Text(), "GHOST: OFF");
+  EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
+  EXPECT_EQ(rt.Store().All(), keysBefore);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
+  ASSERT_TRUE(Press(rt, "Levels Button"));
+  rt.RunGameSeconds(0.5);  // the window pops in
+  page = rt.Scene().FindComponent<LevelSelectPage>();
+  EXPECT_EQ(rt.Scene().FindComponent<GhostSwitch>()->caption->Text(), "GHOST: OFF");
+
   EXPECT_TRUE(Press(rt, "Level 3"));  // locked: nothing happens
   rt.Run(1);
   EXPECT_TRUE(page->page->ActiveInScene());
