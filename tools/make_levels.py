@@ -317,6 +317,8 @@ def level6():
         steps(t, 5, 4.5, run=9.0)
         t.flat(30)
         t.slope(70, -22)
+        t.flat(30)
+        t.hill(40, 6)
         t.flat(170)
 
     def objs(t, fx):
@@ -414,6 +416,8 @@ def level10():
         bumps(t, 5, 2.5)
         t.flat(40)
         t.hill(40, 9)
+        t.flat(30)
+        t.hill(40, -6)
         t.flat(170)
 
     def objs(t, fx):
@@ -516,6 +520,9 @@ def level14():
         t.flat(100)
         t.slope(50, 8)
         t.flat(80)
+        t.hill(60, 7)
+        t.flat(70)
+        t.slope(50, -8)
         t.flat(170)
 
     def objs(t, fx):
@@ -565,6 +572,9 @@ def level16():
         t.slope(50, 8)
         t.flat(60)
         t.slope(50, -8)
+        t.flat(30)
+        t.hill(60, 6)
+        t.flat(40)
         t.flat(170)
 
     def objs(t, fx):
@@ -590,6 +600,10 @@ def level17():
             t.flat(20)
         t.slope(60, 6)
         t.flat(30)
+        t.slope(70, -10)
+        t.flat(40)
+        t.hill(60, 8)
+        t.flat(40)
         t.slope(70, -10)
         t.flat(170)
 
@@ -626,7 +640,7 @@ def level18():
 def level19():
     def build(t):
         t.flat(50)
-        for h in (10, 12, 14, 12):
+        for h in (10, 12, 14, 12, 11, 15):
             t.slope(24, h, step=3.0)
             t.slope(24, -h, step=3.0)
             t.flat(40)

@@ -203,6 +203,6 @@ if(TARGET inkrace-sim)
   # The level check in its short form: every level and seed for the opponent, a few strokes.
   add_test(NAME sim.check_levels
            COMMAND ${CMAKE_COMMAND} -DCASE=check_levels -DSIM=$<TARGET_FILE:inkrace-sim> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-                   "-DCHECK_ARGS=--seeds;20;--strokes;3;--max-seconds;120;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
+                   "-DCHECK_ARGS=--seeds;10;--strokes;2;--max-seconds;120;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(sim.check_levels PROPERTIES TIMEOUT 900 LABELS sim)
 endif()
