@@ -81,8 +81,8 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   engine::MemoryStore& saved = rt.Store();
   saved.SetInt(keys::kLearn, 1);
   saved.SetText(keys::kName, "Tester");
-  saved.SetInt(keys::kLevel, 3);
-  saved.SetInt(keys::kFakeLevel, 9);  // past the first round: every level is reached
+  saved.SetInt(keys::kLevel, 5);
+  saved.SetInt(keys::kFakeLevel, 6);  // levels 1 to 6 reached, the sixth is the current one
   saved.SetInt(keys::kFakeRoom, 3);
   saved.SetInt(keys::kMoney, 120);
   saved.SetInt(keys::kKeys, 2);
@@ -96,7 +96,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   rt.RunGameSeconds(0.5);  // the window pops in
   LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   ASSERT_TRUE(Press(rt, "Level " + std::to_string(kLevel + 1)));
   rt.Run(1);
   ASSERT_TRUE(rt.Runtime().OnScratchStore());
@@ -175,7 +175,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   rt.Run(1);
   EXPECT_FALSE(rt.Runtime().OnScratchStore());
   EXPECT_TRUE(Admins::ads->mainPanel->ActiveInScene());
-  EXPECT_EQ(LevelSystem::instance->levelId, 3);
+  EXPECT_EQ(LevelSystem::instance->levelId, 5);
   EXPECT_EQ(saved.All(), before);
   ASSERT_TRUE(Press(rt, "Levels Button"));
   rt.RunGameSeconds(0.5);  // the window pops in
@@ -242,6 +242,47 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   EXPECT_FALSE(rt.Runtime().OnScratchStore());
   EXPECT_FALSE(page->page->ActiveInScene());
   EXPECT_TRUE(Admins::ads->searchPanel->ActiveInScene());
+}
+
+TEST(BestRunRace, ThePauseWindowHidesTheGhostAndLeavesALevelSelectRaceForTheMenu) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetInt(keys::kLevel, 3);
+  rt.Store().SetInt(keys::kFakeLevel, 9);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  const engine::MemoryStore::Values before = rt.Store().All();
+
+  level_select_race::Request(rt.Runtime(), 1);
+  rt.Run(1);
+  ASSERT_TRUE(rt.Runtime().OnScratchStore());
+  Admins* a = Admins::ads;
+  for (int i = 0; i < 600 && a->timer->Text() != "Draw!"; ++i) rt.Run(1);
+  a->alredyDraw = true;
+  rt.RunGameSeconds(4);
+  ASSERT_TRUE(a->_start) << "racing";
+
+  flow_test::Tap(rt, engine::Key::Escape);
+  rt.Run(1);
+  ASSERT_NE(ActiveButton(rt.Scene(), "Resume"), nullptr) << "paused";
+  GhostSwitch* row = nullptr;
+  std::vector<GhostSwitch*> switches;
+  rt.Scene().FindComponents(switches, true);
+  ASSERT_EQ(switches.size(), 1u) << "the pause window's row is the one switch showing";
+  row = switches.front();
+  EXPECT_EQ(row->caption->Text(), "GHOST: ON");
+  ASSERT_TRUE(Press(rt, "Ghost Switch"));
+  EXPECT_EQ(row->caption->Text(), "GHOST: OFF");
+  EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
+
+  // MENU leaves the level-select race for the ordinary game; the saved state is as it was.
+  ASSERT_TRUE(Press(rt, "Menu"));
+  rt.Run(1);
+  EXPECT_FALSE(rt.Runtime().OnScratchStore());
+  EXPECT_FALSE(level_select_race::Requested(rt.Runtime()));
+  EXPECT_EQ(LevelSystem::instance->levelId, 3);
+  EXPECT_TRUE(Admins::ads->mainPanel->ActiveInScene());
+  EXPECT_EQ(rt.Store().All(), before);
 }
 
 }  // namespace
