@@ -46,6 +46,7 @@
 #include "game/progression/unlocked_system.h"
 #include "game/flow/level_select_race.h"
 #include "game/scene/best_run_views.h"
+#include "game/scene/ghost_switch.h"
 #include "game/scene/level_select_page.h"
 #include "game/scene/menu_window.h"
 #include "game/scene/race_panel.h"
@@ -59,6 +60,7 @@
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
+#include "game/scene/game_manager_fields.h"
 #include "game/scene/progression_hand_backs.h"
 #include "game/scene/level_builder.h"
 #include "game/props/setting_system.h"
@@ -89,6 +91,45 @@ using namespace level_windows;
 // landscape, and lower still on phones taller than 9:16 (race_view_test checks the sizes).
 constexpr vec3 kCameraOffset{3.0f, -6.5f, -40.0f};
 constexpr vec3 kCarDrop{0, 3.5f, 0};
+
+struct World {
+  SceneObject* cameraObject;
+  engine::Camera* camera;
+  engine::BackgroundGradient* gradient;
+};
+
+// The camera (placed for the start; the level start moves it with the car), the sun and the sky.
+World BuildWorld(engine::Scene& scene) {
+  World w{};
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetLocalPosition(kCameraOffset + kCarDrop);
+  w.cameraObject = &cameraObject;
+  w.camera = &cameraObject.AddComponent<engine::Camera>(engine::CameraDef{.fieldOfView = 60, .nearClip = 0.5f,
+                                                                          .farClip = 400});
+  SceneObject& sun = scene.CreateObject("Sun");
+  sun.SetLocalRotation(glm::quatLookAtLH(glm::normalize(vec3(0.45f, -0.7f, 0.55f)), vec3(0, 1, 0)));
+  sun.AddComponent<engine::Light>(engine::LightDef{.color = {1.0f, 0.97f, 0.9f}, .intensity = 0.95f,
+                                                   .ambientColor = {0.42f, 0.45f, 0.52f}});
+  w.gradient = &scene.CreateObject("Background").AddComponent<engine::BackgroundGradient>();
+  return w;
+}
+
+// RoomS with the rooms of content/rooms.json, each with its props and roadside templates (kept
+// under the switched-off `templates`).
+RoomS& BuildRooms(engine::Scene& scene, SceneObject& templates, engine::BackgroundGradient& gradient) {
+  auto& roomS = scene.CreateObject("Rooms").AddComponent<RoomS>();
+  roomS.gradientBackground = &gradient;
+  if (auto rooms = RoomInfo::LoadList(scene.GetRuntime().GetContent())) {
+    roomS.roomInfos = std::move(*rooms);
+    for (RoomInfo& room : roomS.roomInfos) {
+      room.props = BuildPropsTemplate(scene, templates, room.propsKind);
+      room.backPrefab = BuildBackTemplate(scene, templates, room.backKind);
+    }
+  } else {
+    engine::Log::Error(rooms.error);
+  }
+  return roomS;
+}
 
 LevelLook CurrentLook() {
   LevelLook look;
@@ -134,32 +175,13 @@ void AssembleLevelScene(engine::Scene& scene) {
   // Lanes, track, props and debris; the car rigs use the same lane layers.
   const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
-  // --- world: camera, light, sky -----------------------------------------------------------------
-  SceneObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.SetLocalPosition(kCameraOffset + kCarDrop);
-  auto& camera = cameraObject.AddComponent<engine::Camera>(engine::CameraDef{.fieldOfView = 60, .nearClip = 0.5f,
-                                                                             .farClip = 400});
-  SceneObject& sun = scene.CreateObject("Sun");
-  sun.SetLocalRotation(glm::quatLookAtLH(glm::normalize(vec3(0.45f, -0.7f, 0.55f)), vec3(0, 1, 0)));
-  sun.AddComponent<engine::Light>(engine::LightDef{.color = {1.0f, 0.97f, 0.9f}, .intensity = 0.95f,
-                                                   .ambientColor = {0.42f, 0.45f, 0.52f}});
-  SceneObject& sky = scene.CreateObject("Background");
-  auto& gradient = sky.AddComponent<engine::BackgroundGradient>();
-
-  // --- rooms -------------------------------------------------------------------------------------
+  // --- world: camera, light, sky; the rooms ------------------------------------------------------
+  const World world = BuildWorld(scene);
+  SceneObject& cameraObject = *world.cameraObject;
+  engine::Camera& camera = *world.camera;
   SceneObject& templates = scene.CreateObject("Templates");
   templates.SetActive(false);
-  auto& roomS = scene.CreateObject("Rooms").AddComponent<RoomS>();
-  roomS.gradientBackground = &gradient;
-  if (auto rooms = RoomInfo::LoadList(scene.GetRuntime().GetContent())) {
-    roomS.roomInfos = std::move(*rooms);
-    for (RoomInfo& room : roomS.roomInfos) {
-      room.props = BuildPropsTemplate(scene, templates, room.propsKind);
-      room.backPrefab = BuildBackTemplate(scene, templates, room.backKind);
-    }
-  } else {
-    engine::Log::Error(rooms.error);
-  }
+  BuildRooms(scene, templates, *world.gradient);
 
   // --- cars and crown ----------------------------------------------------------------------------
   // Both cars wait inactive until the race set-up; the level system puts them on the start.
@@ -336,28 +358,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   };
 
   // --- the game manager --------------------------------------------------------------------------
-  admins.taptikImage = menu.taptikImage;
-  admins.taptikOn = kTaptikOn;
-  admins.taptikOff = kTaptikOff;
-  admins.flag = search.flag;
-  admins.flag2 = race.flag2;
-  admins.learnPanel = learn.panel;
-  admins.done = learn.done;
-  admins.huge = learn.huge;
-  admins.small = learn.small;
-  admins.preset = menu.preset;
-  admins.carsPreset = menu.carsPreset;
-  admins.havePreset = kHavePreset;
-  admins.unlockedSystem = &unlocked;
+  FillGameManager(admins, {.menu = menu, .search = search, .race = race, .learn = learn, .unlocked = &unlocked,
+                           .unlockPanel = &unlock, .winPanel = &win, .losePanel = &lose, .shopPanel = &shop,
+                           .missionsPanel = &missions, .my = &my, .bot = &bot, .nickNames = LoadNickNames(scene)});
   ConnectProgression({.admins = &admins, .levels = &levelSystem, .unlocked = &unlocked, .gift = &gift, .shop = &customize});
-  admins.inputField = menu.inputField;
-  admins.myName = search.myName;
-  admins.botName = search.botName;
-  admins.currentLevel = menu.currentLevel;
-  admins.nextLevel = menu.nextLevel;
-  admins.timer = race.timer;
-  admins.startText = race.startText;
-  admins.nickNameBot = race.nickNameBot;
   // The name over the rival's car repeats the one the search gave the race panel.
   auto& echo = canvas.AddComponent<NameEcho>();
   echo.source = race.nickNameBot;
@@ -365,24 +369,6 @@ void AssembleLevelScene(engine::Scene& scene) {
   WireRivalView(scene, canvas, {.camera = &camera, .player = &my.Object(), .rival = &bot.Object(),
                                 .nick = botParts.nickLabel, .racePanel = race.panel, .below = race.drawPanel,
                                 .above = race.panel->FindChild("Progress Card")});
-  admins.mainPanel = menu.panel;
-  admins.unlockPanel = &unlock;
-  admins.searchPanel = search.panel;
-  admins.gamePanel = race.panel;
-  admins.winPanel = &win;
-  admins.losePanel = &lose;
-  admins.drawPanel = race.drawPanel;
-  admins.carShopPanel = &shop;
-  admins.missionsPanel = &missions;
-  admins.points = search.points;
-  admins.nickNames = LoadNickNames(scene);
-  admins.point = "builtin/star";
-  admins.img = menu.img;
-  admins.lvl = menu.lvl;
-  for (int i = 0; i < engine::SpriteLibrary::kFlagCount; ++i) admins.flags.push_back("builtin/flag/" + std::to_string(i));
-  admins.chosee = menu.carsPreset.front()->Parent();
-  admins.my = &my;
-  admins.bot = &bot;
   // The race panel shows both cars' progress and the player's read-outs.
   my.slider = race.mySlider;
   bot.slider = race.botSlider;
@@ -392,7 +378,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   scene.CreateObject("UI Controller").AddComponent<UIController>();
 
   // Escape or the race panel's pause button: resume, restart or back to the menu.
-  BuildPauseWindow(scene, canvas, *race.panel);
+  PauseMenu& pause = BuildPauseWindow(scene, canvas, *race.panel);
+  AddGhostPauseRow(scene, pause, bestRun.ghost);
+  if (levelSelectRace) RouteLevelSelectPause(scene, pause);
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
   // The tile goes to the free strip left of the preset preview, and only the bare menu shows it.
