@@ -66,6 +66,8 @@ class Sequence {
 
 /// Waits `seconds` of game time.
 struct Wait {
+  // A constructor, not aggregate initialisation with parentheses, which clang 14 lacks.
+  constexpr explicit Wait(double s) : seconds(s) {}
   double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept {
