@@ -15,8 +15,15 @@ void Crown::FrameStep() {
     marker.SetPosition(p + (a - p) * std::clamp(kFollowRate * dt, 0.0f, 1.0f));
   }
   if (crownPosMy && crownPosBot) {
-    crownPos = crownPosBot->Position().x > crownPosMy->Position().x ? crownPosBot : crownPosMy;
-    if (marker.Parent() != crownPos) marker.SetParent(crownPos, true);
+    if (!crownPosBot->ActiveInScene()) {
+      // A race without an opponent: its anchor idles at the start, so there is no leader, and a
+      // crown of the player's own would crown nobody.
+      crownPos = nullptr;
+      if (crown && crown->ActiveSelf()) crown->SetActive(false);
+    } else {
+      crownPos = crownPosBot->Position().x > crownPosMy->Position().x ? crownPosBot : crownPosMy;
+      if (marker.Parent() != crownPos) marker.SetParent(crownPos, true);
+    }
   }
   eulerAngle.y += kSpin * dt;
   marker.SetEulerAngles(eulerAngle);

@@ -83,6 +83,23 @@ TEST(Crown, ATieGoesToThePlayerAndTheMarkerSpinsAboutUp) {
   EXPECT_EQ(w.crown->Leader(), w.bot);
 }
 
+TEST(Crown, WithoutAnOpponentThereIsNoLeaderAndTheCrownIsHidden) {
+  CrownWorld w;
+  engine::SceneObject& visible = w.rt->Scene().CreateObject("Crown", w.marker);
+  w.crown->crown = &visible;
+  w.crown->crownPosMy = w.my;
+  w.crown->crownPosBot = w.bot;
+  w.my->SetPosition({50, 0, 0});
+  w.bot->SetActive(false);  // the idle rival's anchor, left at the start
+  w.rt->Run(1, 0.1);
+  EXPECT_EQ(w.crown->Leader(), nullptr);
+  EXPECT_NE(w.marker->Parent(), w.my) << "the player's car wears no crown of its own";
+  EXPECT_FALSE(visible.ActiveSelf());
+  w.bot->SetActive(true);
+  w.rt->Run(1, 0.1);
+  EXPECT_EQ(w.crown->Leader(), w.my);
+}
+
 struct WrapCase {
   float v;
   SplineAnimatorCamera::WrapMode mode;
