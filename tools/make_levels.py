@@ -11,6 +11,8 @@ import os
 import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
+# Effect gates before every finish: one per celebration burst the finish area builds.
+FINISH_GATES = 5
 
 
 class Track:
@@ -73,9 +75,11 @@ def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0, idea="", 
         track.append({"tag": "Track", "thickness": 5.0, "nodes": nodes})
     cps = [{"x": round(cx, 2), "y": round(t.height_at(cx) + 1.0, 2)} for cx in checkpoints_at(finish_x)]
     objects = objects_fn(t, finish_x)
-    # The finish area: effect gates just before the line, the chest beyond it (progress > 0.99 there).
+    # The finish area: effect gates just before the line, one for each of the finish's five
+    # celebration bursts (game/scene/finish_area.cpp), and the chest beyond it (progress > 0.99 there).
     fy = t.height_at(finish_x)
-    objects += [obj("vfx", finish_x - 12 - 6 * i, t.height_at(finish_x - 12 - 6 * i) + 3, w=1.0, h=8.0) for i in range(3)]
+    objects += [obj("vfx", finish_x - 12 - 6 * i, t.height_at(finish_x - 12 - 6 * i) + 3, w=1.0, h=8.0)
+                for i in range(FINISH_GATES)]
     objects.append(obj("chest", finish_x + 14, t.height_at(finish_x + 14) + 1.6, w=4.0, h=3.2))
     return {
         "name": name,

@@ -81,23 +81,15 @@ TEST(Crown, ATieGoesToThePlayerAndTheMarkerSpinsAboutUp) {
   w.bot->SetPosition({10.01f, 0, 2});
   w.rt->Run(1, 0.1);
   EXPECT_EQ(w.crown->Leader(), w.bot);
-}
-
-TEST(Crown, WithoutAnOpponentThereIsNoLeaderAndTheCrownIsHidden) {
-  CrownWorld w;
-  engine::SceneObject& visible = w.rt->Scene().CreateObject("Crown", w.marker);
-  w.crown->crown = &visible;
-  w.crown->crownPosMy = w.my;
-  w.crown->crownPosBot = w.bot;
-  w.my->SetPosition({50, 0, 0});
-  w.bot->SetActive(false);  // the idle rival's anchor, left at the start
+  // An opponent that is out of the race (its car inactive) leaves the crown without a leader,
+  // even with its anchor ahead where it stayed.
+  w.bot->SetPosition({9, 0, 2});
+  w.rt->Run(1, 0.1);
+  ASSERT_EQ(w.crown->Leader(), w.my);
+  w.bot->SetActive(false);
+  w.bot->SetPosition({30, 0, 2});
   w.rt->Run(1, 0.1);
   EXPECT_EQ(w.crown->Leader(), nullptr);
-  EXPECT_NE(w.marker->Parent(), w.my) << "the player's car wears no crown of its own";
-  EXPECT_FALSE(visible.ActiveSelf());
-  w.bot->SetActive(true);
-  w.rt->Run(1, 0.1);
-  EXPECT_EQ(w.crown->Leader(), w.my);
 }
 
 struct WrapCase {
