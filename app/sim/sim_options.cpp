@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/number_text.h"
 #include "engine/time/clock.h"
 
 namespace inkrace_sim {
@@ -18,6 +19,7 @@ bool ParseNumber(std::string_view text, T& out) {
   const auto r = std::from_chars(text.data(), end, out);
   return r.ec == std::errc() && r.ptr == end;
 }
+bool ParseNumber(std::string_view text, double& out) { return engine::ParseReal(text, out); }
 
 bool ParseSeconds(std::string_view text, double& out) {
   // from_chars for doubles also takes "1e-2"; fractions like 1/60 are common for frame times.
