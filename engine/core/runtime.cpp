@@ -2,11 +2,17 @@
 
 #include <cassert>
 
+#include "engine/audio/audio.h"
 #include "engine/store/store.h"
 
 namespace engine {
 
-Runtime::Runtime(Def def) : store_(def.store), content_(def.content), random_(def.seed) {
+Runtime::Runtime(Def def)
+    : store_(def.store),
+      content_(def.content),
+      silence_(def.audio ? nullptr : std::make_unique<SilentAudio>()),
+      audio_(def.audio ? def.audio : silence_.get()),
+      random_(def.seed) {
   assert(store_ && content_ && "a runtime needs a store and a content root");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The runtime: what lives for the whole run and survives a scene reload (the clock with its global
-// time scale, input, the random source, the saved-state store and the content root), plus the
+// time scale, input, the random source, the saved-state store, the content root and the sound), plus the
 // current scene and the assembly function that builds it.
 //
 // The platform (or a test, or the headless runner) feeds input and then calls Frame(dt).
@@ -17,6 +17,7 @@ namespace engine {
 
 class Store;
 class Content;
+class Audio;
 
 class Runtime {
  public:
@@ -24,6 +25,7 @@ class Runtime {
     Store* store = nullptr;      ///< required; owned by the caller
     Content* content = nullptr;  ///< required; owned by the caller
     uint64_t seed = 1;           ///< seed of the random source
+    Audio* audio = nullptr;      ///< optional; owned by the caller; none means silence
   };
   using Assembly = std::function<void(Scene&)>;
 
@@ -53,10 +55,14 @@ class Runtime {
   Random& GetRandom() { return random_; }
   Store& GetStore() { return *store_; }
   Content& GetContent() { return *content_; }
+  /// The sound (a silent stand-in when the runtime was given none).
+  Audio& GetAudio() { return *audio_; }
 
  private:
   Store* store_;
   Content* content_;
+  std::unique_ptr<Audio> silence_;
+  Audio* audio_;
   Clock clock_;
   Input input_;
   Random random_;

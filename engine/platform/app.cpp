@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/platform/web_page.h"
 #include "engine/platform/window.h"
@@ -35,6 +37,8 @@ struct App::Impl {
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<Content> content;
   std::unique_ptr<WriteCountingStore> countingStore;
+  AudioSystem audio;
+  AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
   std::unique_ptr<Runtime> runtime;
   bool overlay = false;
   SteadyClock::time_point last;
@@ -95,6 +99,8 @@ bool App::Impl::Frame() {
   window.PumpEvents(input, events);
   if (events.quit) return false;
   if (events.toggleOverlay) overlay = !overlay;
+  if (events.focusLost) audio.SetPaused(true);
+  if (events.focusGained) audio.SetPaused(false);
 
   rt.Frame(real);
   const glm::ivec2 drawable = window.DrawableSize();
@@ -147,8 +153,11 @@ int App::Run() {
   a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
   a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
   a.content = std::make_unique<Content>(Content::DefaultRoot());
-  a.runtime =
-      std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(), .content = a.content.get(), .seed = o.seed});
+  a.audio.Load(*a.content);
+  // A fixed run (screenshots) is looked at, not listened to.
+  if (!fixedFrames) a.audioDevice.Open(a.audio);
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{
+      .store = a.countingStore.get(), .content = a.content.get(), .seed = o.seed, .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;

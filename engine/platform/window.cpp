@@ -136,8 +136,24 @@ void Window::PumpEvents(Input& input, WindowEvents& events) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: events.quit = true; break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        events.focusLost = true;
+        events.focusGained = false;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        events.focusGained = true;
+        events.focusLost = false;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) events.resized = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          events.focusLost = true;
+          events.focusGained = false;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          events.focusGained = true;
+          events.focusLost = false;
+        }
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode k = e.key.keysym.sym;

@@ -36,6 +36,8 @@ struct WindowEvents {
   bool screenshot = false;     ///< F12
   bool toggleOverlay = false;  ///< F3
   bool resized = false;
+  bool focusLost = false;    ///< focus lost, minimised or sent to the background
+  bool focusGained = false;  ///< focus back, restored or back in the foreground
 };
 
 class Window {

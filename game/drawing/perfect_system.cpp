@@ -59,6 +59,14 @@ void PerfectSystem::RewardForDrawing(float m) {
   }
 }
 
+void PerfectSystem::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (!e.myCar) return;
+    if (e.kind == RaceEventKind::Water) Water();
+    else if (e.kind == RaceEventKind::Rating) Perfect(e.text);
+  });
+}
+
 void PerfectSystem::Perfect(std::string_view text) {
   SetText(text);
   Show();

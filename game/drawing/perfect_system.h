@@ -15,6 +15,7 @@
 
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
+#include "game/core/race_events.h"
 
 namespace engine {
 class Label;
@@ -54,12 +55,15 @@ class PerfectSystem : public engine::Behaviour<PerfectSystem> {
   void Wake() override { instance = this; }
   void Start() override;
   void FrameStep() override;
+  /// Reads the race events: water and rating texts of the player's car.
+  void LateFrameStep() override;
   void OnDestroy() override {
     if (instance == this) instance = nullptr;
   }
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
+  RaceEvents::Cursor events_;
   void Show();
   void SetText(std::string_view text);
 };

@@ -57,6 +57,8 @@ void Admins::OnDestroy() {
 
 void Admins::Start() {
   engine::Store& store = GetRuntime().GetStore();
+  for (Car* car : {my, bot})
+    if (car) car->race = this;
 
   if (!store.HasKey(keys::kName)) {
     const int number = GetRuntime().GetRandom().Range(253, 70000);
@@ -120,6 +122,20 @@ void Admins::FrameStep() {
   } else {
     t_obj.SetLocalScale(static_cast<float>(4.0 - 3.0 * PingPong(t)));
   }
+}
+
+void Admins::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (e.kind != RaceEventKind::Finished) return;
+    if (e.myCar) {
+      Win(Car::kWinDelay);
+      SetActive(drawPanel, false);
+    } else {
+      // The car has set lose already; a player's finish read after this one opens the loss window.
+      stopDrawBot = true;
+      lose = true;
+    }
+  });
 }
 
 bool Admins::CallOperation(std::string_view name) {

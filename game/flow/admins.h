@@ -2,7 +2,8 @@
 // Admins: the game manager, one per level scene, reached as Admins::ads.
 //
 // Owns the menu and in-race panels, the race flags the drawing, opponent and vehicle components
-// read and write (_start, canDraw, alredyDraw, win, lose, stopDrawBot), the menu restore at scene
+// read and write (RaceFlags: _start, canDraw, alredyDraw, win, lose, stopDrawBot; it hands them to
+// `my` and `bot` at its start), the menu restore at scene
 // start, the start sequence (opponent search, "Draw!", the 3-2-1 countdown, motors on), the
 // two-step drawing tutorial of the very first race, the race end, the saved level and room
 // counters and the scene reload through which every new level, retry and next level begins.
@@ -20,6 +21,8 @@
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
 #include "engine/time/sequence.h"
+#include "game/core/race_events.h"
+#include "game/core/race_flags.h"
 
 namespace engine {
 class Image;
@@ -30,7 +33,7 @@ class TextField;
 class Car;
 class UnlockedSystem;
 
-class Admins : public engine::Behaviour<Admins> {
+class Admins : public engine::Behaviour<Admins>, public RaceFlags {
  public:
   /// The scene's game manager, set when it wakes; nullptr outside a level scene.
   static Admins* ads;
@@ -76,14 +79,8 @@ class Admins : public engine::Behaviour<Admins> {
   Car* my = nullptr;                      ///< the player's vehicle controller
   Car* bot = nullptr;                     ///< the opponent's vehicle controller
 
-  // --- race flags ------------------------------------------------------------------------------
-  bool win = false;          ///< a win was registered in this scene
-  bool lose = false;         ///< the opponent finished first
+  // --- race flags: _start, canDraw, alredyDraw, win, lose, stopDrawBot come from RaceFlags ------
   bool taptic = true;        ///< haptics switch (stored and shown only)
-  bool canDraw = true;       ///< the player may draw
-  bool stopDrawBot = false;  ///< the opponent finished first (nothing reads it)
-  bool alredyDraw = false;   ///< a first stroke was made: releases the countdown
-  bool _start = false;       ///< the race is running
 
   // --- state -----------------------------------------------------------------------------------
   engine::SceneObject* last = nullptr;  ///< the current room dot (it pulses)
@@ -142,6 +139,8 @@ class Admins : public engine::Behaviour<Admins> {
   void Wake() override;
   void Start() override;
   void FrameStep() override;
+  /// Reads the race events: the player's finish ends the race (Win), as it happened this frame.
+  void LateFrameStep() override;
   void OnDestroy() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CopyMap& map) override;
@@ -151,4 +150,6 @@ class Admins : public engine::Behaviour<Admins> {
   engine::Sequence nextMission(int id);
   engine::Sequence delayWin(float time);
   void PayOut(engine::SceneObject* button, int coins, int money);
+
+  RaceEvents::Cursor events_;
 };

@@ -8,6 +8,7 @@
 #include "game/flow/level_data.h"
 #include "game/flow/level_info.h"
 #include "game/flow/level_skeleton.h"
+#include "game/vehicle/car.h"
 
 LevelSystem* LevelSystem::instance = nullptr;
 
@@ -69,6 +70,16 @@ void LevelSystem::Start() {
   }
   li->my = my;
   li->bot = bot;
+  // The cars learn where the finish is and how to go back to a checkpoint from the level.
+  LevelInfo* level = li;
+  if (Car* car = my ? my->GetComponent<Car>() : nullptr) {
+    car->finishPoint = level->finish;
+    car->respawn = [level] { level->Respawn(); };
+  }
+  if (Car* car = bot ? bot->GetComponent<Car>() : nullptr) {
+    car->finishPoint = level->finish;
+    car->respawn = [level] { level->RespawnBot(); };
+  }
 }
 
 void LevelSystem::Go() {

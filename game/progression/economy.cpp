@@ -31,6 +31,12 @@ void Economy::FrameStep() {
   if (runtime.GetInput().KeyHeld(engine::Key::M)) PlusMoney(kDevMoneyPerFrame);
 }
 
+void Economy::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (e.kind == RaceEventKind::Coin && e.myCar) PlusMoney(1);
+  });
+}
+
 void Economy::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/copy_map.h"
+#include "game/core/race_events.h"
 
 namespace engine {
 class Label;
@@ -52,11 +53,14 @@ class Economy : public engine::Behaviour<Economy> {
   void Wake() override;
   void Start() override;
   void FrameStep() override;
+  /// Reads the race events: a coin the player's car collected adds 1.
+  void LateFrameStep() override;
   void OnDestroy() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
+  RaceEvents::Cursor events_;
   void Save();
   void ShowBalance();
 };

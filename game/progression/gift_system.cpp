@@ -55,6 +55,12 @@ void GiftSystem::FrameStep() {
   KeysCheckMenu();
 }
 
+void GiftSystem::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (e.kind == RaceEventKind::Key && e.myCar) KeyPlus();
+  });
+}
+
 void GiftSystem::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

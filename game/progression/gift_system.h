@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/copy_map.h"
+#include "game/core/race_events.h"
 
 namespace engine {
 class Image;
@@ -71,11 +72,14 @@ class GiftSystem : public engine::Behaviour<GiftSystem> {
   void Wake() override;
   void Start() override;
   void FrameStep() override;
+  /// Reads the race events: a key the player's car collected adds one.
+  void LateFrameStep() override;
   void OnDestroy() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
+  RaceEvents::Cursor events_;
   void SaveKeys();
   bool WheelPrize(engine::Image& chest);
   void MoneyPrize(engine::Image& chest);

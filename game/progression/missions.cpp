@@ -22,6 +22,14 @@ void Missions::Start() {
   if (store.GetInt(keys::kMainReward) == 1 && mainRewardWindow) mainRewardWindow->SetActive(true);
 }
 
+void Missions::LateFrameStep() {
+  GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
+    if (e.kind == RaceEventKind::AirTick && e.myCar) AirTimePLus();
+    // Either car's boost pads count, the opponent's too.
+    if (e.kind == RaceEventKind::Booster) BoosterPlus();
+  });
+}
+
 void Missions::OnDestroy() {
   if (instance == this) instance = nullptr;
 }

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/copy_map.h"
+#include "game/core/race_events.h"
 #include "game/progression/missions_list.h"
 
 namespace engine {
@@ -69,10 +70,13 @@ class Missions : public engine::Behaviour<Missions> {
 
   void Wake() override;
   void Start() override;
+  /// Reads the race events: air ticks and boost pads count towards their missions.
+  void LateFrameStep() override;
   void OnDestroy() override;
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
+  RaceEvents::Cursor events_;
   void Progress(size_t index);
   void SendCoins(glm::vec3 position, int count);
 };

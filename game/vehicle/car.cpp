@@ -15,13 +15,6 @@
 #include "engine/ui/slider.h"
 #include "game/core/saved_keys.h"
 #include "game/core/taptic_h8.h"
-#include "game/drawing/perfect_system.h"
-#include "game/flow/admins.h"
-#include "game/flow/level_info.h"
-#include "game/flow/level_system.h"
-#include "game/progression/economy.h"
-#include "game/progression/gift_system.h"
-#include "game/progression/missions.h"
 #include "game/vehicle/finish.h"
 #include "game/vehicle/number_format.h"
 
@@ -32,8 +25,6 @@ constexpr glm::vec3 kUp{0, 1, 0};
 constexpr size_t kTouchCapacity = 64;
 constexpr size_t kBoostCapacity = 16;
 constexpr size_t kPopupCapacity = 16;  // coin popups alive at once (each lives 0.8 s)
-
-LevelInfo* Level() { return LevelSystem::instance ? LevelSystem::instance->li : nullptr; }
 
 }  // namespace
 
@@ -69,7 +60,10 @@ Car::Car(const Car& o)
       hyro1(o.hyro1),
       hyro2(o.hyro2),
       pWater(o.pWater),
-      water(o.water) {
+      water(o.water),
+      race(o.race),
+      finishPoint(o.finishPoint),
+      respawn(o.respawn) {
   boost.reserve(kBoostCapacity);
   touches_.reserve(kTouchCapacity);
   popups_.reserve(kPopupCapacity);
@@ -97,10 +91,18 @@ void Car::Start() {
 }
 
 void Car::TakeStartPosition() {
-  LevelInfo* li = Level();
-  if (!li || !li->finish || !car) return;
-  startPos = car->Position().x - li->finish->Position().x;
+  if (!finishPoint || !car) return;
+  startPos = car->Position().x - finishPoint->Position().x;
   haveStart_ = true;
+}
+
+void Car::Report(RaceEventKind kind, glm::vec3 position, std::string_view text) {
+  GetScene().System<RaceEvents>().Push({.kind = kind, .myCar = myCar, .position = position, .text = text});
+}
+
+void Car::Respawn() {
+  Report(RaceEventKind::Respawn, Object().Position());
+  if (respawn) respawn();
 }
 
 // --- every frame ---------------------------------------------------------------------------------
@@ -114,7 +116,7 @@ void Car::FrameStep() {
     airTime += dt;
     airT += dt;
     if (airTime > kAirTick) {
-      if (Missions::instance) Missions::instance->AirTimePLus();
+      Report(RaceEventKind::AirTick, Object().Position());
       ++airTicks_;
       airTime = 0;
     }
@@ -134,12 +136,12 @@ void Car::FrameStep() {
     angular = glm::length(body->AngularVelocity());
   }
 
-  // 4. Progress against the finish; the slider clamps it to its range.
-  LevelInfo* li = Level();
-  if (slider && car && li && li->finish && startPos != 0) {
+  // 4. Progress against the finish, clamped to 0..1; the slider only shows it.
+  if (car && finishPoint && startPos != 0) {
     const float x = car->Position().x;
-    const float f = li->finish->Position().x;
-    slider->SetValue((startPos - (x - f)) / startPos);
+    const float f = finishPoint->Position().x;
+    progress_ = std::clamp((startPos - (x - f)) / startPos, 0.0f, 1.0f);
+    if (slider) slider->SetValue(progress_);
   }
 
   // 5. Speed label.
@@ -154,25 +156,28 @@ void Car::FrameStep() {
 
   // 6. Race end and rollback.
   if (work) {
-    if (slider && slider->Value() > kFinishProgress) {
+    if (progress_ > kFinishProgress) {
       if (myCar) {
         if (winnerText) winnerText->SetActive(true);
-        if (Admins::ads) Admins::ads->Win(kWinDelay);
+        // The game manager ends the race (Win) when it reads this, later in the same frame.
+        Report(RaceEventKind::Finished, Object().Position());
         GetRuntime().GetClock().SetTimeScale(1);
-        if (Admins::ads) {
-          Admins::ads->canDraw = false;
-          if (Admins::ads->drawPanel) Admins::ads->drawPanel->SetActive(false);
+        // The race is over for every component from here on, not only from the manager's turn.
+        if (race) {
+          race->_start = false;
+          race->canDraw = false;
         }
         work = false;
-      } else if (Admins::ads) {
-        Admins::ads->stopDrawBot = true;
-        Admins::ads->lose = true;
+      } else {
+        if (race) {
+          race->stopDrawBot = true;
+          race->lose = true;
+        }
+        if (!finishReported_) Report(RaceEventKind::Finished, Object().Position());
+        finishReported_ = true;
       }
     }
-    if (Object().Position().x < kRollbackX && li) {
-      if (myCar) li->Respawn();
-      else li->RespawnBot();
-    }
+    if (Object().Position().x < kRollbackX) Respawn();
   }
 
   // 7-8. Gyros turn against the wheels, then the wheels.
@@ -283,7 +288,7 @@ void Car::TriggerEnter(engine::SceneObject& other) {
     if (myCar) TapticH8::Notification(NotificationFeedbackH8::Success);
   }
   if (other.CompareTag("Boost")) {
-    if (Missions::instance) Missions::instance->BoosterPlus();
+    Report(RaceEventKind::Booster, other.Position());
     ++boosters_;
     dir = other.Right();
     StartSequence(Nitro(&other));
@@ -296,7 +301,7 @@ void Car::TriggerEnter(engine::SceneObject& other) {
     if (Finish::instance) Finish::instance->Play();
   }
   if (other.CompareTag("coins")) {
-    if (Economy::instance) Economy::instance->PlusMoney(1);
+    Report(RaceEventKind::Coin, other.Position());
     other.SetActive(false);
     if (plusOne) {
       engine::SceneObject* popup = nullptr;
@@ -318,7 +323,7 @@ void Car::TriggerEnter(engine::SceneObject& other) {
   if (other.CompareTag("key")) {
     if (auto* anim = other.GetComponent<engine::Animation>()) anim->Play();
     other.SetTag("Finish");
-    if (GiftSystem::instance) GiftSystem::instance->KeyPlus();
+    Report(RaceEventKind::Key, other.Position());
     TapticH8::Impact(ImpactFeedbackH8::Light);
   }
 }
@@ -326,16 +331,11 @@ void Car::TriggerEnter(engine::SceneObject& other) {
 void Car::TriggerStay(engine::SceneObject& other) {
   if (!other.CompareTag("Water")) return;
   water = true;
-  if (myCar && PerfectSystem::instance) PerfectSystem::instance->Water();
+  if (myCar) Report(RaceEventKind::Water, Object().Position());
 }
 
 void Car::CollisionEnter(engine::SceneObject& other) {
-  if (other.CompareTag("lose")) {
-    if (LevelInfo* li = Level()) {
-      if (myCar) li->Respawn();
-      else li->RespawnBot();
-    }
-  }
+  if (other.CompareTag("lose")) Respawn();
   if (other.CompareTag("chest")) {
     if (Finish::instance) Finish::instance->ChestOpen();
     oneEngine = false;
@@ -362,7 +362,7 @@ void Car::CollisionExit(engine::SceneObject& other) {
 engine::Sequence Car::Nitro(engine::SceneObject* pad) {
   if (Running(pad)) co_return;
   if (myCar) {
-    if (PerfectSystem::instance) PerfectSystem::instance->Perfect("CRAZY!");
+    Report(RaceEventKind::Rating, Object().Position(), "CRAZY!");
     if (nitro) nitro->Play();
   }
   if (ps1) ps1->Play();

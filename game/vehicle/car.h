@@ -8,12 +8,17 @@
 // Its contact handlers act on the track's tagged objects (pads, water, glass, coins, keys, gates,
 // hazards, the chest, the track) and run the Nitro and Jump sequences.
 //
-// Needs: LevelSystem::instance->li (finish, respawns), Admins::ads (race end), and the stand-in
-// or real Missions, Economy, GiftSystem, PerfectSystem, Finish instances (each skipped when absent).
+// It tells the rest of the game what happened by pushing race events (game/core/race_events.h):
+// finished, coin, key, booster, air tick, water, rating, respawn; it calls no game manager, no
+// missions, wallet, chest or rating. At its finish it writes the race flags it is handed (`race`).
+// Needs, handed over after assembly: `race` (the game manager's flags; set by Admins at its start),
+// `finishPoint` and `respawn` (the level's finish and checkpoint return; set by LevelSystem when it
+// builds the level). Until the finish point is known the car shows no progress and cannot finish.
 // The component sits on the object carrying the car's main rigid body; the wheels carry a CarPart
 // that hands their contacts over, so the car touches a thing while any of its parts does (one
 // enter for the first part, one exit after the last, one stay per physics step).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -21,6 +26,8 @@
 #include "engine/core/copy_map.h"
 #include "engine/core/scene_object.h"
 #include "engine/time/sequence.h"
+#include "game/core/race_events.h"
+#include "game/core/race_flags.h"
 #include "game/core/motor_settings.h"
 #include "game/vehicle/motor_drive.h"
 
@@ -37,13 +44,13 @@ class Car : public engine::Behaviour<Car> {
   // --- constants ----------------------------------------------------------------------------------
   /// Dry-land target velocity of the opponent while "fakelevel" is 2 or less, degrees per second.
   static constexpr float kEarlyBotVelocity = -2500;
-  /// Seconds in the air (strictly more) per AirTimePLus.
+  /// Seconds in the air (strictly more) per air tick.
   static constexpr float kAirTick = 1;
   /// Seconds in the air (strictly more) before the air label is written.
   static constexpr float kAirLabelThreshold = 0.2f;
   /// Progress (strictly more) that counts as finished.
   static constexpr float kFinishProgress = 0.99f;
-  /// Seconds passed to Admins::Win.
+  /// Seconds from the player's finish to the win window (the game manager's Win delay).
   static constexpr float kWinDelay = 3.5f;
   /// A car with x below this is put back on its checkpoint.
   static constexpr float kRollbackX = -7;
@@ -116,6 +123,15 @@ class Car : public engine::Behaviour<Car> {
   /// Set by the stay-in-water contact; consumed and cleared by the next frame's step.
   bool water = false;
 
+  // --- race wiring (not editor content) -----------------------------------------------------------
+  /// The game manager's race flags: the player's finish clears canDraw, the opponent's sets lose
+  /// and stopDrawBot. Nothing is written while absent.
+  RaceFlags* race = nullptr;
+  /// The level's finish point; progress runs from the start position (0) to its x (1).
+  engine::SceneObject* finishPoint = nullptr;
+  /// Puts this car back on its checkpoint (rollback behind x = -7, a "lose" hazard).
+  std::function<void()> respawn;
+
   // --- read-outs (race summary, tests) ------------------------------------------------------------
   /// The player's car has left the track.
   bool InAir() const { return air; }
@@ -123,13 +139,15 @@ class Car : public engine::Behaviour<Car> {
   float AirTime() const { return airTime; }
   /// Seconds in the air since the last landing.
   float AirT() const { return airT; }
+  /// Race progress, 0 at the start position to 1 at the finish point (clamped); the slider shows it.
+  float Progress() const { return progress_; }
   /// The race is still open for this car (cleared when the player's car finishes).
   bool Working() const { return work; }
   /// Push direction of the last boost pad entered.
   glm::vec3 BoostDirection() const { return dir; }
   /// True while this pad's Nitro or Jump sequence runs for this car.
   bool Running(const engine::SceneObject* pad) const;
-  /// AirTimePLus and BoosterPlus calls this car has made in this scene.
+  /// Air ticks and boost pads this car has reported in this scene.
   int AirTicks() const { return airTicks_; }
   int BoostersCounted() const { return boosters_; }
   /// Boost pushes and jump impulses applied in this scene.
@@ -165,6 +183,8 @@ class Car : public engine::Behaviour<Car> {
   void CollisionExit(engine::SceneObject& other);
   void TakeStartPosition();
   void WaterStep();
+  void Report(RaceEventKind kind, glm::vec3 position, std::string_view text = {});
+  void Respawn();
 
   engine::Sequence Nitro(engine::SceneObject* pad);
   engine::Sequence Jump(engine::SceneObject* pad);
@@ -192,6 +212,8 @@ class Car : public engine::Behaviour<Car> {
   };
   std::vector<Touch> touches_;
   bool haveStart_ = false;
+  bool finishReported_ = false;
+  float progress_ = 0;
   int airTicks_ = 0;
   int boosters_ = 0;
   int pushes_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/race_events.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
@@ -18,6 +19,7 @@
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/level_scene.h"
+#include "game/vehicle/car.h"
 #include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -49,6 +51,36 @@ void PastTheTutorial(TestRuntime& rt, int money = 0, int keysHeld = 0, int level
 void ReachTheRace(TestRuntime& rt) {
   ButtonNamed(rt.Scene(), "Start Button")->Click();
   ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->gamePanel->ActiveInScene(); }, 5));
+}
+
+// What the cars report reaches the wallet, the chest's keys and the missions before the frame ends.
+TEST(Wiring, TheCarsEventsReachWalletKeysAndMissionsWithinTheFrame) {
+  TestRuntime rt(AssembleLevelScene);
+  PastTheTutorial(rt, 5, 1);
+  ReachTheRace(rt);
+  const int boosts = rt.Store().GetInt(keys::Numbered(keys::kMissionCountPrefix, 2));
+  const int air = rt.Store().GetInt(keys::Numbered(keys::kMissionCountPrefix, 1));
+  RaceEvents& events = rt.Scene().System<RaceEvents>();
+  for (bool mine : {true, false}) {
+    events.Push({.kind = RaceEventKind::Coin, .myCar = mine});
+    events.Push({.kind = RaceEventKind::Key, .myCar = mine});
+    events.Push({.kind = RaceEventKind::Booster, .myCar = mine});
+  }
+  events.Push({.kind = RaceEventKind::AirTick, .myCar = true});
+  rt.Run(1);
+  EXPECT_EQ(rt.Store().GetInt(keys::kMoney), 6) << "the opponent's coin pays nothing";
+  EXPECT_EQ(rt.Store().GetInt(keys::kKeys), 2);
+  EXPECT_EQ(GiftSystem::instance->keysCount, 2);
+  EXPECT_EQ(rt.Store().GetInt(keys::Numbered(keys::kMissionCountPrefix, 2)), boosts + 2) << "both cars' boosts count";
+  EXPECT_EQ(rt.Store().GetInt(keys::Numbered(keys::kMissionCountPrefix, 1)), air + 1);
+
+  // The player's finish as the car reports it: the manager's Win, then the win window 3.5 s on.
+  events.Push({.kind = RaceEventKind::Finished, .myCar = true});
+  rt.Run(1);
+  EXPECT_TRUE(Admins::ads->win);
+  EXPECT_FALSE(Admins::ads->drawPanel->ActiveSelf());
+  rt.RunGameSeconds(Car::kWinDelay + 0.1);
+  EXPECT_TRUE(Admins::ads->winPanel->ActiveInScene());
 }
 
 TEST(Wiring, TheWalletCounterShowsTheSavedBalanceInTheMenuAndHidesDuringTheRace) {

@@ -2,7 +2,11 @@
 // early speed, boost and jump pads, the chest, and what only the player's car collects.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/physics/hinge_joint.h"
+#include "game/core/race_events.h"
 #include "game/vehicle/car_part.h"
 #include "vehicle_fixture.h"
 
@@ -410,6 +414,44 @@ TEST(Collecting, OnlyThePlayersCarTakesCoinsKeysAndGates) {
   w.my.car->OnTriggerEnter(StillWorld::With(third));
   EXPECT_GT(scene.ObjectCount(), objects + 1);
   EXPECT_TRUE(popup->ActiveSelf());
+}
+
+// --- race events ----------------------------------------------------------------------------------
+
+TEST(Events, TheCarsReportWhatHappenedInOrderAndTheOpponentsFinishOnce) {
+  StillWorld w;
+  auto& rt = w.Rt();
+  RaceEvents& events = rt.Scene().System<RaceEvents>();
+  RaceEvents::Cursor cursor;
+  events.Drain(cursor, [](const RaceEvent&) {});  // whatever the start pushed
+
+  for (const CarRig* r : {&w.bot, &w.my})
+    for (const char* tag : {"Boost", "coins", "key"}) r->car->OnTriggerEnter(StillWorld::With(w.Thing(tag)));
+  StillWorld::Place(w.bot, 100.5f);  // past the finish: lose stays set every frame
+  StillWorld::Place(w.my, -7.5f);    // behind the start: put back
+  rt.Run(3);
+
+  std::vector<std::pair<RaceEventKind, bool>> got;
+  events.Drain(cursor, [&](const RaceEvent& e) {
+    if (e.kind != RaceEventKind::Rating) got.emplace_back(e.kind, e.myCar);
+  });
+  using K = RaceEventKind;
+  const std::vector<std::pair<RaceEventKind, bool>> want = {
+      {K::Booster, false}, {K::Booster, true}, {K::Coin, true}, {K::Key, true},
+      {K::Respawn, true},  {K::Finished, false}};
+  EXPECT_EQ(got, want) << "only the player's car collects; the opponent's finish is told once";
+  EXPECT_TRUE(w.admins->lose);
+
+  // The player's finish: told once, and the race is over for every flag reader at once.
+  w.admins->_start = true;
+  StillWorld::Place(w.my, 100.5f);
+  rt.Run(2);
+  int finishes = 0;
+  events.Drain(cursor, [&](const RaceEvent& e) { finishes += e.kind == K::Finished && e.myCar; });
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FALSE(w.admins->_start);
+  EXPECT_FALSE(w.admins->canDraw);
+  EXPECT_FLOAT_EQ(w.my.car->Progress(), 1);
 }
 
 }  // namespace

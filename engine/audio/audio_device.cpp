@@ -1,0 +1,72 @@
+#include "engine/audio/audio_device.h"
+
+#include <SDL.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct AudioDevice::Impl {
+  SDL_AudioDeviceID device = 0;
+  AudioSystem* system = nullptr;
+  bool subsystemStarted = false;
+
+  static void Callback(void* user, Uint8* stream, int bytes) {
+    auto* self = static_cast<Impl*>(user);
+    self->system->RenderOutput(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+  }
+};
+
+AudioDevice::AudioDevice() : impl_(std::make_unique<Impl>()) {}
+AudioDevice::~AudioDevice() { Close(); }
+
+bool AudioDevice::IsOpen() const { return impl_->device != 0; }
+
+std::string AudioDevice::DriverName() const {
+  const char* name = impl_->device ? SDL_GetCurrentAudioDriver() : nullptr;
+  return name ? name : "";
+}
+
+bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
+  Close();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing on in silence");
+    return false;
+  }
+  impl_->subsystemStarted = true;
+  SDL_AudioSpec want{};
+  want.freq = system.SampleRate();
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(def.bufferFrames);
+  want.callback = &Impl::Callback;
+  want.userdata = impl_.get();
+  impl_->system = &system;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts, so the callback always sees what the mixer writes.
+  impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (impl_->device == 0) {
+    Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing on in silence");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl_->subsystemStarted = false;
+    return false;
+  }
+  system.SetOutputOpen(true);
+  SDL_PauseAudioDevice(impl_->device, 0);
+  return true;
+}
+
+void AudioDevice::Close() {
+  if (impl_->device) {
+    SDL_CloseAudioDevice(impl_->device);  // waits for a running callback to return
+    impl_->device = 0;
+    impl_->system->SetOutputOpen(false);
+  }
+  if (impl_->subsystemStarted) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl_->subsystemStarted = false;
+  }
+}
+
+}  // namespace engine

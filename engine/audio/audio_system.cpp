@@ -1,0 +1,125 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/audio/synth.h"
+#include "engine/core/log.h"
+#include "engine/resources/content.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Def def) : def_(def), mixer_(std::make_unique<Mixer>(def.sampleRate)) {}
+AudioSystem::~AudioSystem() = default;
+
+std::vector<std::string> AudioSystem::Load(const Content& content) {
+  std::vector<std::string> errors;
+  if (auto effects = content.ReadJson("sound/effects.json"); !effects) {
+    errors.push_back(effects.error);
+  } else if (!effects->is_object() || !(*effects).contains("effects") || !(*effects)["effects"].is_object()) {
+    errors.push_back("sound/effects.json: needs an object \"effects\" of named effects");
+  } else {
+    for (auto it = (*effects)["effects"].begin(); it != (*effects)["effects"].end(); ++it) {
+      auto params = ParseEffect(it.value(), "sound/effects.json: effects." + it.key());
+      if (!params) {
+        errors.push_back(params.error);
+        continue;
+      }
+      AddSound(it.key(), RenderEffect(*params, def_.sampleRate));
+    }
+  }
+  const auto musicDir = content.PathOf("sound/music");
+  std::vector<std::filesystem::path> tunes;
+  std::error_code ec;
+  if (musicDir && std::filesystem::is_directory(*musicDir, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(*musicDir, ec))
+      if (entry.path().extension() == ".json") tunes.push_back(entry.path());
+  std::sort(tunes.begin(), tunes.end());
+  for (const auto& path : tunes) {
+    const std::string name = "sound/music/" + path.filename().string();
+    auto json = content.ReadJson(name);
+    if (!json) {
+      errors.push_back(json.error);
+      continue;
+    }
+    auto tune = ParseTune(*json, name);
+    if (!tune) {
+      errors.push_back(tune.error);
+      continue;
+    }
+    AddSound("music/" + path.stem().string(), RenderTune(*tune, def_.tuneSampleRate));
+  }
+  for (const std::string& e : errors) Log::Error("sound: " + e);
+  return errors;
+}
+
+void AudioSystem::AddSound(std::string name, SoundBuffer sound) {
+  sounds_[std::move(name)] = std::make_unique<SoundBuffer>(std::move(sound));
+}
+
+const SoundBuffer* AudioSystem::Find(std::string_view name) const {
+  const auto it = sounds_.find(name);
+  return it == sounds_.end() ? nullptr : it->second.get();
+}
+
+bool AudioSystem::Send(const MixerCommand& command) {
+  if (!outputOpen_) return false;
+  if (queue_.Push(command)) return true;
+  ++dropped_;
+  return false;
+}
+
+void AudioSystem::SetOutputOpen(bool open) {
+  outputOpen_ = open;
+  if (!open) return;
+  for (int b = 0; b < kBusCount; ++b) SetBus(static_cast<Bus>(b), buses_[b]);
+}
+
+void AudioSystem::SetPaused(bool paused) { Send({.kind = MixerCommand::Kind::Pause, .flag = paused}); }
+
+void AudioSystem::RenderOutput(float* out, int frames) {
+  MixerCommand c;
+  while (queue_.Pop(c)) mixer_->Apply(c);
+  mixer_->Render(out, frames);
+  framesRendered_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_acq_rel);
+}
+
+VoiceId AudioSystem::Play(std::string_view sound, const PlayDef& def) {
+  const SoundBuffer* buffer = Find(sound);
+  if (!buffer || !outputOpen_) return 0;
+  const VoiceId id = nextVoice_++;
+  if (nextVoice_ == 0) nextVoice_ = 1;
+  const bool sent = Send({.kind = MixerCommand::Kind::Play, .bus = def.bus, .loop = def.loop, .voice = id,
+                          .sound = buffer, .value = def.volume, .pitch = def.pitch, .fade = def.fadeIn});
+  return sent ? id : 0;
+}
+
+void AudioSystem::SetVolume(VoiceId voice, float volume) {
+  if (voice) Send({.kind = MixerCommand::Kind::Volume, .voice = voice, .value = volume});
+}
+
+void AudioSystem::SetPitch(VoiceId voice, float pitch) {
+  if (voice) Send({.kind = MixerCommand::Kind::Pitch, .voice = voice, .value = pitch});
+}
+
+void AudioSystem::Stop(VoiceId voice, float fadeOut) {
+  if (voice) Send({.kind = MixerCommand::Kind::Stop, .voice = voice, .fade = fadeOut});
+}
+
+void AudioSystem::PlayMusic(std::string_view tune, float fade) {
+  if (tune == musicName_ && (musicVoice_ != 0 || tune.empty())) return;
+  Stop(musicVoice_, fade);
+  musicVoice_ = 0;
+  musicName_ = std::string(tune);
+  if (!tune.empty()) musicVoice_ = Play(tune, {.loop = true, .fadeIn = fade, .bus = Bus::Music});
+}
+
+void AudioSystem::SetBus(Bus bus, BusSettings settings) {
+  settings.volume = std::clamp(settings.volume, 0.0f, 1.0f);
+  buses_[static_cast<int>(bus)] = settings;
+  Send({.kind = MixerCommand::Kind::BusSettings, .bus = bus, .flag = settings.muted, .value = settings.volume});
+}
+
+void AudioSystem::StopEffects(float fadeOut) { Send({.kind = MixerCommand::Kind::StopBus, .bus = Bus::Effects, .fade = fadeOut}); }
+
+}  // namespace engine
