@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -64,7 +66,14 @@ class Driver {
     rt_.Frame(o_.dt);
     ++out_.frames;
     Observe();
+    if (trace_) Trace();
     return phase_ != Phase::Done;
+  }
+
+  /// Starts writing the trace (--trace). False when the file cannot be written.
+  bool OpenTrace(const std::string& path) {
+    trace_.reset(std::fopen(path.c_str(), "w"));
+    return static_cast<bool>(trace_);
   }
 
   bool OutOfTime() const {
@@ -94,6 +103,27 @@ class Driver {
   const std::string& Error() const { return error_; }
 
  private:
+  // Frame number, then x, y and the z angle of each car (player, opponent) exactly, or "-" for a
+  // car not in the race.
+  void Trace() {
+    Admins* ads = Admins::ads;
+    std::fprintf(trace_.get(), "%llu", static_cast<unsigned long long>(out_.frames));
+    for (const Car* car : {ads ? ads->my : nullptr, ads ? ads->bot : nullptr}) {
+      if (!car || !car->Object().ActiveInScene()) {
+        std::fputs(" -", trace_.get());
+        continue;
+      }
+      const glm::vec3 p = car->Object().Position();
+      std::fprintf(trace_.get(), " %a %a %a", static_cast<double>(p.x), static_cast<double>(p.y),
+                   static_cast<double>(car->Object().EulerAngles().z));
+    }
+    std::fputc('\n', trace_.get());
+  }
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> trace_;
+
   static void Feed(engine::Input& input, const PointerEvent& e) {
     switch (e.kind) {
       case PointerEvent::Kind::Down: input.FeedPointerDown(e.position); break;
@@ -283,6 +313,10 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   runtime.LoadScene();
 
   Driver driver(runtime, options, out);
+  if (!options.traceFile.empty() && !driver.OpenTrace(options.traceFile)) {
+    out.error = "cannot write the trace file \"" + options.traceFile + "\"";
+    return out;
+  }
   while (!driver.OutOfTime() && driver.Step()) {
   }
   driver.Finish();

@@ -111,6 +111,10 @@ SimParse ParseSimOptions(std::span<const std::string_view> args) {
       if (!hasValue || v.empty()) return fail(need("a folder"));
       o.saveDir = v;
       ++i;
+    } else if (a == "--trace") {
+      if (!hasValue || v.empty()) return fail(need("a file"));
+      o.traceFile = v;
+      ++i;
     } else {
       return fail("unknown argument \"" + std::string(a) + "\" (see --help)");
     }
@@ -138,7 +142,8 @@ std::string SimUsage() {
          "  --redraw T:FILE      draw FILE again T game seconds after the race start (repeatable)\n"
          "  --preset P           race ready-made car P (1..8) instead of a stroke\n"
          "  --opponent-only      the opponent races alone (the player neither draws nor is waited for)\n"
-         "  --save DIR           keep the store in DIR/save.db (default: a fresh temporary store)\n";
+         "  --save DIR           keep the store in DIR/save.db (default: a fresh temporary store)\n"
+         "  --trace FILE         write both cars' poses every frame to FILE (hexadecimal floats)\n";
 }
 
 }  // namespace inkrace_sim

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
@@ -10,14 +11,21 @@ namespace engine {
 namespace number_text_fallback {
 
 void AppendShortestReal(std::string& out, float v) {
-  // The fewest significant digits that read back to the same float: what to_chars picks.
-  char buf[48];
-  int n = 0;
-  for (int digits = 1; digits <= 9; ++digits) {
-    n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-    if (std::strtof(buf, nullptr) == v) break;
+  // The fewest significant digits that read back to the same float, written the way to_chars
+  // writes them: plain or with an exponent, whichever is shorter, plain on a tie.
+  char sci[48];
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(v));
+    if (std::strtof(sci, nullptr) == v) break;
   }
-  out.append(buf, static_cast<size_t>(n));
+  const int n = std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(v));
+  const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+  char fixed[64];
+  const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
+  const int m = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(v));
+  if (m <= n) out.append(fixed, static_cast<size_t>(m));
+  else out.append(sci, static_cast<size_t>(n));
 }
 
 bool ParseReal(std::string_view text, double& out) {
