@@ -44,7 +44,9 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
   DevParse p;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--dev-skip-tutorial") {
+    if (a == "--dev") {
+      p.options.devKeys = true;
+    } else if (a == "--dev-skip-tutorial") {
       p.options.skipTutorial = true;
     } else if (a == "--dev-watch") {
       p.options.watch = true;
@@ -79,6 +81,7 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
 
 std::string DevUsage() {
   return "testing only (screenshots, driving scripts; no rule of the game changes):\n"
+         "  --dev                   switch on the development keys (reload, skip, win, money, wipe the save)\n"
          "  --dev-skip-tutorial     play an ordinary race even on a fresh save\n"
          "  --dev-press-start N     press the start button on frame N\n"
          "  --dev-watch             print what the game shows (start button, drawing zone, race, result)\n"
@@ -89,6 +92,8 @@ std::string DevUsage() {
 
 void ApplyDevOptions(engine::Scene& scene, const DevOptions& options) {
   engine::Store& store = scene.GetRuntime().GetStore();
+  // The input outlives the scene, so switching the keys on once serves every reload.
+  if (options.devKeys) scene.GetRuntime().GetInput().SetDevKeys(true);
   if (options.watch) AddDevWatch(scene);
   if (options.skipTutorial && !store.HasKey(keys::kLearn)) store.SetInt(keys::kLearn, 1);
   if (options.money >= 0) store.SetInt(keys::kMoney, options.money);

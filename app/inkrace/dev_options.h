@@ -9,6 +9,8 @@
 //   --dev-open NAME       walks the first scene to one of its windows (dev_open.h)
 //   --dev-money N         stores a balance of N before the first scene is built (N >= 0)
 //   --dev-keys N          stores N keys (0 to 3) before the first scene is built
+//   --dev                 switches on the development keys (R, Space, S, Left Shift, A, M, T, …);
+//                         without it a key press does nothing, so no stray key touches the save
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,7 @@ struct DevOptions {
   std::string open;  ///< empty = none
   int money = -1;    ///< -1 = leave the saved balance
   int keys = -1;     ///< -1 = leave the saved keys
+  bool devKeys = false;  ///< the development keys are live for the whole run
 };
 
 struct DevParse {

@@ -305,6 +305,8 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   options.tutorialRace = !store.HasKey(keys::kLearn);
   engine::Runtime runtime({.store = &store, .content = &content, .seed = o.seed});
   runtime.GetInput().SetScreenSize(kScreen);
+  // The runner builds a ready-made car with the T key, a development key.
+  runtime.GetInput().SetDevKeys(true);
   const bool alone = o.opponentOnly;
   runtime.SetAssembly([alone](engine::Scene& scene) {
     AssembleLevelScene(scene);

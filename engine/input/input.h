@@ -9,6 +9,10 @@
 // While a text field has focus, typed keys belong to it alone: KeyDown/KeyHeld answer false for
 // game shortcuts, so typing a name with an "a" in it never fires the A key's action. A key that went
 // down while a field had focus stays the field's until it is released, even if the focus ends first.
+//
+// Development keys (reload, skip a level, win, add money, wipe the save …) are read through
+// DevKeyDown/DevKeyHeld, which answer false unless the run switched them on (the window's --dev,
+// the headless runner, the tests). A player's stray key press must never touch the save.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -62,6 +66,15 @@ class Input {
   /// The key is held (false while a text field has focus).
   bool KeyHeld(Key key) const { return ForGame(key) && held_[Index(key)]; }
 
+  // --- development keys -----------------------------------------------------------------------
+  /// Switches the development keys on or off for the whole run (off unless asked for).
+  void SetDevKeys(bool on) { devKeys_ = on; }
+  bool DevKeys() const { return devKeys_; }
+  /// KeyDown for a development shortcut: always false while the development keys are off.
+  bool DevKeyDown(Key key) const { return devKeys_ && KeyDown(key); }
+  /// KeyHeld for a development shortcut: always false while the development keys are off.
+  bool DevKeyHeld(Key key) const { return devKeys_ && KeyHeld(key); }
+
   // --- text fields ----------------------------------------------------------------------------
   /// Gives the keyboard to `owner` (any stable address identifying the field); nullptr releases it.
   void SetTextFocus(const void* owner) { focus_ = owner; }
@@ -84,6 +97,7 @@ class Input {
   glm::vec2 screenSize_{540, 960};
   std::string typed_;
   const void* focus_ = nullptr;
+  bool devKeys_ = false;
 };
 
 }  // namespace engine

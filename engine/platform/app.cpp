@@ -157,7 +157,7 @@ int App::Run() {
   // A fixed run (screenshots) is looked at, not listened to.
   if (!fixedFrames) a.audioDevice.Open(a.audio);
   a.runtime = std::make_unique<Runtime>(Runtime::Def{
-      .store = a.countingStore.get(), .content = a.content.get(), .seed = o.seed, .audio = &a.audio});
+      .store = a.countingStore.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed()), .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;

@@ -1,6 +1,8 @@
 #include "engine/platform/platform_options.h"
 
 #include <charconv>
+#include <chrono>
+#include <random>
 #include <vector>
 
 namespace engine {
@@ -51,7 +53,9 @@ Result<PlatformOptions> ParsePlatformOptions(std::span<const std::string_view> a
       framesGiven = true;
     } else if (a == "--seed") {
       if (!value(v)) return R::Failure("--seed needs a number");
-      if (!ParseNumber(v, o.seed)) return R::Failure("--seed: '" + std::string(v) + "' is not a number");
+      uint64_t seed = 0;
+      if (!ParseNumber(v, seed)) return R::Failure("--seed: '" + std::string(v) + "' is not a number");
+      o.seed = seed;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--help" || a == "-h") {
@@ -70,13 +74,25 @@ Result<PlatformOptions> ParsePlatformOptions(int argc, const char* const* argv) 
   return ParsePlatformOptions(args);
 }
 
+uint64_t EntropySeed() {
+  uint64_t seed = 0;
+  try {
+    std::random_device device;
+    seed = (static_cast<uint64_t>(device()) << 32) ^ device();
+  } catch (const std::exception&) {
+    // No entropy device: the clock alone still differs from run to run.
+  }
+  seed ^= static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  return seed == 0 ? 1 : seed;
+}
+
 std::string PlatformUsage(std::string_view program) {
   std::string u = "usage: " + std::string(program) + " [options]\n";
   u += "  --window WxH        window size in points (default 540x960)\n";
   u += "  --fullscreen        use the whole screen\n";
   u += "  --screenshot PATH   write a PNG of the last frame and exit (frames run at 1/60 s)\n";
   u += "  --frames N          run N frames, then exit\n";
-  u += "  --seed S            seed of the random source\n";
+  u += "  --seed S            seed of the random source (default: a fresh one each run)\n";
   u += "  --demo              show the renderer's demo scene\n";
   return u;
 }

@@ -2,6 +2,7 @@
 // Command-line options of the game window. They steer the platform only (window, screenshots, the
 // random seed, the demo scene); nothing here reaches game rules.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +20,9 @@ struct PlatformOptions {
   std::string screenshotPath;
   /// Frames to run before exiting (0 = run until quit). Defaults to 1 with a screenshot path.
   int frames = 0;
-  /// Seed of the runtime's random source.
-  uint64_t seed = 1;
+  /// Seed of the runtime's random source; without --seed each run takes a fresh one from the
+  /// system's entropy (EntropySeed), so every install meets other rivals and names.
+  std::optional<uint64_t> seed;
   /// Show the renderer's demo scene instead of the game.
   bool demo = false;
   /// --help was asked for: print Usage() and exit.
@@ -31,6 +33,9 @@ struct PlatformOptions {
 Result<PlatformOptions> ParsePlatformOptions(std::span<const std::string_view> args);
 /// As above, from main's arguments.
 Result<PlatformOptions> ParsePlatformOptions(int argc, const char* const* argv);
+/// A seed from the system's entropy source mixed with the clock (either alone may be weak on some
+/// machines); never the same twice in practice.
+uint64_t EntropySeed();
 /// One line per option, for --help and for errors.
 std::string PlatformUsage(std::string_view program);
 

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "engine/resources/json_text.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -55,6 +57,9 @@ Result<std::string> Content::ReadText(std::string_view name) const {
   std::ifstream in;
   if (fs::is_regular_file(*p, ec)) in.open(*p, std::ios::binary);
   if (!in.is_open()) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": not found under " + root_.string());
+  if (const auto size = fs::file_size(*p, ec); !ec && size > kMaxJsonBytes)
+    return Result<std::string>::Failure("resource \"" + std::string(name) + "\": larger than " +
+                                        std::to_string(kMaxJsonBytes >> 20) + " MiB");
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return Result<std::string>::Failure("resource \"" + std::string(name) + "\": read failed");
@@ -64,12 +69,11 @@ Result<std::string> Content::ReadText(std::string_view name) const {
 Result<nlohmann::json> Content::ReadJson(std::string_view name) const {
   auto text = ReadText(name);
   if (!text) return Result<nlohmann::json>::Failure(text.error);
-  try {
-    return Result<nlohmann::json>::Success(nlohmann::json::parse(*text));
-  } catch (const nlohmann::json::parse_error& e) {
-    return Result<nlohmann::json>::Failure("resource \"" + std::string(name) + "\": bad JSON at byte " +
-                                           std::to_string(e.byte) + ": " + e.what());
-  }
+  nlohmann::json json;
+  std::string error;
+  if (!ParseJsonText(*text, json, error))
+    return Result<nlohmann::json>::Failure("resource \"" + std::string(name) + "\": " + error);
+  return Result<nlohmann::json>::Success(std::move(json));
 }
 
 std::string Content::WriteText(std::string_view name, std::string_view text) const {

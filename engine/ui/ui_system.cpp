@@ -100,6 +100,7 @@ void UiSystem::Update() {
   if (PointerHandler* h = AsHandler(pressed_); h && (input.PointerUp() || !input.PointerHeld())) {
     const bool over = hit.handler == pressed_;
     pressed_ = nullptr;
+    clicks_ += over;
     h->PointerReleased(pointer, over);
   }
 

@@ -10,6 +10,8 @@
 //   4. a press anywhere but on the focused text field releases the keyboard; the focused field
 //      then edits with this frame's typed text and keys.
 // Handlers run after the pick, so a click may activate, deactivate or copy objects freely.
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/scene.h"
@@ -41,6 +43,9 @@ class UiSystem : public SceneSystem {
   /// The current press began on an interface handler and is still held.
   bool PressCaptured() const { return pressed_ != nullptr; }
   TextField* FocusedField() const { return focused_; }
+  /// Presses released over the handler they began on (button clicks, taps on fields and sliders),
+  /// counted since the scene began; the game's click sound follows it.
+  uint64_t Clicks() const { return clicks_; }
 
   /// Gives `field` the keyboard (nullptr releases it).
   void Focus(TextField* field);
@@ -57,6 +62,7 @@ class UiSystem : public SceneSystem {
   };
   Hit PickAll(glm::vec2 windowPixel) const;
   void EditFocused();
+  uint64_t clicks_ = 0;
 
   Scene& scene_;
   std::vector<Canvas*> canvases_;

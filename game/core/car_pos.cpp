@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/number_text.h"
+#include "engine/resources/json_text.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ engine::Result<CarPos> CarPos::FromRecord(const nlohmann::json& json, std::strin
   auto it = json.find("pos");
   if (it == json.end()) return R::Failure(where + "field \"pos\": missing");
   if (!it->is_array()) return R::Failure(where + "field \"pos\": expected a list");
+  if (it->size() > kMaxPoints)
+    return R::Failure(where + "field \"pos\": more than " + std::to_string(kMaxPoints) + " points");
   CarPos record;
   record.pos.reserve(it->size());
   for (size_t i = 0; i < it->size(); ++i) {
@@ -51,7 +54,11 @@ engine::Result<CarPos> CarPos::FromRecord(const nlohmann::json& json, std::strin
       auto c = p.find(key);
       if (c == p.end()) return R::Failure(where + "field \"" + field + "." + key + "\": missing");
       if (!c->is_number()) return R::Failure(where + "field \"" + field + "." + key + "\": expected a number");
-      v[axis] = static_cast<float>(c->get<double>());
+      const double value = c->get<double>();
+      if (!(std::abs(value) <= CarPos::kMaxCoordinate))
+        return R::Failure(where + "field \"" + field + "." + key + "\": must lie within ±" +
+                          std::to_string(static_cast<int>(CarPos::kMaxCoordinate)));
+      v[axis] = static_cast<float>(value);
     }
     record.pos.push_back(v);
   }
@@ -59,8 +66,9 @@ engine::Result<CarPos> CarPos::FromRecord(const nlohmann::json& json, std::strin
 }
 
 engine::Result<CarPos> CarPos::FromJson(std::string_view text, std::string_view source) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded())
-    return engine::Result<CarPos>::Failure("stroke \"" + std::string(source) + "\": not valid JSON");
+  nlohmann::json json;
+  std::string error;
+  if (!engine::ParseJsonText(text, json, error))
+    return engine::Result<CarPos>::Failure("stroke \"" + std::string(source) + "\": not valid JSON: " + error);
   return FromRecord(json, source);
 }

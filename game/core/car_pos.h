@@ -13,12 +13,19 @@
 #include "engine/resources/content.h"
 
 struct CarPos {
+  /// Largest coordinate a stored stroke may hold, zone-local units (the box is ±60 × ±47; beyond
+  /// this a file is damaged, not drawn).
+  static constexpr float kMaxCoordinate = 1000.0f;
+  /// Most points a stored stroke may hold (a slow, long drawing makes a few hundred).
+  static constexpr size_t kMaxPoints = 10000;
+
   /// The stroke's points in order, zone-local units (the player's box is x -60..60, y -47..47).
   std::vector<glm::vec2> pos;
 
   /// The compact stored form.
   std::string ToJson() const;
-  /// Parses a stored stroke; `source` names it in the error. Any JSON number is accepted for x, y.
+  /// Parses a stored stroke; `source` names it in the error. x and y are numbers within
+  /// ±kMaxCoordinate; at most kMaxPoints points.
   static engine::Result<CarPos> FromJson(std::string_view text, std::string_view source = "stroke");
   /// As above, from an already parsed record (only a nlohmann::json binds here, so text never
   /// turns into a JSON string by accident).

@@ -109,7 +109,7 @@ void Drawing::FrameStep() {
     }
   }
 
-  if (input.KeyDown(engine::Key::T)) DrawPreset();
+  if (input.DevKeyDown(engine::Key::T)) DrawPreset();
 }
 
 void Drawing::SetLine(bool withPoints) {

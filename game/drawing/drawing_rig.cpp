@@ -11,13 +11,13 @@
 #include "engine/ui/poly_line.h"
 #include "engine/ui/rect_transform.h"
 #include "game/drawing/drawing.h"
+#include "game/drawing/pad_fade.h"
 #include "game/drawing/perfect_system.h"
 
 namespace {
 
 // The pad sits a little outside the box so strokes along the edge stay on paper.
 constexpr float kPadMargin = 5;
-constexpr float kDashInset = 2.2f;
 constexpr float kDashLength = 4;
 constexpr float kDashGap = 2.6f;
 constexpr float kDashThickness = 0.7f;
@@ -105,6 +105,7 @@ void DrawingRig::ApplyTo(Drawing& drawing) const {
   drawing.paint = paint;
   drawing.lr = line;
   drawing.learn = learn;
+  if (fade) fade->drawing = &drawing;
 }
 
 DrawingRig BuildDrawingRig(engine::Scene& scene, engine::SceneObject& drawPanel, const DrawingRigDef& def) {
@@ -123,14 +124,19 @@ DrawingRig BuildDrawingRig(engine::Scene& scene, engine::SceneObject& drawPanel,
                                                                  .shadowColor = {0, 0, 0, 0.18f},
                                                                  .shadowOffset = {0, -1.2f},
                                                                  .shadowBlur = 2.5f});
-  (void)paper;
   rig.pad = &pad;
-  const glm::vec2 half = box * 0.5f + glm::vec2(kPadMargin - kDashInset);
+  auto& fade = pad.AddComponent<PadFade>();
+  fade.paper.push_back(&paper);
+  rig.fade = &fade;
+  // The frame runs along the box's own edge: a press inside the dashes is a press in the box.
+  const glm::vec2 half = box * 0.5f;
   int dash = 0;
   DashEdge(scene, pad, {-half.x, half.y}, {half.x, half.y}, def.dash, dash);
   DashEdge(scene, pad, {-half.x, -half.y}, {half.x, -half.y}, def.dash, dash);
   DashEdge(scene, pad, {-half.x, -half.y + kDashLength}, {-half.x, half.y - kDashLength}, def.dash, dash);
   DashEdge(scene, pad, {half.x, -half.y + kDashLength}, {half.x, half.y - kDashLength}, def.dash, dash);
+  for (engine::SceneObject* d : pad.Children())
+    if (auto* p = d->GetComponent<engine::Panel>()) fade.frame.push_back(p);
 
   // The hint: a faint sample stroke, a finger tracing it, and the words.
   engine::SceneObject& learn = scene.CreateObject("Learn", &zone);

@@ -6,7 +6,7 @@
 //   drawPanel
 //     "ZoneDraw"        the zone: its local units are the stroke's units (box 120 x 94 around
 //                       its origin), scaled by `zoneScale` canvas units per unit
-//       "Pad"           light paper card, a little larger than the box
+//       "Pad"           light paper card, a little larger than the box; PadFade
 //         "Dash i"      the dashed border just inside the card's edge
 //       "Learn"         hint; a gentle loop moves the finger along a sample stroke
 //       "Stroke"        PolyLine: thick dark ink with round ends
@@ -26,6 +26,7 @@ class PolyLine;
 }  // namespace engine
 
 class Drawing;
+class PadFade;
 class PerfectSystem;
 
 struct DrawingRigDef {
@@ -56,6 +57,8 @@ struct DrawingRig {
   engine::SceneObject* learn = nullptr;
   engine::Label* perfect = nullptr;
   PerfectSystem* perfectSystem = nullptr;
+  /// On the pad: see-through while the finger is up during a race (pad_fade.h).
+  PadFade* fade = nullptr;
 
   /// Fills the drawing component's zone fields: paint, lr, learn, zoneDraw.
   void ApplyTo(Drawing& drawing) const;

@@ -11,6 +11,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 #include "game/core/taptic_h8.h"
 #include "game/drawing/perfect_system.h"
 #include "game/flow/level_system.h"
@@ -67,12 +68,13 @@ void Admins::Start() {
   }
   if (inputField) inputField->SetText(store.GetText(keys::kName));
 
-  const int fakeLevel = store.GetInt(keys::kFakeLevel);
+  const int fakeLevel = saved::ShownLevel(store);
   SetText(currentLevel, std::to_string(fakeLevel));
-  SetText(nextLevel, std::to_string(fakeLevel + 1));
+  SetText(nextLevel, std::to_string(saved::AddSaturated(fakeLevel, 1)));
   SetText(lvl, "LEVEL " + std::to_string(fakeLevel));
 
-  for (int i = 0; i < store.GetInt(keys::kFakeRoom) + 1 && i < static_cast<int>(img.size()); ++i) {
+  const int roomDots = std::clamp(store.GetInt(keys::kFakeRoom), 0, 4) + 1;
+  for (int i = 0; i < roomDots && i < static_cast<int>(img.size()); ++i) {
     if (!img[i]) continue;
     img[i]->SetActive(true);
     last = img[i];
@@ -99,19 +101,14 @@ void Admins::FrameStep() {
   if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * t)));
 
   // Development keys stay in every build; a focused name field swallows them (Input::KeyDown).
-  if (input.KeyDown(engine::Key::R)) ReloadScene();
-  if (input.KeyDown(engine::Key::Space)) {
+  if (input.DevKeyDown(engine::Key::R)) ReloadScene();
+  if (input.DevKeyDown(engine::Key::Space)) {
     NextLevel();
     ReloadScene();
   }
-  if (input.KeyDown(engine::Key::S)) Win(1);
-  if (input.KeyDown(engine::Key::LeftShift)) {
-    engine::Store& store = runtime.GetStore();
-    store.SetInt(keys::kLevel, store.GetInt(keys::kLevel) - 1);
-    store.SetInt(keys::kFakeLevel, store.GetInt(keys::kFakeLevel) - 1);
-    ReloadScene();
-  }
-  if (input.KeyDown(engine::Key::A)) runtime.GetStore().DeleteAll();
+  if (input.DevKeyDown(engine::Key::S)) Win(1);
+  if (input.DevKeyDown(engine::Key::LeftShift)) PrevLvl();
+  if (input.DevKeyDown(engine::Key::A)) runtime.GetStore().DeleteAll();
 
   if (_start || !timer) return;
   engine::SceneObject& t_obj = timer->Object();
@@ -359,19 +356,17 @@ void Admins::NextLevel() {
     return;
   }
   if (Missions::instance) Missions::instance->LevelPlus();
-  store.SetInt(keys::kLevel, store.GetInt(keys::kLevel) + 1);
-  store.SetInt(keys::kFakeLevel, store.GetInt(keys::kFakeLevel) + 1);
-  store.SetInt(keys::kFakeRoom, store.GetInt(keys::kFakeRoom) + 1);
+  saved::StepLevel(store, 1);
+  store.SetInt(keys::kFakeRoom, std::clamp(store.GetInt(keys::kFakeRoom), 0, 4) + 1);
   if (store.GetInt(keys::kFakeRoom) >= 5) {
-    store.SetInt(keys::kRooms, store.GetInt(keys::kRooms) + 1);
+    store.SetInt(keys::kRooms, saved::AddSaturated(std::max(store.GetInt(keys::kRooms), 0), 1));
     store.SetInt(keys::kFakeRoom, 0);
   }
 }
 
 void Admins::PrevLvl() {
-  engine::Store& store = GetRuntime().GetStore();
-  store.SetInt(keys::kLevel, store.GetInt(keys::kLevel) - 1);
-  store.SetInt(keys::kFakeLevel, store.GetInt(keys::kFakeLevel) - 1);
+  // Never below the first level: the shown number stays 1 or more whatever is pressed.
+  saved::StepLevel(GetRuntime().GetStore(), -1);
   ReloadScene();
 }
 

@@ -1,6 +1,8 @@
 #include "game/flow/level_data.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -20,13 +22,26 @@ struct Reader {
     if (!std::isfinite(out)) return Fail(field, "not a finite number");
     return true;
   }
+  bool Within(const Json& j, const std::string& field, float low, float high, float& out) {
+    if (!Number(j, field, out)) return false;
+    if (out < low || out > high) return Fail(field, "must lie within " + Text(low) + " .. " + Text(high));
+    return true;
+  }
+  bool Coordinate(const Json& j, const std::string& field, float& out) {
+    return Within(j, field, -LevelData::kMaxCoordinate, LevelData::kMaxCoordinate, out);
+  }
+  static std::string Text(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+  }
   bool Point(const Json& j, const std::string& field, glm::vec2& out) {
     if (j.is_array()) {
       if (j.size() != 2) return Fail(field, "expected [x, y]");
-      return Number(j[0], field + "[0]", out.x) && Number(j[1], field + "[1]", out.y);
+      return Coordinate(j[0], field + "[0]", out.x) && Coordinate(j[1], field + "[1]", out.y);
     }
     if (!j.is_object() || !j.contains("x") || !j.contains("y")) return Fail(field, "expected {\"x\": …, \"y\": …}");
-    return Number(j["x"], field + ".x", out.x) && Number(j["y"], field + ".y", out.y);
+    return Coordinate(j["x"], field + ".x", out.x) && Coordinate(j["y"], field + ".y", out.y);
   }
   const Json* Member(const Json& j, const std::string& key, const std::string& field, bool required = true) {
     if (j.is_object() && j.contains(key)) return &j[key];
@@ -66,7 +81,9 @@ engine::Result<LevelData> LevelData::Parse(const Json& json, const std::string& 
     }
     if (auto* th = r.Member(pj, "thickness", f, false)) {
       if (!r.Number(*th, f + ".thickness", piece.thickness)) return R::Failure(r.error);
-      if (piece.thickness <= 0) return R::Failure("level \"" + file + "\": field \"" + f + ".thickness\": must be positive");
+      if (piece.thickness <= 0 || piece.thickness > kMaxThickness)
+        return R::Failure("level \"" + file + "\": field \"" + f + ".thickness\": must be above 0 and at most " +
+                          Reader::Text(kMaxThickness));
     }
     const Json* nodes = r.Member(pj, "nodes", f);
     if (!nodes) return R::Failure(r.error);
@@ -74,11 +91,22 @@ engine::Result<LevelData> LevelData::Parse(const Json& json, const std::string& 
       return R::Failure("level \"" + file + "\": field \"" + f + ".nodes\": expected at least two [x, y] nodes");
     for (size_t k = 0; k < nodes->size(); ++k) {
       glm::vec2 p;
-      if (!r.Point((*nodes)[k], f + ".nodes[" + std::to_string(k) + "]", p)) return R::Failure(r.error);
+      const std::string nf = f + ".nodes[" + std::to_string(k) + "]";
+      if (!r.Point((*nodes)[k], nf, p)) return R::Failure(r.error);
+      // Straight up is a wall and fine; back to the left would fold the track over itself.
+      if (!piece.nodes.empty() && p.x < piece.nodes.back().x)
+        return R::Failure("level \"" + file + "\": field \"" + nf + "\": runs right to left (x " + Reader::Text(p.x) +
+                          " after " + Reader::Text(piece.nodes.back().x) + ")");
       piece.nodes.push_back(p);
     }
     level.pieces.push_back(std::move(piece));
   }
+  // A finish past the end of every piece is one no car can reach.
+  float trackEnd = level.pieces.front().nodes.back().x;
+  for (const LevelPiece& p : level.pieces) trackEnd = std::max(trackEnd, p.nodes.back().x);
+  if (level.finish.x > trackEnd)
+    return R::Failure("level \"" + file + "\": field \"finish.x\": lies beyond the end of the track (x " +
+                      Reader::Text(trackEnd) + ")");
 
   const Json* cps = r.Member(json, "checkpoints", "");
   if (!cps) return R::Failure(r.error);
@@ -102,9 +130,12 @@ engine::Result<LevelData> LevelData::Parse(const Json& json, const std::string& 
         return R::Failure("level \"" + file + "\": field \"" + f + ".kind\": expected a tag");
       o.kind = kind->get<std::string>();
       if (!r.Point(oj, f, o.position)) return R::Failure(r.error);
-      if (auto* a = r.Member(oj, "angle", f, false); a && !r.Number(*a, f + ".angle", o.angle)) return R::Failure(r.error);
-      if (auto* w = r.Member(oj, "w", f, false); w && !r.Number(*w, f + ".w", o.size.x)) return R::Failure(r.error);
-      if (auto* h = r.Member(oj, "h", f, false); h && !r.Number(*h, f + ".h", o.size.y)) return R::Failure(r.error);
+      if (auto* a = r.Member(oj, "angle", f, false); a && !r.Within(*a, f + ".angle", -kMaxAngle, kMaxAngle, o.angle))
+        return R::Failure(r.error);
+      if (auto* w = r.Member(oj, "w", f, false); w && !r.Within(*w, f + ".w", 0, kMaxObjectSize, o.size.x))
+        return R::Failure(r.error);
+      if (auto* h = r.Member(oj, "h", f, false); h && !r.Within(*h, f + ".h", 0, kMaxObjectSize, o.size.y))
+        return R::Failure(r.error);
       level.objects.push_back(std::move(o));
     }
   }

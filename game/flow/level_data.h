@@ -22,6 +22,12 @@ struct LevelObject {
 };
 
 struct LevelData {
+  /// Limits a level file is checked against (content/levels/README.md), world units.
+  static constexpr float kMaxCoordinate = 100000.0f;  ///< |x|, |y| of every point
+  static constexpr float kMaxThickness = 1000.0f;     ///< a piece's thickness lies in (0, this]
+  static constexpr float kMaxObjectSize = 1000.0f;    ///< an object's w and h lie in [0, this]
+  static constexpr float kMaxAngle = 360.0f;          ///< |angle| of an object, degrees
+
   std::string file;
   std::string name;
   glm::vec2 start{0};

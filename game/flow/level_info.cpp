@@ -50,7 +50,7 @@ void LevelInfo::Start() {
 }
 
 void LevelInfo::FrameStep() {
-  if (GetRuntime().GetInput().KeyDown(engine::Key::M)) Respawn();
+  if (GetRuntime().GetInput().DevKeyDown(engine::Key::M)) Respawn();
 
   const int count = static_cast<int>(checks.size());
   if (my && checkPointID >= 0 && checkPointID < count) {

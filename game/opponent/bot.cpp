@@ -163,7 +163,7 @@ void Bot::FrameStep() {
     Unstick();
   }
   if (crown) crown->SetEulerAngles({0, 0, 0});
-  if (input.KeyDown(engine::Key::H) && LevelSystem::instance && LevelSystem::instance->li)
+  if (input.DevKeyDown(engine::Key::H) && LevelSystem::instance && LevelSystem::instance->li)
     LevelSystem::instance->li->RespawnBot();
   if (drawBotCar) DevelopmentCapture();
 }
@@ -200,7 +200,7 @@ void Bot::DevelopmentCapture() {
       Draw(myCarInfo);
     }
   }
-  if (input.KeyDown(engine::Key::P) && SaveLoad::instance) {
+  if (input.DevKeyDown(engine::Key::P) && SaveLoad::instance) {
     const auto points = strokeLine();
     myCarInfo.pos.assign(points.begin(), points.end());
     SaveLoad::instance->Save(myCarInfo);

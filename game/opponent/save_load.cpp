@@ -49,14 +49,6 @@ std::optional<CarPos> SaveLoad::LoadResource(const std::string& name) const {
     engine::Log::Warning("SaveLoad: stroke \"" + name + "\": no points");
     return std::nullopt;
   }
-  // A number too large for a float reads as infinity and would throw the car out of the world.
-  for (size_t i = 0; i < shape->pos.size(); ++i) {
-    if (!std::isfinite(shape->pos[i].x) || !std::isfinite(shape->pos[i].y)) {
-      engine::Log::Warning("SaveLoad: stroke \"" + name + "\": field \"pos[" + std::to_string(i) +
-                           "]\": out of range");
-      return std::nullopt;
-    }
-  }
   return std::move(*shape.value);
 }
 

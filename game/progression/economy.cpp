@@ -9,9 +9,10 @@
 #include "engine/store/store.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 
 void Economy::Wake() {
-  moneyCount = GetRuntime().GetStore().GetInt(keys::kMoney);
+  moneyCount = saved::Money(GetRuntime().GetStore());
   ShowBalance();
   instance = this;
 }
@@ -28,7 +29,7 @@ void Economy::FrameStep() {
     if (s != startScale) moneyGO->SetLocalScale(s + (startScale - s) * k);
   }
   // Held, not pressed: ten a frame while the key is down, for testing the shop quickly.
-  if (runtime.GetInput().KeyHeld(engine::Key::M)) PlusMoney(kDevMoneyPerFrame);
+  if (runtime.GetInput().DevKeyHeld(engine::Key::M)) PlusMoney(kDevMoneyPerFrame);
 }
 
 void Economy::LateFrameStep() {
@@ -53,13 +54,13 @@ void Economy::RemapReferences(const engine::CopyMap& map) {
 }
 
 void Economy::PlusMoney(int count) {
-  moneyCount += count;
+  moneyCount = std::max(saved::AddSaturated(moneyCount, count), 0);
   Save();
   ShowBalance();
 }
 
 void Economy::PlusMoneyDontUpdate(int count) {
-  moneyCount += count;
+  moneyCount = std::max(saved::AddSaturated(moneyCount, count), 0);
   Save();
 }
 

@@ -49,7 +49,7 @@ void GiftSystem::Start() {
 }
 
 void GiftSystem::FrameStep() {
-  if (!GetRuntime().GetInput().KeyDown(engine::Key::K)) return;
+  if (!GetRuntime().GetInput().DevKeyDown(engine::Key::K)) return;
   KeyPlus();
   KeysCheck();
   KeysCheckMenu();

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 #include "game/progression/coin_fly.h"
 #include "game/progression/economy.h"
 
@@ -68,7 +69,7 @@ void Missions::CloseReward(int id) {
     return;
   }
   engine::Store& store = GetRuntime().GetStore();
-  store.SetInt(keys::kTriggers, store.GetInt(keys::kTriggers) + 1);
+  store.SetInt(keys::kTriggers, saved::AddSaturated(std::max(store.GetInt(keys::kTriggers), 0), 1));
   TriggersSet();
   MissionsList& m = missions[id];
   m.ClaimOff(store);

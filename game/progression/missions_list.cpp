@@ -1,5 +1,6 @@
 #include "game/progression/missions_list.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 
 void MissionsList::StartSet(engine::Store& store, engine::SceneObject* warning) {
   claim_ = store.GetInt(keys::Numbered(keys::kMissionRewardPrefix, id)) != 0;
@@ -14,10 +16,11 @@ void MissionsList::StartSet(engine::Store& store, engine::SceneObject* warning) 
     if (rewardWindow) rewardWindow->SetActive(true);
     if (warning) warning->SetActive(true);
   }
-  level_ = store.GetInt(keys::Numbered(keys::kMissionLevelPrefix, id));
+  level_ = std::max(store.GetInt(keys::Numbered(keys::kMissionLevelPrefix, id)), 0);
   count_ = level_ <= 0 ? countLevel1 : level_ == 1 ? countLevel2 : countLevel3;
   reward = level_ <= 0 ? rewardLevel1 : level_ == 1 ? rewardLevel2 : rewardLevel3;
-  countIt_ = store.GetInt(keys::Numbered(keys::kMissionCountPrefix, id));
+  // A count at or past the target (edited by hand) reads as one short of it: the next step pays.
+  countIt_ = std::clamp(store.GetInt(keys::Numbered(keys::kMissionCountPrefix, id)), 0, std::max(count_ - 1, 0));
   ShowProgress();
   if (missionT)
     missionT->SetText(missionText + " " + std::to_string(count_) + (id == 1 ? " seconds." : " times."));
@@ -33,7 +36,7 @@ void MissionsList::PlusCount(engine::Store& store) {
   store.SetInt(keys::Numbered(keys::kMissionCountPrefix, id), countIt_);
   ShowProgress();
   if (countIt_ < count_) return;
-  ++level_;
+  level_ = saved::AddSaturated(level_, 1);
   store.SetInt(keys::Numbered(keys::kMissionLevelPrefix, id), level_);
   countIt_ = 0;
   store.SetInt(keys::Numbered(keys::kMissionCountPrefix, id), 0);

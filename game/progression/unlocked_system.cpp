@@ -1,6 +1,8 @@
 #include "game/progression/unlocked_system.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_system.h"
 #include "game/progression/customize_system.h"
@@ -27,17 +30,20 @@ void ShowPicture(engine::Image* target, const engine::Image* source) {
   target->SetNativeSize();
 }
 
-bool ReadIds(const nlohmann::json& json, const char* field, std::vector<int>& out, std::string& error) {
+// A required list of whole numbers, each within [low, high].
+bool ReadIds(const nlohmann::json& json, const char* field, int low, int high, std::vector<int>& out,
+             std::string& error) {
   const auto it = json.find(field);
-  if (it == json.end()) return true;  // an absent list is an empty one
-  if (!it->is_array()) {
-    error = std::string("field \"") + field + "\" is not a list";
+  if (it == json.end() || !it->is_array()) {
+    error = std::string("field \"") + field + "\": " + (it == json.end() ? "missing" : "expected a list");
     return false;
   }
   std::vector<int> ids;
-  for (const auto& v : *it) {
-    if (!v.is_number_integer()) {
-      error = std::string("field \"") + field + "\" holds a value that is not an integer";
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& v = (*it)[i];
+    if (!v.is_number_integer() || v.get<int64_t>() < low || v.get<int64_t>() > high) {
+      error = std::string("field \"") + field + "[" + std::to_string(i) + "]\": expected a whole number from " +
+              std::to_string(low) + " to " + std::to_string(high);
       return false;
     }
     ids.push_back(v.get<int>());
@@ -60,42 +66,57 @@ bool UnlockedSystem::LoadContent(const engine::Content& content, std::string_vie
     return false;
   }
   std::vector<Opens> newOpens;
-  if (const auto it = json->find("opens"); it != json->end()) {
-    if (!it->is_array()) {
-      engine::Log::Error(where + "field \"opens\" is not a list");
+  const auto opensIt = json->find("opens");
+  if (opensIt == json->end() || !opensIt->is_array()) {
+    engine::Log::Error(where + "field \"opens\": " + (opensIt == json->end() ? "missing" : "expected a list"));
+    return false;
+  }
+  for (size_t i = 0; i < opensIt->size(); ++i) {
+    const auto& v = (*opensIt)[i];
+    const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
+    if (kind == "none") newOpens.push_back(Opens::none);
+    else if (kind == "wheel") newOpens.push_back(Opens::wheel);
+    else if (kind == "preset") newOpens.push_back(Opens::preset);
+    else {
+      engine::Log::Error(where + "field \"opens[" + std::to_string(i) + "]\": expected \"none\", \"wheel\" or \"preset\"");
       return false;
-    }
-    for (const auto& v : *it) {
-      const std::string kind = v.is_string() ? v.get<std::string>() : std::string();
-      if (kind == "none") newOpens.push_back(Opens::none);
-      else if (kind == "wheel") newOpens.push_back(Opens::wheel);
-      else if (kind == "preset") newOpens.push_back(Opens::preset);
-      else {
-        engine::Log::Error(where + "field \"opens\" holds an entry that is not \"none\", \"wheel\" or \"preset\"");
-        return false;
-      }
     }
   }
   std::vector<int> newWheels, newPresets, newX5;
   std::string error;
-  if (!ReadIds(*json, "wheels", newWheels, error) || !ReadIds(*json, "presets", newPresets, error) ||
-      !ReadIds(*json, "x5Levels", newX5, error)) {
+  if (!ReadIds(*json, "wheels", 0, CustomizeSystem::kWheelCount - 1, newWheels, error) ||
+      !ReadIds(*json, "presets", 1, CustomizeSystem::kPresetCount - 1, newPresets, error) ||
+      !ReadIds(*json, "x5Levels", 0, INT_MAX, newX5, error)) {
     engine::Log::Error(where + error);
     return false;
   }
   std::vector<ItemUnlcok> newItems;
-  if (const auto it = json->find("items"); it != json->end()) {
-    if (!it->is_array()) {
-      engine::Log::Error(where + "field \"items\" is not a list");
+  const auto itemsIt = json->find("items");
+  if (itemsIt == json->end() || !itemsIt->is_array()) {
+    engine::Log::Error(where + "field \"items\": " + (itemsIt == json->end() ? "missing" : "expected a list"));
+    return false;
+  }
+  for (size_t i = 0; i < itemsIt->size(); ++i) {
+    const auto& v = (*itemsIt)[i];
+    const std::string f = "field \"items[" + std::to_string(i) + "]";
+    if (!v.is_object() || !v.contains("numLevel") || !v["numLevel"].is_number_integer() || !v.contains("picture") ||
+        !v["picture"].is_string() || v["picture"].get<std::string>().empty()) {
+      engine::Log::Error(where + f + "\": needs a whole \"numLevel\" and a text \"picture\"");
       return false;
     }
-    for (const auto& v : *it) {
-      if (!v.is_object() || !v.contains("numLevel") || !v["numLevel"].is_number_integer() || !v.contains("picture") ||
-          !v["picture"].is_string()) {
-        engine::Log::Error(where + "field \"items\": every item needs an integer \"numLevel\" and a text \"picture\"");
-        return false;
-      }
-      newItems.push_back({.numLevel = v["numLevel"].get<int>(), .unlcokItem = v["picture"].get<std::string>()});
+    const int64_t level = v["numLevel"].get<int64_t>();
+    if (level < 1 || level >= saved::kMaxShownLevel) {
+      engine::Log::Error(where + f + ".numLevel\": expected a level number from 1 to " +
+                         std::to_string(saved::kMaxShownLevel - 1));
+      return false;
+    }
+    newItems.push_back({.numLevel = static_cast<int>(level), .unlcokItem = v["picture"].get<std::string>()});
+  }
+  // A level that opens a prize needs something to give.
+  for (size_t i = 0; i < newOpens.size(); ++i) {
+    if ((newOpens[i] == Opens::wheel && newWheels.empty()) || (newOpens[i] == Opens::preset && newPresets.empty())) {
+      engine::Log::Error(where + "field \"opens[" + std::to_string(i) + "]\": opens a prize from an empty list");
+      return false;
     }
   }
   opens = std::move(newOpens);
@@ -192,7 +213,7 @@ void UnlockedSystem::OffButts() {
 
 bool UnlockedSystem::CheckIn() {
   engine::Store& store = GetRuntime().GetStore();
-  const int fakeLevel = store.GetInt(keys::kFakeLevel);
+  const int fakeLevel = saved::ShownLevel(store);
   bool due = false;
   for (int p = 0; p < static_cast<int>(items.size()); ++p) {
     const std::string key = keys::UnlockItem(p);

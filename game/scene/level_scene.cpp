@@ -54,6 +54,7 @@
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
@@ -87,9 +88,12 @@ constexpr const char* kCoin = "ui/coin";
 constexpr vec2 kDrawBox{120, 94};
 constexpr float kZoneScale = 7.5f;  // 900 x 705 canvas units
 
-// Where the camera sits relative to the player's start: ahead so the road in front shows, a little
-// low so the car rides in the band between the progress card and the drawing zone.
-constexpr vec3 kCameraOffset{3.0f, -2.0f, -38.0f};
+// Where the camera sits relative to the player's start: ahead so the road in front shows, and low
+// enough that the car rides in the band between the progress card and the drawing pad's top, at
+// about two thirds of the screen's height. The canvas fits its 1080 x 1920 layout into any window
+// and the lens's field of view is vertical, so that band sits at the same heights in portrait and
+// landscape, and lower still on phones taller than 9:16 (race_view_test checks the sizes).
+constexpr vec3 kCameraOffset{3.0f, -6.5f, -40.0f};
 constexpr vec3 kCarDrop{0, 3.5f, 0};
 
 // The ready-made car shapes the previews show (zone-local units), one per preset index 1..8.
@@ -855,6 +859,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;
   (void)learn;
+
+  // Last, so its late step hears everything the frame did.
+  scene.CreateObject("Sound").AddComponent<SoundDirector>().drawing = &drawing;
 
   scene.EndAssembly();
 }

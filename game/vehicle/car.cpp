@@ -14,6 +14,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_values.h"
 #include "game/core/taptic_h8.h"
 #include "game/vehicle/finish.h"
 #include "game/vehicle/number_format.h"
@@ -86,7 +87,7 @@ void Car::Start() {
   motors_.Start(MotorDrive::JointsOf(*this));
   car = body ? &body->Object() : &Object();
   TakeStartPosition();
-  const int fakeLevel = GetRuntime().GetStore().GetInt(keys::kFakeLevel);
+  const int fakeLevel = saved::ShownLevel(GetRuntime().GetStore());
   tVelocity = (myCar || fakeLevel > 2) ? targetVelocity : kEarlyBotVelocity;
 }
 
@@ -190,7 +191,7 @@ void Car::FrameStep() {
   }
 
   // 10. Development key.
-  if (body && GetRuntime().GetInput().KeyDown(engine::Key::K)) body->AddImpulse(kUp * kJumpImpulse);
+  if (body && GetRuntime().GetInput().DevKeyDown(engine::Key::K)) body->AddImpulse(kUp * kJumpImpulse);
 
   // 11-12. Water, which sets the target velocity of the next frame's motors.
   WaterStep();

@@ -16,7 +16,7 @@ void GaZ::FrameStep() {
   }
   motors_.Step(MotorDrive::JointsOf(*this), MotorDrive::InputsOf(*this));
 
-  targetVelocity = GetRuntime().GetInput().KeyHeld(engine::Key::V) ? kTestVelocity : -kTestVelocity;
+  targetVelocity = GetRuntime().GetInput().DevKeyHeld(engine::Key::V) ? kTestVelocity : -kTestVelocity;
 }
 
 void GaZ::RemapReferences(const engine::CopyMap& map) {

@@ -19,8 +19,15 @@ TEST(PlatformOptions, DefaultsToAPortraitWindowThatRunsUntilQuit) {
   EXPECT_FALSE(o->fullscreen);
   EXPECT_EQ(o->frames, 0);
   EXPECT_TRUE(o->screenshotPath.empty());
-  EXPECT_EQ(o->seed, 1u);
+  EXPECT_FALSE(o->seed.has_value());  // the window draws a fresh seed (EntropySeed)
   EXPECT_FALSE(o->demo);
+}
+
+TEST(PlatformOptions, EntropySeedsDifferFromRunToRun) {
+  // A fresh install must not meet the same rivals as every other: two draws never repeat.
+  const uint64_t a = engine::EntropySeed(), b = engine::EntropySeed();
+  EXPECT_NE(a, b);
+  EXPECT_NE(a, 0u);
 }
 
 TEST(PlatformOptions, ReadsEveryOption) {
@@ -32,7 +39,7 @@ TEST(PlatformOptions, ReadsEveryOption) {
   EXPECT_TRUE(o->fullscreen);
   EXPECT_EQ(o->screenshotPath, "out/shot.png");
   EXPECT_EQ(o->frames, 60);
-  EXPECT_EQ(o->seed, 18446744073709551615ull);
+  EXPECT_EQ(o->seed.value_or(0), 18446744073709551615ull);
   EXPECT_TRUE(o->demo);
 }
 

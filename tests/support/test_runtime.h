@@ -1,5 +1,6 @@
 #pragma once
 // A headless runtime for tests: memory store, the source tree's content, fixed seed, fixed frames.
+// The development keys are on, as the tests press them; a test of the player's build turns them off.
 #include <functional>
 
 #include "engine/core/runtime.h"
@@ -11,9 +12,12 @@ namespace testing_support {
 class TestRuntime {
  public:
   /// `contentRoot`: where resources are read from; a temporary folder for tests that need their own files.
+  /// `audio`: what the game plays sounds on (owned by the caller); none is silence.
   explicit TestRuntime(std::function<void(engine::Scene&)> assembly = {}, uint64_t seed = 1,
-                       std::filesystem::path contentRoot = INKRACE_SOURCE_CONTENT)
-      : content_(std::move(contentRoot)), runtime_({.store = &store_, .content = &content_, .seed = seed}) {
+                       std::filesystem::path contentRoot = INKRACE_SOURCE_CONTENT, engine::Audio* audio = nullptr)
+      : content_(std::move(contentRoot)),
+        runtime_({.store = &store_, .content = &content_, .seed = seed, .audio = audio}) {
+    runtime_.GetInput().SetDevKeys(true);
     runtime_.SetAssembly(std::move(assembly));
     runtime_.LoadScene();
   }

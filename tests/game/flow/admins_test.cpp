@@ -507,12 +507,12 @@ TEST(AdminsRaceEnd, ReloadDelayAndPrevLevel) {
   EXPECT_EQ(rt.Runtime().ReloadCount(), 0u);
   ASSERT_TRUE(RunUntil(rt, [&] { return rt.Runtime().ReloadCount() == 1; }, 0.1));
   Step(rt);
-  Admins::ads->PrevLvl();  // from the first level: "level" goes negative, the loader builds 0
+  Admins::ads->PrevLvl();  // from the first level: both counters stay at the first level
   Step(rt);
   EXPECT_EQ(rt.Runtime().ReloadCount(), 2u);
   EXPECT_EQ(LevelSystem::instance->levelId, 0);
   EXPECT_EQ(rt.Store().GetInt(keys::kLevel), 0);
-  EXPECT_EQ(rt.Store().GetInt(keys::kFakeLevel), 0);
+  EXPECT_EQ(rt.Store().GetInt(keys::kFakeLevel), 1);
   ASSERT_NE(LevelSystem::instance->li, nullptr);
 }
 

@@ -31,6 +31,25 @@ TEST(Economy, StartsFromTheSavedBalanceAndSavesEveryChange) {
   EXPECT_EQ(Shown(), "70");
 }
 
+// A balance at the top of an int stays there when a coin lands; a negative one read back is 0.
+TEST(Economy, BalanceSaturatesAndAbsurdSavedBalancesReadSane) {
+  TestRuntime rt(Assembly());
+  rt.Store().SetInt(keys::kMoney, 2147483647);
+  rt.Runtime().LoadScene();
+  rt.Run(1);
+  Economy::instance->PlusMoney(1);
+  Economy::instance->PlusMoneyDontUpdate(500);
+  EXPECT_EQ(rt.Store().GetInt(keys::kMoney), 2147483647);
+  EXPECT_EQ(Shown(), "2147483647");
+
+  rt.Store().SetInt(keys::kMoney, -40);
+  rt.Runtime().LoadScene();
+  rt.Run(1);
+  EXPECT_EQ(Economy::instance->GetMoney(), 0);
+  Economy::instance->PlusMoney(1);
+  EXPECT_EQ(rt.Store().GetInt(keys::kMoney), 1);
+}
+
 TEST(Economy, HoldingMAddsTenEveryFrame) {
   TestRuntime rt(Assembly());
   rt.Run(1);

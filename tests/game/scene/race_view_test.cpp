@@ -1,0 +1,155 @@
+// What the player sees of a race in the real level scene: the car framed above the drawing pad
+// at every window size, and the pad see-through while the finger is up.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/fx/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/rect_transform.h"
+#include "game/core/saved_keys.h"
+#include "game/drawing/drawing.h"
+#include "game/drawing/pad_fade.h"
+#include "game/flow/admins.h"
+#include "game/scene/level_scene.h"
+#include "game/vehicle/car.h"
+#include "tests/game/flow/flow_fixture.h"
+#include "tests/support/test_runtime.h"
+
+namespace {
+
+using testing_support::TestRuntime;
+
+engine::SceneObject* Find(engine::Scene& scene, std::string_view name) {
+  for (engine::SceneObject* root : scene.Roots())
+    if (engine::SceneObject* o = root->Name() == name ? root : root->FindDescendant(name)) return o;
+  return nullptr;
+}
+
+// A race past the tutorial on a window of `size` pixels, at "Draw!".
+void ToDraw(TestRuntime& rt, glm::vec2 size) {
+  rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetText(keys::kName, "Tester");
+  rt.Runtime().GetInput().SetScreenSize(size);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  Find(rt.Scene(), "Start Button")->GetComponent<engine::Button>()->Click();
+  ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->timer->Object().ActiveInScene() && Admins::ads->timer->Text() == "Draw!"; }, 6));
+  rt.Run(2);
+}
+
+// A stroke drawn with the finger through the pad: zone-local points to window pixels.
+void DrawStroke(TestRuntime& rt, const std::vector<glm::vec2>& points) {
+  engine::SceneObject* zone = Find(rt.Scene(), "ZoneDraw");
+  ASSERT_NE(zone, nullptr);
+  auto screen = [&](glm::vec2 p) { return glm::vec2(zone->TransformPoint({p, 0})); };
+  flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerDown(screen(points.front())); });
+  for (glm::vec2 p : points) flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerMove(screen(p)); });
+  flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerUp(screen(points.back())); });
+}
+
+// The tallest car the box allows: an arch from the box's bottom corners to its top edge.
+std::vector<glm::vec2> TallArch() {
+  std::vector<glm::vec2> p;
+  for (int i = 0; i <= 40; ++i) {
+    const float t = i / 40.0f;
+    p.push_back({-40 + 80 * t, -47 + 94 * std::sin(t * 3.14159265f)});
+  }
+  return p;
+}
+
+TEST(RaceView, ATallCarRidesInTheTopHalfAboveThePadAtEveryWindowSize) {
+  const glm::vec2 sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1080, 2400}, {1440, 1920},
+                             {1920, 1080}, {2400, 1080}, {640, 360}};
+  for (glm::vec2 size : sizes) {
+    SCOPED_TRACE(::testing::Message() << size.x << "x" << size.y);
+    TestRuntime rt(AssembleLevelScene);
+    ToDraw(rt, size);
+    DrawStroke(rt, TallArch());
+    rt.RunGameSeconds(6);  // the countdown, then the car on its way
+
+    const engine::Camera* camera = Find(rt.Scene(), "Main Camera")->GetComponent<engine::Camera>();
+    const Drawing* drawing = rt.Scene().FindComponent<Drawing>();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_GE(drawing->curentCarPoints.size(), 3u);
+    // The shape's lowest and highest points, and the car's centre, on the screen.
+    float low = 1e9f, high = -1e9f;
+    for (const engine::SceneObject* node : drawing->curentCarPoints) {
+      const float y = camera->WorldToScreenPoint(node->Position(), size).y;
+      low = std::min(low, y);
+      high = std::max(high, y);
+    }
+    const float centre = camera->WorldToScreenPoint(Admins::ads->my->Object().Position(), size).y;
+    const float padTop = engine::ScreenRect(*Find(rt.Scene(), "ZoneDraw")).max.y;
+    const float cardBottom = engine::ScreenRect(*Find(rt.Scene(), "Progress Card")).min.y;
+
+    // Well inside the top half, and the whole shape clear of the pad and the progress card.
+    EXPECT_GT(centre, size.y * 0.6f);
+    EXPECT_GT(low, padTop) << "the wheels are behind the pad";
+    EXPECT_LT(high, cardBottom) << "the car's top is under the progress card";
+  }
+}
+
+TEST(RaceView, ThePadIsSeeThroughWhileTheFingerIsUpDuringARace) {
+  TestRuntime rt(AssembleLevelScene);
+  ToDraw(rt, {1080, 1920});
+  const PadFade* fade = rt.Scene().FindComponent<PadFade>();
+  ASSERT_NE(fade, nullptr);
+  const engine::Panel* paper = Find(rt.Scene(), "Pad")->GetComponent<engine::Panel>();
+  const float full = paper->color.a;
+  rt.Run(30);
+  EXPECT_FLOAT_EQ(fade->Opacity(), 1) << "before the race the pad waits fully there for the first stroke";
+
+  DrawStroke(rt, TallArch());
+  rt.RunGameSeconds(5);
+  ASSERT_TRUE(Admins::ads->_start);
+  EXPECT_FLOAT_EQ(fade->Opacity(), PadFade::kSeeThrough);
+  EXPECT_NEAR(paper->color.a, full * PadFade::kSeeThrough, 1e-4f);
+
+  // A press in the box brings it back at once, for the whole stroke.
+  engine::SceneObject* zone = Find(rt.Scene(), "ZoneDraw");
+  const glm::vec2 at(zone->TransformPoint({0, 0, 0}));
+  flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerDown(at); });
+  EXPECT_FLOAT_EQ(fade->Opacity(), 1);
+  EXPECT_FLOAT_EQ(paper->color.a, full);
+  for (int i = 0; i < 10; ++i) flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerMove(at + glm::vec2(i * 8, 0)); });
+  EXPECT_FLOAT_EQ(fade->Opacity(), 1);
+  flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerUp(at); });
+  rt.Run(30);
+  EXPECT_FLOAT_EQ(fade->Opacity(), PadFade::kSeeThrough);
+
+  // A press elsewhere (a button, the track) leaves it see-through.
+  flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerDown({5, 5}); });
+  rt.Run(2);
+  EXPECT_FLOAT_EQ(fade->Opacity(), PadFade::kSeeThrough);
+}
+
+TEST(RaceView, APressInsideTheDashedFrameDraws) {
+  // The frame and the capture area are the same rectangle: the outermost dashes lie on the box's
+  // edge, and a stroke just inside them records points.
+  TestRuntime rt(AssembleLevelScene);
+  ToDraw(rt, {1080, 1920});
+  engine::SceneObject* pad = Find(rt.Scene(), "Pad");
+  float right = -1e9f, top = -1e9f;
+  for (const engine::SceneObject* d : pad->Children()) {
+    const engine::ScreenRectangle r = engine::LocalRect(*d);
+    right = std::max(right, d->LocalPosition().x + r.max.x);
+    top = std::max(top, d->LocalPosition().y + r.max.y);
+  }
+  EXPECT_NEAR(right, Drawing::kBoxHalfWidth, 0.5f);
+  EXPECT_NEAR(top, Drawing::kBoxHalfHeight, 0.5f);
+
+  const Drawing* drawing = rt.Scene().FindComponent<Drawing>();
+  std::vector<glm::vec2> alongTheTop;
+  for (int x = -50; x <= 50; x += 5) alongTheTop.push_back({static_cast<float>(x), Drawing::kBoxHalfHeight - 0.3f});
+  engine::SceneObject* zone = Find(rt.Scene(), "ZoneDraw");
+  auto screen = [&](glm::vec2 p) { return glm::vec2(zone->TransformPoint({p, 0})); };
+  flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerDown(screen(alongTheTop.front())); });
+  for (glm::vec2 p : alongTheTop) flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerMove(screen(p)); });
+  EXPECT_FALSE(drawing->notField);
+  EXPECT_GE(drawing->pointsToLR.size(), 10u);
+}
+
+}  // namespace
