@@ -111,7 +111,14 @@ def phone():
     return cut(rbox(0.5, 0.5, 0.17, 0.3, 0.06), union(rbox(0.5, 0.47, 0.11, 0.2, 0.02), circle(0.5, 0.73, 0.025)))
 
 
+def gear():
+    teeth = union(*[seg(0.5 + 0.22 * math.cos(a), 0.5 + 0.22 * math.sin(a), 0.5 + 0.4 * math.cos(a), 0.5 + 0.4 * math.sin(a), 0.07)
+                    for a in [i * math.pi / 4 for i in range(8)]])
+    return cut(union(circle(0.5, 0.5, 0.29), teeth), circle(0.5, 0.5, 0.12))
+
+
 ICONS = {
+    "gear": lambda: [(gear(), WHITE)],
     "car": lambda: [(car_shape(), WHITE)],
     "car_ok": lambda: [(car_shape(), WHITE),
                        (circle(0.8, 0.25, 0.16), (0.27, 0.78, 0.42)),

@@ -19,7 +19,7 @@
 namespace inkrace_app {
 namespace {
 
-constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|privacy|race|drive|unlock";
+constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|unlock";
 
 struct Step {
   int frame;
@@ -108,6 +108,7 @@ std::vector<Step> Walk(std::string_view name) {
     return {{10, press("Shop Button")}, {20, SecondPage}, {kDevOpenLastStep, press("Spin", "Page2")}};
   if (name == "cars") return {{10, press("Preset Button")}, {kDevOpenLastStep, press("Free Spin")}};
   if (name == "missions") return {{10, press("Missions Button")}};
+  if (name == "settings") return {{10, press("Settings Button")}};
   if (name == "privacy") return {{10, press("Privacy Button")}};
   return {};
 }

@@ -22,8 +22,6 @@
 #include "game/core/taptic_h8.h"
 #include "game/drawing/perfect_system.h"
 #include "game/drawing/shape_builder.h"
-#include "game/flow/admins.h"
-#include "game/opponent/save_load.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
 
@@ -60,9 +58,7 @@ void Drawing::Start() {
 void Drawing::FrameStep() {
   engine::Runtime& runtime = GetRuntime();
   const engine::Input& input = runtime.GetInput();
-  Admins* ads = Admins::ads;
-
-  if (ads && ads->canDraw && paint) {
+  if (race && race->canDraw && paint) {
     if (ps1) ps1->SetEulerAngles({-100, 0, 0});
     if (ps2) ps2->SetEulerAngles({-100, 0, 0});
 
@@ -81,7 +77,7 @@ void Drawing::FrameStep() {
       startPos = paint->LocalPosition();
       if (OutsideBox(startPos))
         notField = true;
-      else if (ads->_start)
+      else if (race->_start)
         SetTimeScale(runtime, kSlowMotion);
     }
 
@@ -89,7 +85,7 @@ void Drawing::FrameStep() {
       if (input.PointerHeld()) {
         if (learn && learn->ActiveSelf()) {
           learn->SetActive(false);
-          ads->alredyDraw = true;
+          race->alredyDraw = true;
         }
         distance = glm::distance(startPos, temp);
         if (distance > kPointSpacing) {
@@ -104,7 +100,7 @@ void Drawing::FrameStep() {
       if (crown) crown->SetEulerAngles({0, 0, 0});
       if (input.PointerUp()) {
         Draw();
-        if (ads->_start) SetTimeScale(runtime, 1);
+        if (race->_start) SetTimeScale(runtime, 1);
       }
     }
   }
@@ -142,7 +138,7 @@ void Drawing::Draw() {
   intermediates_ = shape.FillGaps(pointsToLR, work_);
 
   const float fakeMass = ShapeBuilder::FakeMass(n, intermediates_);
-  if (Car* my = Admins::ads ? Admins::ads->my : nullptr) my->carFakeMass = fakeMass;
+  if (myCar) myCar->carFakeMass = fakeMass;
   if (PerfectSystem::instance) PerfectSystem::instance->RewardForDrawing(fakeMass);
 
   shape.FitJoints(work_);
@@ -153,12 +149,12 @@ void Drawing::DrawPreset() {
   const int p = GetRuntime().GetStore().GetInt(keys::kPreset);
   if (learn && learn->ActiveSelf()) {
     learn->SetActive(false);
-    if (Admins::ads) Admins::ads->alredyDraw = true;
+    if (race) race->alredyDraw = true;
   }
-  if (p == 0 || !SaveLoad::instance) return;
+  if (p == 0 || !loadPreset) return;
   // A preset whose stroke is missing or broken was already logged by the loader; the car keeps
   // the shape it has rather than losing it to an empty one.
-  std::optional<CarPos> shape = SaveLoad::instance->LoadPresets(p);
+  std::optional<CarPos> shape = loadPreset(p);
   if (!shape) return;
   pointsToLR.clear();
   pointsToLR.insert(pointsToLR.end(), shape->pos.begin(), shape->pos.end());

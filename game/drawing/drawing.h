@@ -5,10 +5,11 @@
 // collider nodes (colliderQueue), the main nodes of the current shape (curentCarPoints) and the
 // spline through them, whose bent tube is the body the player sees.
 //
-// Needs: Admins::ads for the race flags (canDraw, _start, alredyDraw) and the player's Car (its
-// carFakeMass), PerfectSystem::instance for the rating, Crown::instance for the crown anchor,
-// SaveLoad::instance for presets, and the physics world for the probes. Every field below is
-// filled by the scene assembly; a missing one is skipped, never dereferenced.
+// Needs: the race flags (`race`: canDraw, _start, alredyDraw) and the player's Car (`myCar`, its
+// carFakeMass), both handed over by the game manager at its start; PerfectSystem::instance for the
+// rating, Crown::instance for the crown anchor, `loadPreset` (set by the scene assembly) for the
+// ready-made cars, and the physics world for the probes. Every field below is filled by the scene
+// assembly; a missing one is skipped, never dereferenced (no flags: nobody may draw).
 //
 // Units: stroke points are zone-local (the `paint` probe's local position inside the drawing zone),
 // the drawing box being x in [-60, 60] and y in [-47, 47]; they become world units at a scale of
@@ -18,6 +19,8 @@
 // and leaves the car where the last one put it. A warm redraw of a shape no larger than an
 // earlier one allocates nothing: the pool, the working points and the node lists keep their
 // capacity.
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +31,8 @@
 #include "engine/core/scene_object.h"
 #include "engine/geometry/material.h"
 #include "engine/physics/physics_layers.h"
+#include "game/core/car_pos.h"
+#include "game/core/race_flags.h"
 #include "game/drawing/node_queue.h"
 #include "game/drawing/shape_builder.h"
 
@@ -35,6 +40,8 @@ namespace engine {
 class MeshRenderer;
 class PolyLine;
 }  // namespace engine
+
+class Car;
 
 class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
  public:
@@ -62,6 +69,12 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   std::vector<engine::SceneObject*> carsPreset;  ///< ready-made looks by preset index
   engine::MeshRenderer* mr = nullptr;          ///< renderer whose material follows the preset
   std::vector<engine::MaterialPtr> cars_m;     ///< material by preset index
+
+  // --- race wiring (not editor content) ----------------------------------------------------------
+  RaceFlags* race = nullptr;   ///< the game manager's race flags, handed over at its start
+  Car* myCar = nullptr;        ///< the player's car, whose carFakeMass each shape sets
+  /// The stroke of ready-made car `preset` (1..8); nullopt when it is missing or broken.
+  std::function<std::optional<CarPos>(int preset)> loadPreset;
 
   // --- state -------------------------------------------------------------------------------------
   float distance = 0;              ///< zone-local distance of the last sample from the last point

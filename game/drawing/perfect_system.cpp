@@ -3,17 +3,12 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/label.h"
-#include "game/flow/admins.h"
 
 namespace {
 
 // The tutorial asks for a big car (step 0) and then a small one (step 1).
 constexpr int kBigCar = 0;
 constexpr int kSmallCar = 1;
-
-void TellTutorial(int step) {
-  if (Admins::ads) Admins::ads->LearnDraw(step);
-}
 
 }  // namespace
 
@@ -42,15 +37,15 @@ void PerfectSystem::FrameStep() { time += static_cast<float>(GetRuntime().GetClo
 void PerfectSystem::RewardForDrawing(float m) {
   // The tutorial hears of small and big cars in the same order as the texts are written.
   if (m < 120) {
-    TellTutorial(kSmallCar);
+    if (tutorialStep) tutorialStep(kSmallCar);
     SetText(RatingText(m));
   } else if (m < 130) {
     SetText(RatingText(m));
   } else if (m < 140) {
     SetText(RatingText(m));
-    TellTutorial(kBigCar);
+    if (tutorialStep) tutorialStep(kBigCar);
   } else {
-    TellTutorial(kBigCar);
+    if (tutorialStep) tutorialStep(kBigCar);
     SetText(RatingText(m));
   }
   if (time > kShowInterval || timeStop) {

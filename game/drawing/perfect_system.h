@@ -4,11 +4,12 @@
 //
 // Owns: a ring of eleven labels (`perfect` and ten copies of it under the same parent), so a new
 // text can pop up while earlier ones still play out; each label's pop-up is the Animation on its
-// object, which plays from the start whenever the object turns active. Needs: Admins::ads for the
-// drawing tutorial's step check. Pays nothing.
+// object, which plays from the start whenever the object turns active. Needs: `tutorialStep`, the
+// drawing tutorial's step check, handed over by the game manager. Pays nothing.
 //
 // A rating is shown at most once every kShowInterval seconds of game time (the drawing slow motion
 // stretches it) unless timeStop is set; the tutorial is told of every rating, shown or not.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ class PerfectSystem : public engine::Behaviour<PerfectSystem> {
   bool timeStop = false;
   /// Game seconds since the last shown rating.
   float time = 0;
+  /// Told of every rating: 0 for a big shape (tutorial step 1), 1 for a small one (step 2).
+  std::function<void(int step)> tutorialStep;
 
   /// The text for a size score: < 120 "Little Car", < 130 "Nice!", < 140 "WOW!", < 160 "HUGE Car",
   /// else "FANTASTIC!".

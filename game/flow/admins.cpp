@@ -10,11 +10,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
-#include "game/core/saved_values.h"
 #include "game/core/taptic_h8.h"
+#include "game/drawing/drawing.h"
 #include "game/drawing/perfect_system.h"
 #include "game/flow/level_system.h"
+#include "game/opponent/bot.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
@@ -58,22 +60,21 @@ void Admins::OnDestroy() {
 
 void Admins::Start() {
   engine::Store& store = GetRuntime().GetStore();
-  for (Car* car : {my, bot})
-    if (car) car->race = this;
+  HandOverRace();
 
   if (!store.HasKey(keys::kName)) {
     const int number = GetRuntime().GetRandom().Range(253, 70000);
     store.SetText(keys::kName, "Player" + std::to_string(number));
-    store.SetInt(keys::kFakeLevel, 1);
+    LevelProgress(store).StartNewPlayer();
   }
   if (inputField) inputField->SetText(store.GetText(keys::kName));
 
-  const int fakeLevel = saved::ShownLevel(store);
-  SetText(currentLevel, std::to_string(fakeLevel));
-  SetText(nextLevel, std::to_string(saved::AddSaturated(fakeLevel, 1)));
-  SetText(lvl, "LEVEL " + std::to_string(fakeLevel));
+  const LevelProgress progress(store);
+  SetText(currentLevel, std::to_string(progress.ShownLevel()));
+  SetText(nextLevel, std::to_string(progress.NextShownLevel()));
+  SetText(lvl, "LEVEL " + std::to_string(progress.ShownLevel()));
 
-  const int roomDots = std::clamp(store.GetInt(keys::kFakeRoom), 0, 4) + 1;
+  const int roomDots = progress.RoomStep() + 1;
   for (int i = 0; i < roomDots && i < static_cast<int>(img.size()); ++i) {
     if (!img[i]) continue;
     img[i]->SetActive(true);
@@ -121,6 +122,22 @@ void Admins::FrameStep() {
   }
 }
 
+void Admins::HandOverRace() {
+  engine::Scene& scene = GetScene();
+  for (Car* car : {my, bot})
+    if (car) car->race = this;
+  if (auto* drawing = scene.FindComponent<Drawing>()) {
+    drawing->race = this;
+    drawing->myCar = my;
+  }
+  if (auto* opponent = scene.FindComponent<Bot>()) {
+    opponent->race = this;
+    opponent->myCar = my;
+    opponent->botCar = bot;
+  }
+  if (auto* rating = scene.FindComponent<PerfectSystem>()) rating->tutorialStep = [this](int step) { LearnDraw(step); };
+}
+
 void Admins::LateFrameStep() {
   GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
     if (e.kind != RaceEventKind::Finished) return;
@@ -165,7 +182,7 @@ void Admins::RemapReferences(const engine::CopyMap& map) {
 // --- start and tutorial --------------------------------------------------------------------
 
 void Admins::StartGame() {
-  StartSequence(startGame(!GetRuntime().GetStore().HasKey(keys::kLearn)));
+  StartSequence(startGame(!LevelProgress(GetRuntime().GetStore()).TutorialWon()));
   TapticH8::Impact(ImpactFeedbackH8::Light);
 }
 
@@ -350,23 +367,15 @@ engine::Sequence Admins::delayWin(float time) {
 }
 
 void Admins::NextLevel() {
-  engine::Store& store = GetRuntime().GetStore();
-  if (!store.HasKey(keys::kLearn)) {
-    store.SetInt(keys::kLearn, 1);
-    return;
-  }
-  if (Missions::instance) Missions::instance->LevelPlus();
-  saved::StepLevel(store, 1);
-  store.SetInt(keys::kFakeRoom, std::clamp(store.GetInt(keys::kFakeRoom), 0, 4) + 1);
-  if (store.GetInt(keys::kFakeRoom) >= 5) {
-    store.SetInt(keys::kRooms, saved::AddSaturated(std::max(store.GetInt(keys::kRooms), 0), 1));
-    store.SetInt(keys::kFakeRoom, 0);
-  }
+  LevelProgress progress(GetRuntime().GetStore());
+  // The tutorial's win only records itself; a level counts towards the missions before it moves on.
+  if (progress.TutorialWon() && Missions::instance) Missions::instance->LevelPlus();
+  progress.Advance();
 }
 
 void Admins::PrevLvl() {
   // Never below the first level: the shown number stays 1 or more whatever is pressed.
-  saved::StepLevel(GetRuntime().GetStore(), -1);
+  LevelProgress(GetRuntime().GetStore()).StepBack();
   ReloadScene();
 }
 

@@ -2,8 +2,8 @@
 // Admins: the game manager, one per level scene, reached as Admins::ads.
 //
 // Owns the menu and in-race panels, the race flags the drawing, opponent and vehicle components
-// read and write (RaceFlags: _start, canDraw, alredyDraw, win, lose, stopDrawBot; it hands them to
-// `my` and `bot` at its start), the menu restore at scene
+// read and write (RaceFlags: _start, canDraw, alredyDraw, win, lose, stopDrawBot; it hands them,
+// with the cars, to the cars, the drawing and the opponent at its start), the menu restore at scene
 // start, the start sequence (opponent search, "Draw!", the 3-2-1 countdown, motors on), the
 // two-step drawing tutorial of the very first race, the race end, the saved level and room
 // counters and the scene reload through which every new level, retry and next level begins.
@@ -150,6 +150,9 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
   engine::Sequence nextMission(int id);
   engine::Sequence delayWin(float time);
   void PayOut(engine::SceneObject* button, int coins, int money);
+  // The race flags, the cars and the tutorial check go to the cars, the drawing, the opponent and
+  // the rating of this scene.
+  void HandOverRace();
 
   RaceEvents::Cursor events_;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/level_data.h"
@@ -35,14 +36,10 @@ void LevelSystem::Start() {
   levelsArr = test ? levelsNew : levels;
 
   std::string layout;
-  if (store.HasKey(keys::kLearn)) {
-    levelId = store.GetInt(keys::kLevel);
-    // Past the end the levels start again; below 0 (stepping back from the first level) the
-    // first level is the only sensible one.
-    if (levelId > static_cast<int>(levelsArr.size()) - 1 || levelId < 0) {
-      levelId = 0;
-      store.SetInt(keys::kLevel, 0);
-    }
+  LevelProgress progress(store);
+  if (progress.TutorialWon()) {
+    // Past the end the levels start again; below 0 the first level is the only sensible one.
+    levelId = progress.WrapLevel(levelsArr.size());
     if (levelsArr.empty()) {
       engine::Log::Error("LevelSystem: the level list is empty");
       return;
@@ -83,10 +80,9 @@ void LevelSystem::Start() {
 }
 
 void LevelSystem::Go() {
-  const engine::Store& store = GetRuntime().GetStore();
   if (my) my->SetActive(true);
   // No opponent in the tutorial, nor on the fifth level of a room.
-  if (bot && store.HasKey(keys::kLearn) && store.GetInt(keys::kFakeRoom) <= 3) bot->SetActive(true);
+  if (bot && LevelProgress(GetRuntime().GetStore()).OpponentRaces()) bot->SetActive(true);
   if (drawing) drawing->SetEnabled(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
 
 RoomS* RoomS::instance = nullptr;
@@ -15,13 +16,10 @@ void RoomS::OnDestroy() {
 void RoomS::Start() {
   if (roomInfos.empty()) return;
   engine::Store& store = GetRuntime().GetStore();
-  if (!store.HasKey(keys::kRooms)) store.SetInt(keys::kRooms, 0);
-  if (!test) roomID = store.GetInt(keys::kRooms);
-  // After the last room the rooms start again at the first.
-  if (roomID > static_cast<int>(roomInfos.size()) - 1 || roomID < 0) {
-    roomID = 0;
-    store.SetInt(keys::kRooms, 0);
-  }
+  // After the last room the rooms start again at the first; a test room must be one of the list.
+  const int saved = LevelProgress(store).WrapRoom(roomInfos.size());
+  if (!test) roomID = saved;
+  else if (roomID < 0 || roomID >= static_cast<int>(roomInfos.size())) roomID = 0;
   const RoomInfo& room = roomInfos[static_cast<size_t>(roomID)];
   if (room.props && gradientBackground) {
     propsCopy = &GetScene().Instantiate(*room.props, &gradientBackground->Object());

@@ -16,9 +16,6 @@
 #include "engine/ui/poly_line.h"
 #include "game/drawing/drawing.h"
 #include "game/drawing/shape_builder.h"
-#include "game/flow/admins.h"
-#include "game/flow/level_info.h"
-#include "game/flow/level_system.h"
 #include "game/opponent/save_load.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
@@ -101,7 +98,7 @@ void Bot::PullBackFromWall() {
 }
 
 Car* Bot::OwnCar() const {
-  if (Admins::ads && Admins::ads->bot) return Admins::ads->bot;
+  if (botCar) return botCar;
   // A scene without the game manager (a bare test rig) still keeps the score on its own car.
   if (!rbs.empty() && rbs[0]) return rbs[0]->Object().GetComponent<Car>();
   return Object().GetComponent<Car>();
@@ -123,11 +120,10 @@ void Bot::RedrawRandom() {
 }
 
 void Bot::CatchUp() {
-  Admins* ads = Admins::ads;
-  Car* bot = ads ? ads->bot : nullptr;
+  Car* bot = botCar;
   // Alone on the track there is nobody to wait for.
-  if (!ads || !ads->my || !bot) return;
-  distPlayers = ads->my->Object().Position().x - bot->Object().Position().x;
+  if (!race || !myCar || !bot) return;
+  distPlayers = myCar->Object().Position().x - bot->Object().Position().x;
   if (distPlayers < -kWaitLead) {
     // Only a car that is driving is stopped: before "Go" its motors are the start sequence's.
     if (bot->oneEngine) {
@@ -158,13 +154,13 @@ void Bot::Unstick() {
 
 void Bot::FrameStep() {
   const engine::Input& input = GetRuntime().GetInput();
-  if (Admins::ads && Admins::ads->_start) {
+  if (race && race->_start) {
     CatchUp();
     Unstick();
   }
   if (crown) crown->SetEulerAngles({0, 0, 0});
-  if (input.DevKeyDown(engine::Key::H) && LevelSystem::instance && LevelSystem::instance->li)
-    LevelSystem::instance->li->RespawnBot();
+  if (input.DevKeyDown(engine::Key::H))
+    if (Car* own = OwnCar(); own && own->respawn) own->respawn();
   if (drawBotCar) DevelopmentCapture();
 }
 

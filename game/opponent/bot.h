@@ -9,8 +9,9 @@
 // Owns: the opponent's collider-node pool (colliderQueue), its crown anchor "CrownPos" under
 // `body`, and a cache of the stored strokes it has read in this scene.
 //
-// Needs: Admins::ads (_start, my, bot), SaveLoad::instance for the strokes, Crown::instance for
-// the crown marker, LevelSystem::instance->li for the H key, the physics world for the probes.
+// Needs: the race flags (`race`, for _start) and the two cars (`myCar`, `botCar`), handed over by
+// the game manager at its start; SaveLoad::instance for the strokes, Crown::instance for the crown
+// marker, the own car's respawn for the H key, the physics world for the probes.
 // Every field below is filled by the scene assembly (game/opponent/bot_rig.h); a missing one is
 // skipped, never dereferenced.
 //
@@ -31,6 +32,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/physics_layers.h"
 #include "game/core/car_pos.h"
+#include "game/core/race_flags.h"
 #include "game/drawing/node_queue.h"
 #include "game/drawing/shape_builder.h"
 
@@ -62,6 +64,11 @@ class Bot : public engine::Behaviour<Bot>, public ShapeRig {
   /// half side of the square the points are clamped to.
   static constexpr float kDevPointSpacing = 2;
   static constexpr float kDevClamp = 50;
+
+  // --- race wiring (not editor content) ------------------------------------------------------
+  RaceFlags* race = nullptr;  ///< the game manager's race flags; catch-up and unsticking run while _start
+  Car* myCar = nullptr;       ///< the player's car, the one the opponent waits for
+  Car* botCar = nullptr;      ///< the opponent's own car (its score and motors)
 
   // --- editor content (filled by the scene assembly) -----------------------------------------
   Drawing* drawing = nullptr;              ///< the player's drawing; disabled in the development mode

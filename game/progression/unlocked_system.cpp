@@ -10,8 +10,8 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
-#include "game/core/saved_values.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_system.h"
 #include "game/progression/customize_system.h"
@@ -105,9 +105,9 @@ bool UnlockedSystem::LoadContent(const engine::Content& content, std::string_vie
       return false;
     }
     const int64_t level = v["numLevel"].get<int64_t>();
-    if (level < 1 || level >= saved::kMaxShownLevel) {
+    if (level < 1 || level >= LevelProgress::kMaxShownLevel) {
       engine::Log::Error(where + f + ".numLevel\": expected a level number from 1 to " +
-                         std::to_string(saved::kMaxShownLevel - 1));
+                         std::to_string(LevelProgress::kMaxShownLevel - 1));
       return false;
     }
     newItems.push_back({.numLevel = static_cast<int>(level), .unlcokItem = v["picture"].get<std::string>()});
@@ -213,7 +213,7 @@ void UnlockedSystem::OffButts() {
 
 bool UnlockedSystem::CheckIn() {
   engine::Store& store = GetRuntime().GetStore();
-  const int fakeLevel = saved::ShownLevel(store);
+  const int fakeLevel = LevelProgress(store).ShownLevel();
   bool due = false;
   for (int p = 0; p < static_cast<int>(items.size()); ++p) {
     const std::string key = keys::UnlockItem(p);

@@ -50,10 +50,11 @@
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
-#include "game/vehicle/race_wiring.h"
+#include "game/scene/finish_area.h"
 #include "game/scene/level_builder.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/settings_window.h"
 #include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
@@ -680,8 +681,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   customize.secondWheelBot = botRig.wheelHolder2;
   auto& perfect = systems.AddComponent<PerfectSystem>();
   // Stored strokes: the opponent's shapes and the presets the player's car can take.
-  systems.AddComponent<SaveLoad>();
+  auto& strokes = systems.AddComponent<SaveLoad>();
   auto& drawing = scene.CreateObject("Drawing").AddComponent<Drawing>();
+  drawing.loadPreset = [&strokes](int preset) { return strokes.LoadPresets(preset); };
   drawing.SetEnabled(false);
   botParts.bot->drawing = &drawing;
 
@@ -855,6 +857,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = menu.panel;
   promoView.covers = {&missions, &shop, &cars};
+  BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
   (void)camera;

@@ -13,8 +13,8 @@
 #include "engine/store/store.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
-#include "game/core/saved_values.h"
 #include "game/core/taptic_h8.h"
 #include "game/vehicle/finish.h"
 #include "game/vehicle/number_format.h"
@@ -87,7 +87,7 @@ void Car::Start() {
   motors_.Start(MotorDrive::JointsOf(*this));
   car = body ? &body->Object() : &Object();
   TakeStartPosition();
-  const int fakeLevel = saved::ShownLevel(GetRuntime().GetStore());
+  const int fakeLevel = LevelProgress(GetRuntime().GetStore()).ShownLevel();
   tVelocity = (myCar || fakeLevel > 2) ? targetVelocity : kEarlyBotVelocity;
 }
 

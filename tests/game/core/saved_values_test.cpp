@@ -1,4 +1,5 @@
-// Saved counters at the edges of an int: additions hold at the limit, absurd reads come back sane.
+// Saved counters at the edges of an int: additions hold at the limit, absurd reads come back sane
+// (the level counters' own cases are in level_progress_test.cpp).
 #include "game/core/saved_values.h"
 
 #include <gtest/gtest.h>
@@ -20,28 +21,9 @@ TEST(SavedValues, AdditionSaturates) {
 
 TEST(SavedValues, ReadsBringAbsurdValuesToTheNearestSaneOne) {
   engine::MemoryStore store;
-  EXPECT_EQ(saved::ShownLevel(store), 1);  // absent
-  EXPECT_EQ(saved::Money(store), 0);
-  store.SetInt(keys::kFakeLevel, INT_MAX);
+  EXPECT_EQ(saved::Money(store), 0);  // absent
   store.SetInt(keys::kMoney, -30);
-  store.SetInt(keys::kLevel, INT_MIN);
-  EXPECT_EQ(saved::ShownLevel(store), saved::kMaxShownLevel);
   EXPECT_EQ(saved::Money(store), 0);
-  EXPECT_EQ(saved::LevelIndex(store), 0);
-}
-
-TEST(SavedValues, StepLevelKeepsBothCountersInRange) {
-  engine::MemoryStore store;
-  store.SetInt(keys::kFakeLevel, saved::kMaxShownLevel);
-  store.SetInt(keys::kLevel, INT_MAX);
-  saved::StepLevel(store, 1);
-  EXPECT_EQ(store.GetInt(keys::kFakeLevel), saved::kMaxShownLevel);
-  EXPECT_EQ(store.GetInt(keys::kLevel), INT_MAX);
-  store.SetInt(keys::kFakeLevel, 1);
-  store.SetInt(keys::kLevel, 0);
-  saved::StepLevel(store, -1);
-  EXPECT_EQ(store.GetInt(keys::kFakeLevel), 1);
-  EXPECT_EQ(store.GetInt(keys::kLevel), 0);
 }
 
 }  // namespace

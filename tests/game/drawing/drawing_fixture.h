@@ -56,7 +56,7 @@ inline void AssembleDrawingScene(engine::Scene& scene, const SceneOptions& optio
 
   engine::SceneObject& manager = scene.CreateObject("Manager");
   auto& admins = manager.AddComponent<Admins>();
-  manager.AddComponent<SaveLoad>();
+  auto& strokes = manager.AddComponent<SaveLoad>();
   auto& crown = manager.AddComponent<Crown>();
   crown.crown = &scene.CreateObject("Crown Look");
 
@@ -108,6 +108,7 @@ inline void AssembleDrawingScene(engine::Scene& scene, const SceneOptions& optio
 
   engine::SceneObject& drawingObject = scene.CreateObject("Drawing");
   auto& d = drawingObject.AddComponent<Drawing>();
+  d.loadPreset = [&strokes](int preset) { return strokes.LoadPresets(preset); };
   rig.ApplyTo(d);
   d.tracklayer = engine::LayerBit(track);
   d.mySpline = &spline;

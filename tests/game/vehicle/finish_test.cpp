@@ -54,7 +54,7 @@ TEST(Finish, TheSlowMotionRampStepsBackToFullSpeed) {
 #include "game/flow/level_data.h"
 #include "game/flow/level_info.h"
 #include "game/scene/level_builder.h"
-#include "game/vehicle/race_wiring.h"
+#include "game/scene/finish_area.h"
 
 namespace {
 

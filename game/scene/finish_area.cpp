@@ -1,14 +1,11 @@
-#include "game/vehicle/race_wiring.h"
+#include "game/scene/finish_area.h"
+
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_effect.h"
-#include "game/flow/admins.h"
 #include "game/flow/level_info.h"
-#include "game/flow/level_system.h"
-#include "game/vehicle/camera_follow.h"
-#include "game/vehicle/car.h"
-#include "game/vehicle/crown.h"
 #include "game/vehicle/finish.h"
 
 namespace {
@@ -22,36 +19,6 @@ engine::SceneObject* FindTagged(engine::SceneObject& root, std::string_view tag)
 }
 
 }  // namespace
-
-RaceCars WireRace(engine::Scene& scene, const RaceWiringDef& def) {
-  RaceCars cars;
-  cars.my = BuildCarRig(scene, {.myCar = true, .position = def.position, .hud = def.hud});
-  cars.my.root->SetActive(false);
-  if (def.withBot) {
-    cars.bot = BuildCarRig(scene, {.myCar = false, .position = def.position, .hud = def.hud,
-                                   .bodyColor = {0.72f, 0.16f, 0.22f, 1}, .progressColor = {0.93f, 0.27f, 0.30f, 1}});
-    cars.bot.root->SetActive(false);
-  }
-  if (def.admins) {
-    def.admins->my = cars.my.car;
-    def.admins->bot = cars.bot.car;
-  }
-  if (def.levelSystem) {
-    def.levelSystem->my = cars.my.root;
-    def.levelSystem->bot = cars.bot.root;
-  }
-  if (def.camera) {
-    cars.follow = &def.camera->AddComponent<CameraFollow>();
-    cars.follow->targetPos = cars.my.root;
-  }
-  if (def.crown) {
-    // The drawing and the opponent make anchors of their own when they set up; until then the
-    // rig's anchors let the crown pick a leader.
-    if (!def.crown->crownPosMy) def.crown->crownPosMy = cars.my.crownPos;
-    if (!def.crown->crownPosBot && cars.bot.crownPos) def.crown->crownPosBot = cars.bot.crownPos;
-  }
-  return cars;
-}
 
 Finish* AddFinish(engine::Scene& scene, engine::SceneObject& levelRoot) {
   auto* info = levelRoot.GetComponent<LevelInfo>();

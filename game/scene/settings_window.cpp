@@ -1,0 +1,134 @@
+#include "game/scene/settings_window.h"
+
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/slider.h"
+#include "game/progression/progression_ui_kit.h"
+
+void SettingsWindow::Wake() {
+  settings_ = SoundSettings::Load(path);
+  settings_.Apply(GetRuntime().GetAudio());
+  Show();
+}
+
+void SettingsWindow::FrameStep() {
+  if (unsaved_ && !GetRuntime().GetInput().PointerHeld()) {
+    settings_.Save(path);
+    unsaved_ = false;
+  }
+}
+
+void SettingsWindow::Switch() {
+  if (window) window->SetActive(!window->ActiveSelf());
+}
+
+void SettingsWindow::ToggleEffects() {
+  settings_.effects = !settings_.effects;
+  Changed(true);
+}
+
+void SettingsWindow::ToggleMusic() {
+  settings_.music = !settings_.music;
+  Changed(true);
+}
+
+void SettingsWindow::SetEffectsVolume(float volume) {
+  settings_.effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+  Changed(false);
+}
+
+void SettingsWindow::SetMusicVolume(float volume) {
+  settings_.musicVolume = std::clamp(volume, 0.0f, 1.0f);
+  Changed(false);
+}
+
+void SettingsWindow::Changed(bool saveNow) {
+  settings_.Apply(GetRuntime().GetAudio());
+  Show();
+  if (saveNow) {
+    settings_.Save(path);
+    unsaved_ = false;
+  } else {
+    unsaved_ = true;
+  }
+}
+
+void SettingsWindow::Show() {
+  using namespace progression_ui::kit;
+  const auto showSwitch = [](engine::Label* state, engine::Panel* pill, bool on) {
+    if (state) state->SetText(on ? "ON" : "OFF");
+    if (pill) {
+      pill->color = on ? kGreen : glm::vec4(0.62f, 0.62f, 0.70f, 1);
+      pill->shadowColor = Shade(pill->color, 0.5f) * glm::vec4(1, 1, 1, 0.9f);
+    }
+  };
+  showSwitch(effectsState, effectsSwitch, settings_.effects);
+  showSwitch(musicState, musicSwitch, settings_.music);
+  if (effectsVolume) effectsVolume->SetValue(settings_.effectsVolume);
+  if (musicVolume) musicVolume->SetValue(settings_.musicVolume);
+}
+
+void SettingsWindow::RemapReferences(const engine::CopyMap& map) {
+  map(window), map(effectsState), map(musicState), map(effectsSwitch), map(musicSwitch);
+  map(effectsVolume), map(musicVolume);
+}
+
+SettingsWindow& BuildSettingsWindow(engine::Scene& scene, engine::SceneObject& canvas, engine::SceneObject& menu) {
+  using namespace progression_ui::kit;
+  auto& settings = scene.CreateObject("Settings").AddComponent<SettingsWindow>();
+
+  // The gear, a white round button like the haptics switch beside it.
+  engine::SceneObject& gear = scene.CreateObject("Settings Button", &menu);
+  gear.AddComponent<engine::RectTransform>(engine::RectDef{
+      .size = {130, 130}, .anchored = true, .anchor = {1, 1}, .anchoredPosition = {-255, -95}});
+  Card(gear, kWhite, 65);
+  gear.AddComponent<engine::Button>().SetOnClick([&settings] { settings.Switch(); });
+  Icon(scene, "Icon", gear, {96, 96}, {0, 0}, "ui/gear", kInk);
+
+  engine::SceneObject& window = scene.CreateObject("Settings Panel", &canvas);
+  window.AddComponent<engine::RectTransform>(engine::RectDef{.stretch = true});
+  Dimmer(scene, window);
+  const glm::vec2 size{900, 820};
+  engine::SceneObject& card = Node(scene, "SettingsCard", window, size, {0, -40});
+  Card(card, kCream, 56, true, 8, kWhite);
+  Ribbon(scene, card, size, "SETTINGS", kBlue);
+  CloseButton(scene, card, size, [&settings] { settings.Switch(); });
+
+  // One row per bus: its name, an on/off pill, and the volume slider under them.
+  struct Row {
+    const char* caption;
+    float y;
+    engine::Label** state;
+    engine::Panel** pill;
+    engine::Slider** slider;
+    void (SettingsWindow::*toggle)();
+    void (SettingsWindow::*volume)(float);
+  };
+  const Row rows[] = {
+      {"Sound effects", 150, &settings.effectsState, &settings.effectsSwitch, &settings.effectsVolume,
+       &SettingsWindow::ToggleEffects, &SettingsWindow::SetEffectsVolume},
+      {"Music", -190, &settings.musicState, &settings.musicSwitch, &settings.musicVolume, &SettingsWindow::ToggleMusic,
+       &SettingsWindow::SetMusicVolume},
+  };
+  for (const Row& r : rows) {
+    TextNode(scene, std::string(r.caption) + " Caption", card, {440, 90}, {-170, r.y + 60}, r.caption, 60, kInk, 0,
+             engine::TextAlign::Left);
+    engine::Button& toggle = Pill(scene, std::string(r.caption) + " Switch", card, {230, 110}, {250, r.y + 60}, kGreen, "", 0);
+    *r.pill = toggle.Object().GetComponent<engine::Panel>();
+    *r.state = &TextNode(scene, "State", toggle.Object(), {190, 80}, {0, 0}, "ON", 56, kWhite, 4);
+    toggle.SetOnClick([&settings, f = r.toggle] { (settings.*f)(); });
+    engine::SceneObject& bar = Node(scene, std::string(r.caption) + " Volume", card, {700, 56}, {0, r.y - 80});
+    *r.slider = &bar.AddComponent<engine::Slider>(engine::SliderDef{
+        .interactable = true,
+        .backgroundColor = {0.87f, 0.88f, 0.95f, 1},
+        .fillColor = kBlue,
+        .cornerRadius = 28,
+        .handleScale = 1.5f,
+        .handleColor = kWhite,
+        .onValueChanged = [&settings, f = r.volume](float v) { (settings.*f)(v); }});
+  }
+  settings.window = &window;
+  window.SetActive(false);
+  return settings;
+}
