@@ -19,7 +19,8 @@
 namespace inkrace_app {
 namespace {
 
-constexpr std::string_view kNames = "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|unlock";
+constexpr std::string_view kNames =
+    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|unlock|levels";
 
 struct Step {
   int frame;
@@ -103,6 +104,13 @@ std::vector<Step> Walk(std::string_view name) {
              }},
             {10, press("Start Button")},
             {160, press("Use My Car")}};
+  // As "drive", on a level without a rival (the fifth of a room): the race ends in a win.
+  if (name == "drive-alone") {
+    auto steps = Walk("drive");
+    steps.insert(steps.begin(), {4, [](engine::Scene& s) { s.GetRuntime().GetStore().SetInt(keys::kFakeRoom, 4); }});
+    return steps;
+  }
+  if (name == "levels") return {{10, press("Levels Button")}};
   if (name == "shop") return {{10, press("Shop Button")}, {kDevOpenLastStep, press("Spin", "Page1")}};
   if (name == "shop2")
     return {{10, press("Shop Button")}, {20, SecondPage}, {kDevOpenLastStep, press("Spin", "Page2")}};

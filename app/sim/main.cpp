@@ -14,6 +14,7 @@
 #include "app/sim/race_runner.h"
 #include "app/sim/sim_options.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 #include "game/flow/level_data.h"
 
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content);
+  // Best times and ghosts beside the store, as the game keeps them beside its save.
+  engine::DiskRecordFiles files(storePath.parent_path());
+  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, &files);
   if (!summary.error.empty()) {
     std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
     return 1;

@@ -20,6 +20,8 @@
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
+#include "game/ghost/best_run.h"
+#include "game/ghost/ghost_car.h"
 #include "game/flow/level_info.h"
 #include "game/flow/level_system.h"
 #include "game/opponent/bot.h"
@@ -98,6 +100,12 @@ class Driver {
       out_.opponentRedraws = std::max(0, bot->Draws() - 1 - out_.respawnsOpponent);
     }
     if (LevelSystem* ls = LevelSystem::instance; ls && !o_.tutorialRace) out_.level = ls->levelId;
+    if (BestRun* best = rt_.GetScene().FindComponent<BestRun>()) {
+      if (!best->Level().empty()) out_.bestTime = best->Times().Best(best->Level());
+      out_.newBest = best->Result() && best->Result()->newBest;
+      out_.ghostRaced = best->ghost && best->ghost->Loaded();
+      out_.ghostSaved = best->GhostSaved();
+    }
   }
 
   const std::string& Error() const { return error_; }
@@ -287,7 +295,7 @@ nlohmann::ordered_json SavedState(const engine::Store& store) {
 
 }  // namespace
 
-RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content) {
+RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content, engine::RecordFiles* files) {
   const auto wallStart = std::chrono::steady_clock::now();
   RaceSummary out;
   out.seed = o.seed;
@@ -303,7 +311,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
 
   SimOptions options = o;
   options.tutorialRace = !store.HasKey(keys::kLearn);
-  engine::Runtime runtime({.store = &store, .content = &content, .seed = o.seed});
+  engine::Runtime runtime({.store = &store, .content = &content, .files = files, .seed = o.seed});
   runtime.GetInput().SetScreenSize(kScreen);
   // The runner builds a ready-made car with the T key, a development key.
   runtime.GetInput().SetDevKeys(true);
@@ -351,6 +359,10 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["boosts"] = s.boosts;
   j["opponent_redraws"] = s.opponentRedraws;
   j["window"] = text(s.window);
+  j["best_time"] = time(s.bestTime);
+  j["new_best"] = s.newBest;
+  j["ghost_raced"] = s.ghostRaced;
+  j["ghost_saved"] = s.ghostSaved;
   j["frames"] = s.frames;
   j["physics_steps"] = s.physicsSteps;
   j["game_seconds"] = Round3(s.gameSeconds);

@@ -22,6 +22,7 @@
 
 namespace engine {
 class Content;
+class RecordFiles;
 class Store;
 }  // namespace engine
 
@@ -45,6 +46,12 @@ struct RaceSummary {
   uint64_t physicsSteps = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
+  /// The level's best time after the run (seconds), and whether this run set it; the ghost of the
+  /// best run before this one raced alongside (ghostRaced) and this run became the new ghost.
+  std::optional<double> bestTime;
+  bool newBest = false;
+  bool ghostRaced = false;
+  bool ghostSaved = false;
   /// The saved state after the run (name, level counters, wallet), so a second run can be checked
   /// against it.
   nlohmann::ordered_json saved;
@@ -52,8 +59,10 @@ struct RaceSummary {
   std::string error;
 };
 
-/// Plays one race on `store` as `options` say.
-RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content);
+/// Plays one race on `store` as `options` say. Best times and ghosts are read from and written to
+/// `files` (nullptr: files kept in memory for this run only).
+RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content,
+                    engine::RecordFiles* files = nullptr);
 
 /// The summary as one JSON object (times in game seconds, null where there is none).
 nlohmann::ordered_json SummaryJson(const RaceSummary& summary);

@@ -3,6 +3,9 @@
 #include <cassert>
 
 #include "engine/audio/audio.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/record_files.h"
+#include "engine/store/scratch_store.h"
 #include "engine/store/store.h"
 
 namespace engine {
@@ -10,17 +13,26 @@ namespace engine {
 Runtime::Runtime(Def def)
     : store_(def.store),
       content_(def.content),
+      files_(def.files),
+      session_(std::make_unique<MemoryStore>()),
       silence_(def.audio ? nullptr : std::make_unique<SilentAudio>()),
       audio_(def.audio ? def.audio : silence_.get()),
       random_(def.seed) {
   assert(store_ && content_ && "a runtime needs a store and a content root");
+  if (!files_) {
+    ownFiles_ = std::make_unique<MemoryRecordFiles>();
+    files_ = ownFiles_.get();
+  }
 }
+
+void Runtime::UseScratchStore() { scratch_ = std::make_unique<ScratchStore>(*store_); }
 
 Runtime::~Runtime() { scene_.reset(); }
 
 void Runtime::LoadScene() {
   // The old scene goes first, so its static instances are gone before the new one wakes.
   scene_.reset();
+  scratch_.reset();
   store_->Checkpoint();
   scene_ = std::make_unique<Scene>(*this);
   reloadPending_ = false;

@@ -1,7 +1,12 @@
 #pragma once
 // The runtime: what lives for the whole run and survives a scene reload (the clock with its global
-// time scale, input, the random source, the saved-state store, the content root and the sound), plus the
-// current scene and the assembly function that builds it.
+// time scale, input, the random source, the saved-state store, the record files beside it, the
+// session values, the content root and the sound), plus the current scene and the assembly
+// function that builds it.
+//
+// Session values are a store that lives as long as the runtime and is never saved: what one
+// scene asks of the next (e.g. which level a replay races). A scene may run on a scratch store
+// (UseScratchStore): it reads the saved state, and its writes are dropped at the next scene load.
 //
 // The platform (or a test, or the headless runner) feeds input and then calls Frame(dt).
 #include <cstdint>
@@ -17,6 +22,8 @@ namespace engine {
 
 class Store;
 class Content;
+class RecordFiles;
+class MemoryStore;
 class Audio;
 
 class Runtime {
@@ -24,6 +31,8 @@ class Runtime {
   struct Def {
     Store* store = nullptr;      ///< required; owned by the caller
     Content* content = nullptr;  ///< required; owned by the caller
+    /// Files beside the save; nullptr = files kept in memory for this run. Owned by the caller.
+    RecordFiles* files = nullptr;
     uint64_t seed = 1;           ///< seed of the random source
     Audio* audio = nullptr;      ///< optional; owned by the caller; none means silence
   };
@@ -53,7 +62,17 @@ class Runtime {
   Clock& GetClock() { return clock_; }
   Input& GetInput() { return input_; }
   Random& GetRandom() { return random_; }
-  Store& GetStore() { return *store_; }
+  /// The saved-state store of this scene: the saved store, or this scene's scratch store.
+  Store& GetStore() { return scratch_ ? *scratch_ : *store_; }
+  /// The saved store itself, whatever the scene runs on.
+  Store& GetSavedStore() { return *store_; }
+  /// From now until the next scene load, GetStore() reads the saved state and keeps every write
+  /// in memory. Call from a scene's assembly, before any component reads the store.
+  void UseScratchStore();
+  bool OnScratchStore() const { return static_cast<bool>(scratch_); }
+  /// Values that survive scene reloads but are never saved.
+  MemoryStore& GetSession() { return *session_; }
+  RecordFiles& GetFiles() { return *files_; }
   Content& GetContent() { return *content_; }
   /// The sound (a silent stand-in when the runtime was given none).
   Audio& GetAudio() { return *audio_; }
@@ -61,6 +80,10 @@ class Runtime {
  private:
   Store* store_;
   Content* content_;
+  std::unique_ptr<RecordFiles> ownFiles_;
+  RecordFiles* files_;
+  std::unique_ptr<Store> scratch_;
+  std::unique_ptr<MemoryStore> session_;
   std::unique_ptr<Audio> silence_;
   Audio* audio_;
   Clock clock_;

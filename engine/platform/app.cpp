@@ -1,6 +1,7 @@
 #include "engine/platform/app.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "engine/platform/write_counting_store.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/content.h"
+#include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 
 #ifdef __EMSCRIPTEN__
@@ -35,6 +37,7 @@ struct App::Impl {
   Window window;
   Renderer renderer;
   std::unique_ptr<SqliteStore> store;
+  std::unique_ptr<DiskRecordFiles> files;
   std::unique_ptr<Content> content;
   std::unique_ptr<WriteCountingStore> countingStore;
   AudioSystem audio;
@@ -63,9 +66,15 @@ std::filesystem::path App::DataDirectory() {
 namespace {
 
 std::string Overlay(double frameMs, int steps, const RenderStats& s) {
-  char text[256];
-  std::snprintf(text, sizeof text, "frame %.1f ms\nphysics steps %d\ndraw calls %d\ntriangles %llu", frameMs, steps,
-                s.drawCalls, static_cast<unsigned long long>(s.triangles));
+  char world[96];
+  if (s.worldScale < 0.999f)
+    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full", static_cast<int>(std::lround(s.worldScale * 100)),
+                  s.softwareGl ? " (software GL)" : "");
+  else
+    std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
+  char text[320];
+  std::snprintf(text, sizeof text, "frame %.1f ms\nphysics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
+                frameMs, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
   return text;
 }
 
@@ -115,9 +124,10 @@ bool App::Impl::Frame() {
       Log::Error(err);
       if (!events.screenshot) exitCode = 1;
     } else {
-      std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles\n",
+      std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f\n",
                   path.c_str(), drawable.x, drawable.y, stats.drawCalls,
-                  static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles);
+                  static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles,
+                  stats.culled, static_cast<double>(stats.worldScale));
       std::fflush(stdout);
     }
   }
@@ -153,11 +163,16 @@ int App::Run() {
   a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
   a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
   a.content = std::make_unique<Content>(Content::DefaultRoot());
+  // The game's own record files (best times, ghosts) live beside the save.
+  a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
   a.audio.Load(*a.content);
   // A fixed run (screenshots) is looked at, not listened to.
   if (!fixedFrames) a.audioDevice.Open(a.audio);
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{
-      .store = a.countingStore.get(), .content = a.content.get(), .seed = o.seed.value_or(EntropySeed()), .audio = &a.audio});
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(),
+                                                     .content = a.content.get(),
+                                                     .files = a.files.get(),
+                                                     .seed = o.seed.value_or(EntropySeed()),
+                                                     .audio = &a.audio});
 
   WindowDef wd;
   wd.title = a.def.title;
@@ -175,6 +190,7 @@ int App::Run() {
     Log::Error("renderer: " + err);
     return 1;
   }
+  a.renderer.SetWorldScale(o.worldScale);
 
   Runtime& rt = *a.runtime;
   rt.SetAssembly(a.def.assembly);

@@ -56,6 +56,10 @@ Result<PlatformOptions> ParsePlatformOptions(std::span<const std::string_view> a
       uint64_t seed = 0;
       if (!ParseNumber(v, seed)) return R::Failure("--seed: '" + std::string(v) + "' is not a number");
       o.seed = seed;
+    } else if (a == "--world-scale") {
+      if (!value(v)) return R::Failure("--world-scale needs a fraction such as 0.5");
+      if (!ParseNumber(v, o.worldScale) || !(o.worldScale >= 0.25f && o.worldScale <= 1.0f))
+        return R::Failure("--world-scale: '" + std::string(v) + "' is not a fraction from 0.25 to 1");
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--help" || a == "-h") {
@@ -93,6 +97,8 @@ std::string PlatformUsage(std::string_view program) {
   u += "  --screenshot PATH   write a PNG of the last frame and exit (frames run at 1/60 s)\n";
   u += "  --frames N          run N frames, then exit\n";
   u += "  --seed S            seed of the random source (default: a fresh one each run)\n";
+  u += "  --world-scale F     draw the world at F (0.25..1) of the window's resolution\n";
+  u += "                      (default: 0.5 on software GL, 1 on a GPU; text stays sharp)\n";
   u += "  --demo              show the renderer's demo scene\n";
   return u;
 }

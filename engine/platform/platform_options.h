@@ -23,6 +23,9 @@ struct PlatformOptions {
   /// Seed of the runtime's random source; without --seed each run takes a fresh one from the
   /// system's entropy (EntropySeed), so every install meets other rivals and names.
   std::optional<uint64_t> seed;
+  /// The world's resolution as a fraction of the window's (0.25..1); 0 = automatic (a lower one on
+  /// software GL only). The interface is drawn at full resolution whatever this says.
+  float worldScale = 0;
   /// Show the renderer's demo scene instead of the game.
   bool demo = false;
   /// --help was asked for: print Usage() and exit.

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/sdl_keys.h"
+#include "engine/render/gl_info.h"
 
 namespace engine {
 
@@ -40,7 +41,9 @@ std::string Window::Open(const WindowDef& def) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("SDL: ") + SDL_GetError();
   impl_->sdlStarted = true;
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its context is kept: a window given up for another attempt is never shown (and
+  // never found by a script looking for the visible window).
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
@@ -80,7 +83,18 @@ std::string Window::Open(const WindowDef& def) {
     }
     impl_->context = SDL_GL_CreateContext(impl_->window);
     if (impl_->context) {
+      // A software rasteriser pays for every sample on the CPU: 4x multisampling doubled a race
+      // frame's cost there, so it gets the same kind of context without it (the next attempt).
+      if (a.samples > 0 && IsSoftwareRenderer(CurrentGlRenderer())) {
+        Log::Info("window: software GL, multisampling off");
+        SDL_GL_DeleteContext(impl_->context);
+        impl_->context = nullptr;
+        SDL_DestroyWindow(impl_->window);
+        impl_->window = nullptr;
+        continue;
+      }
       es_ = a.es;
+      software_ = IsSoftwareRenderer(CurrentGlRenderer());
       break;
     }
     lastError = SDL_GetError();
@@ -89,6 +103,7 @@ std::string Window::Open(const WindowDef& def) {
   }
   if (!impl_->context) return "no OpenGL 3.3 core or ES 3.0 context: " + lastError;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SDL_ShowWindow(impl_->window);
   SetVsync(def.vsync);
   // SDL turns text input on at start on desktops; the game asks for it only when a field has focus.
   SDL_StopTextInput();

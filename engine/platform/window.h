@@ -26,7 +26,8 @@ struct WindowDef {
   bool resizable = true;
   /// Wait for the display's refresh on every swap.
   bool vsync = true;
-  /// Multisampling of the back buffer (0 = none); dropped when the driver refuses it.
+  /// Multisampling of the back buffer (0 = none); dropped when the driver refuses it and on a
+  /// software rasteriser.
   int samples = 4;
 };
 
@@ -55,6 +56,8 @@ class Window {
   glm::ivec2 DrawableSize() const;
   /// True when the context is OpenGL ES (shaders then start with "#version 300 es").
   bool IsEs() const { return es_; }
+  /// True when the context runs on a software rasteriser (Mesa's llvmpipe and the like).
+  bool IsSoftware() const { return software_; }
   /// The GL_VERSION and GL_RENDERER strings, for the log.
   std::string GlDescription() const;
   void SetVsync(bool on);
@@ -72,6 +75,7 @@ class Window {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool es_ = false;
+  bool software_ = false;
 };
 
 }  // namespace engine

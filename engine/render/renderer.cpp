@@ -22,9 +22,13 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/mesh_renderer.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/sky_pass.h"
 #include "engine/render/sprite_raster.h"
 #include "engine/render/ui_batch.h"
+#include "engine/render/view_frustum.h"
+#include "engine/render/world_target.h"
 #include "engine/render/world_text.h"
 #include "engine/resources/content.h"
 #include "engine/ui/button.h"
@@ -156,18 +160,6 @@ struct MeshItem {
 };
 
 
-glm::vec4 ColorAt(const std::vector<GradientKey>& keys, float t) {
-  if (keys.empty()) return glm::vec4(1);
-  if (t <= keys.front().position) return keys.front().color;
-  for (size_t i = 1; i < keys.size(); ++i)
-    if (t <= keys[i].position) {
-      const float span = keys[i].position - keys[i - 1].position;
-      const float u = span > 1e-6f ? (t - keys[i - 1].position) / span : 1.0f;
-      return glm::mix(keys[i - 1].color, keys[i].color, u);
-    }
-  return keys.back().color;
-}
-
 std::array<uint8_t, 4> PackColor(glm::vec4 c) {
   const auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -197,6 +189,10 @@ struct Renderer::Impl {
   const Content* content = nullptr;
   FontAtlas font;
   UiBatch ui;
+  SkyPass sky;
+  WorldTarget worldTarget;
+  bool software = false;
+  float worldScaleSetting = 0;  // 0 = automatic
   GlProgram meshProgram, particleProgram;
   struct {
     int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
@@ -368,39 +364,21 @@ struct Renderer::Impl {
     }
   }
 
-  void DrawBackground(const Scene& scene, glm::ivec2 drawable) {
+  void DrawSky(const Scene& scene, glm::vec4 clear) {
     const BackgroundGradient* g = BackgroundGradient::Current(scene);
     if (!g) return;
-    const auto& keys = g->GetGradient().keys;
-    const glm::vec2 size(drawable);
-    ui.Begin(drawable);
-    if (keys.empty()) {
-      ui.AddVerticalGradient({0, 0}, size, glm::vec4(1), glm::vec4(1));
-    } else {
-      // One band per pair of keys, plus the held colours beyond the outer keys.
-      float prev = 0;
-      glm::vec4 prevColor = ColorAt(keys, 0);
-      for (size_t i = 0; i <= keys.size(); ++i) {
-        const float t = i < keys.size() ? std::clamp(keys[i].position, 0.0f, 1.0f) : 1.0f;
-        if (t <= prev) continue;
-        const glm::vec4 c = ColorAt(keys, t);
-        ui.AddVerticalGradient({0, prev * size.y}, {size.x, t * size.y}, prevColor, c);
-        prev = t;
-        prevColor = c;
-      }
-    }
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    stats->drawCalls += ui.End();
-    stats->triangles += ui.Triangles();
+    stats->triangles += static_cast<uint64_t>(sky.Draw(g->GetGradient().keys, clear));
+    stats->drawCalls += 1;
   }
 
-  void DrawMeshes(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection, glm::vec3 cameraPos) {
+  // Sorts the scene's meshes into the opaque and the see-through lists, leaving out what the
+  // camera cannot see.
+  void CollectMeshes(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {
     renderers.clear();
     opaque.clear();
     seeThrough.clear();
     scene.FindComponents<MeshRenderer>(renderers, true);
+    const ViewFrustum frustum(viewProjection);
     for (MeshRenderer* r : renderers) {
       if (!r->IsActiveAndEnabled() || !r->material) continue;
       GpuMesh* g = MeshFor(r->mesh);
@@ -408,7 +386,12 @@ struct Renderer::Impl {
       const Material& mat = *r->material;
       const float alpha = mat.HasFloat("_Transparency") ? std::clamp(mat.GetFloat("_Transparency"), 0.0f, 1.0f) : 1.0f;
       if (alpha * mat.color.a <= 0.001f) continue;
-      const glm::vec3 centre = r->Object().TransformPoint(g->bounds.Center());
+      const glm::mat4& model = r->Object().WorldMatrix();
+      if (!frustum.MayShow(g->bounds.min, g->bounds.max, model)) {
+        ++stats->culled;
+        continue;
+      }
+      const glm::vec3 centre = glm::vec3(model * glm::vec4(g->bounds.Center(), 1));
       const float depth = -(view * glm::vec4(centre, 1)).z;
       MeshItem item{r, g, depth, alpha};
       if (mat.transparent || alpha * mat.color.a < 0.999f)
@@ -416,12 +399,16 @@ struct Renderer::Impl {
       else
         opaque.push_back(item);
     }
+    // Opaque front to back, so the depth test turns away the hidden pixels of what lies behind.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) { return a.depth < b.depth; });
     std::sort(seeThrough.begin(), seeThrough.end(), [](const MeshItem& a, const MeshItem& b) {
       if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
       return a.depth > b.depth;
     });
     stats->meshes = static_cast<int>(opaque.size() + seeThrough.size());
+  }
 
+  void BeginMeshPass(const glm::mat4& viewProjection, glm::vec3 cameraPos) {
     meshProgram.Use();
     glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cameraPos));
@@ -429,12 +416,17 @@ struct Renderer::Impl {
     glDepthFunc(GL_LEQUAL);
     // The mirrored view turns outward faces clockwise on screen.
     glFrontFace(GL_CW);
+  }
 
+  void DrawOpaque() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);  // open meshes (ribbons, planes) show both sides
     for (const MeshItem& it : opaque) DrawItem(it);
+  }
 
+  void DrawSeeThrough() {
+    if (seeThrough.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -797,7 +789,9 @@ std::string Renderer::Init(bool es, const Content& content) {
   r.stats = &stats_;
   if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath()); !err.empty())
     Log::Error(err + " (text will not show)");
+  r.software = IsSoftwareRenderer(CurrentGlRenderer());
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
+  if (!r.sky.Init(es)) return "the sky shader did not build";
   if (!r.meshProgram.Build("mesh", kMeshVertex, kMeshFragment, es)) return "the mesh shader did not build";
   if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
     return "the particle shader did not build";
@@ -831,17 +825,30 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   Impl& r = *impl_;
   ++r.frame;
   stats_ = {};
+  stats_.softwareGl = r.software;
   drawable = glm::max(drawable, glm::ivec2(1));
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+
+  // The world goes to a smaller buffer when it may (software GL), stretched over the window below;
+  // the interface is drawn over it at the window's own resolution either way.
+  const float scale = WorldScale();
+  glm::ivec2 worldSize = drawable;
+  bool offscreen = false;
+  if (scale < 0.999f) {
+    worldSize = WorldTarget::SizeFor(drawable, scale);
+    offscreen = r.worldTarget.Begin(worldSize);
+    if (!offscreen) worldSize = drawable;
+  }
+  if (!offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+  }
+  stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
 
   const Camera* camera = Camera::Main(scene);
   const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.08f, 0.09f, 0.12f, 1);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-  r.DrawBackground(scene, drawable);
 
   std::optional<Impl::WorldView> world;
   if (camera) {
@@ -859,13 +866,23 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     glUniform3fv(r.mu.lightDirection, 1, glm::value_ptr(dir));
     glUniform3fv(r.mu.lightColor, 1, glm::value_ptr(color));
     glUniform3fv(r.mu.ambient, 1, glm::value_ptr(ambient));
-    r.DrawMeshes(scene, view, projection * view, co.Position());
+    const glm::mat4 viewProjection = projection * view;
+    r.CollectMeshes(scene, view, viewProjection);
+    r.BeginMeshPass(viewProjection, co.Position());
+    r.DrawOpaque();
+    r.DrawSky(scene, clear);  // only where no opaque mesh is
+    r.BeginMeshPass(viewProjection, co.Position());
+    r.DrawSeeThrough();
     r.DrawParticles(scene, view, projection);
-    world = Impl::WorldView{projection * view, co.Up()};
-  } else if (!r.warnedNoCamera) {
-    Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
-    r.warnedNoCamera = true;
+    world = Impl::WorldView{viewProjection, co.Up()};
+  } else {
+    r.DrawSky(scene, clear);
+    if (!r.warnedNoCamera) {
+      Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
+      r.warnedNoCamera = true;
+    }
   }
+  if (offscreen) r.worldTarget.End(drawable);
 
   r.DrawCanvases(scene, drawable, world ? &*world : nullptr);
   if (r.frame % 120 == 0) r.EvictStale();
@@ -876,6 +893,16 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     }
   }
 }
+
+void Renderer::SetWorldScale(float scale) { impl_->worldScaleSetting = std::clamp(scale, 0.0f, 1.0f); }
+
+float Renderer::WorldScale() const {
+  const Impl& r = *impl_;
+  if (r.worldScaleSetting > 0) return std::max(r.worldScaleSetting, kMinWorldScale);
+  return r.software ? kSoftwareWorldScale : 1.0f;
+}
+
+bool Renderer::SoftwareGl() const { return impl_->software; }
 
 void Renderer::DrawOverlay(std::string_view text, glm::ivec2 drawable) {
   Impl& r = *impl_;

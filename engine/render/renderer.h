@@ -3,14 +3,19 @@
 // OpenGL 3.3 core / ES 3.0. It reads the scene and never changes it.
 //
 // Order of a frame:
-//   1. clear to the main camera's clear colour, then the BackgroundGradient over the whole window;
-//   2. opaque MeshRenderers (depth tested), lit by the main Light (directional plus ambient);
-//   3. see-through MeshRenderers (Material::transparent, or alpha below 1 after "_Transparency"),
+//   1. clear to the main camera's clear colour;
+//   2. opaque MeshRenderers front to back (depth tested), lit by the main Light (directional plus
+//      ambient); meshes whose box lies outside the camera's view are skipped;
+//   3. the BackgroundGradient on the far plane, where no opaque mesh covers it (no blending);
+//   4. see-through MeshRenderers (Material::transparent, or alpha below 1 after "_Transparency"),
 //      by sortingOrder and then back to front, inner faces before outer ones;
-//   4. particle effects as camera-facing quads, one instanced call per effect;
-//   5. labels in the world (not under a Canvas, e.g. a name over a car) as camera-facing text at
+//   5. particle effects as camera-facing quads, one instanced call per effect;
+//   6. labels in the world (not under a Canvas, e.g. a name over a car) as camera-facing text at
 //      their object's origin, scaled by its world scale, over the world and under the interface;
 //      then every Canvas by sortingOrder, its objects in draw order, all through one batch.
+// Steps 1-5 (the world) may go to a buffer of a fraction of the window's pixels, stretched over the
+// window before step 6: on a software rasteriser, where every pixel costs CPU time (WorldScale).
+// The interface and its text are always drawn at the window's full resolution.
 // Needs: a current GL context. The scene needs a Camera (fx/camera.h) to show the world; without
 // one only the background and the canvas are drawn (logged once).
 // GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version
@@ -33,6 +38,12 @@ struct RenderStats {
   uint64_t triangles = 0;
   int meshes = 0;
   int particles = 0;
+  /// Meshes left out because they lay outside the camera's view.
+  int culled = 0;
+  /// Height of the world's buffer over the window's (1 = drawn at full resolution).
+  float worldScale = 1;
+  /// The context runs on a software rasteriser.
+  bool softwareGl = false;
 };
 
 class Renderer {
@@ -45,6 +56,19 @@ class Renderer {
   /// Builds shaders, the font atlas and the canvas batch. `es` = the context is OpenGL ES.
   /// Empty string on success, else what failed.
   std::string Init(bool es, const Content& content);
+
+  /// The world's resolution on a software rasteriser (half the width and height: a quarter of the
+  /// pixels), and the lowest one SetWorldScale accepts.
+  static constexpr float kSoftwareWorldScale = 0.5f;
+  static constexpr float kMinWorldScale = 0.25f;
+
+  /// The world's resolution as a fraction of the window's width and height: 0 = automatic (full on
+  /// a GPU, kSoftwareWorldScale on a software rasteriser), else kMinWorldScale..1.
+  void SetWorldScale(float scale);
+  /// The fraction in use (after Init).
+  float WorldScale() const;
+  /// The context runs on a software rasteriser (after Init).
+  bool SoftwareGl() const;
 
   /// Draws the scene into the default framebuffer of `drawable` pixels.
   void Render(const Scene& scene, glm::ivec2 drawable);

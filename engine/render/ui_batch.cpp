@@ -134,7 +134,6 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
   std::vector<uint32_t> indices(kMaxQuads * 6);
   for (uint32_t q = 0; q < kMaxQuads; ++q) {
     const uint32_t b = q * 4;
@@ -232,9 +231,10 @@ void UiBatch::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphan the buffer so the driver never waits on the previous call's vertices.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  // A fresh store of just the queued vertices: the driver never waits on the previous call's, and
+  // never clears or copies the whole capacity (4 MiB) for a flush of a few hundred quads.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+               GL_STREAM_DRAW);
   const GLsizei quads = static_cast<GLsizei>(vertices_.size() / 4);
   glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);

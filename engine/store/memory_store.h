@@ -17,9 +17,12 @@ class MemoryStore final : public Store {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override { values_.clear(); }
+  using Values = std::map<std::string, std::variant<int, std::string>, std::less<>>;
+  /// Every key with its value (tests compare whole stores).
+  const Values& All() const { return values_; }
 
  private:
-  std::map<std::string, std::variant<int, std::string>, std::less<>> values_;
+  Values values_;
 };
 
 }  // namespace engine

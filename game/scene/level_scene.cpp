@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -43,6 +44,9 @@
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
 #include "game/progression/unlocked_system.h"
+#include "game/flow/level_select_race.h"
+#include "game/scene/best_run_views.h"
+#include "game/scene/level_select_page.h"
 #include "game/scene/crown_look.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
@@ -618,6 +622,8 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
 
 void AssembleLevelScene(engine::Scene& scene) {
   scene.BeginAssembly();
+  // A race from the level select runs on a scratch store positioned at its level.
+  const std::optional<int> levelSelectRace = level_select_race::Prepare(scene.GetRuntime());
   // Lanes, track, props and debris; the car rigs use the same lane layers.
   const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
@@ -751,6 +757,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   SceneObject& win = BuildWin(scene, canvas, unlocked);
   SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
   SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  const BestRunParts bestRun =
+      AttachBestRun(scene, myRig, {.race = race.panel, .levelCard = menu.panel->FindDescendant("Level Card"),
+                                   .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card")});
   SceneObject& unlock = BuildUnlock(scene, canvas, admins, unlocked);
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
@@ -785,6 +794,11 @@ void AssembleLevelScene(engine::Scene& scene) {
         shop->SpawnWheel();
         dressed = true;
       };
+
+  BuildLevelSelect(scene, {.canvas = &canvas, .menu = menu.panel,
+                           .startButton = menu.panel->FindDescendant("Start Button")->GetComponent<Button>(),
+                           .winPanel = &win, .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card"),
+                           .ghost = bestRun.ghost, .raceLevel = levelSelectRace});
 
   // The cars button opens the ready-made cars in place of the menu.
   SceneObject* carsPanel = &cars;

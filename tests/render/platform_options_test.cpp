@@ -21,6 +21,7 @@ TEST(PlatformOptions, DefaultsToAPortraitWindowThatRunsUntilQuit) {
   EXPECT_TRUE(o->screenshotPath.empty());
   EXPECT_FALSE(o->seed.has_value());  // the window draws a fresh seed (EntropySeed)
   EXPECT_FALSE(o->demo);
+  EXPECT_EQ(o->worldScale, 0.0f);  // automatic
 }
 
 TEST(PlatformOptions, EntropySeedsDifferFromRunToRun) {
@@ -32,7 +33,7 @@ TEST(PlatformOptions, EntropySeedsDifferFromRunToRun) {
 
 TEST(PlatformOptions, ReadsEveryOption) {
   auto o = Parse({"--window", "720x1280", "--fullscreen", "--screenshot", "out/shot.png", "--frames", "60", "--seed",
-                  "18446744073709551615", "--demo"});
+                  "18446744073709551615", "--demo", "--world-scale", "0.75"});
   ASSERT_TRUE(o) << o.error;
   EXPECT_EQ(o->windowWidth, 720);
   EXPECT_EQ(o->windowHeight, 1280);
@@ -41,6 +42,7 @@ TEST(PlatformOptions, ReadsEveryOption) {
   EXPECT_EQ(o->frames, 60);
   EXPECT_EQ(o->seed.value_or(0), 18446744073709551615ull);
   EXPECT_TRUE(o->demo);
+  EXPECT_FLOAT_EQ(o->worldScale, 0.75f);
 }
 
 TEST(PlatformOptions, AScreenshotWithoutAFrameCountTakesTheFirstFrame) {
@@ -61,6 +63,8 @@ TEST(PlatformOptions, RefusesBadValuesNamingTheOption) {
       {{"--frames", "ten"}, "--frames"},   {{"--frames"}, "--frames"},
       {{"--seed", "-1"}, "--seed"},        {{"--screenshot"}, "--screenshot"},
       {{"--fast"}, "--fast"},              {{"demo"}, "demo"},
+      {{"--world-scale", "0.1"}, "--world-scale"}, {{"--world-scale", "2"}, "--world-scale"},
+      {{"--world-scale", "half"}, "--world-scale"}, {{"--world-scale"}, "--world-scale"},
   };
   for (const Case& c : cases) {
     auto o = Parse(c.args);
@@ -74,7 +78,7 @@ TEST(PlatformOptions, HelpIsAskedForAndUsageListsTheOptions) {
   ASSERT_TRUE(o);
   EXPECT_TRUE(o->help);
   const std::string usage = engine::PlatformUsage("inkrace");
-  for (const char* opt : {"--window", "--fullscreen", "--screenshot", "--frames", "--seed", "--demo"})
+  for (const char* opt : {"--window", "--fullscreen", "--screenshot", "--frames", "--seed", "--demo", "--world-scale"})
     EXPECT_NE(usage.find(opt), std::string::npos) << opt;
 }
 

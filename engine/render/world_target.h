@@ -1,0 +1,34 @@
+#pragma once
+// The world drawn at a fraction of the window's resolution: an offscreen colour and depth buffer
+// of that size, stretched over the window (linear filtering) before the interface is drawn at full
+// resolution on top. Used on software rasterisers, where the pixels of the track and the hills are
+// most of a frame's cost; on a GPU the world is drawn straight into the window.
+// Needs a current GL context; GL 3.3 core and ES 3.0 (WebGL2) both have what it uses.
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class WorldTarget {
+ public:
+  WorldTarget() = default;
+  ~WorldTarget();
+  WorldTarget(const WorldTarget&) = delete;
+  WorldTarget& operator=(const WorldTarget&) = delete;
+
+  /// The buffer size for a window of `drawable` pixels at `scale` (0 < scale <= 1), at least 1x1.
+  static glm::ivec2 SizeFor(glm::ivec2 drawable, float scale);
+
+  /// Binds the offscreen buffer of `size` pixels for drawing (made or resized as needed) and sets
+  /// the viewport to it. False when GL refused the buffer (the caller then draws into the window).
+  bool Begin(glm::ivec2 size);
+  /// Stretches the buffer over the window's `drawable` pixels and binds the window again.
+  void End(glm::ivec2 drawable);
+
+ private:
+  void Release();
+  unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
+  glm::ivec2 size_{0, 0};
+  bool failed_ = false;
+};
+
+}  // namespace engine
