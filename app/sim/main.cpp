@@ -1,6 +1,6 @@
 // inkrace-sim: one race of the level scene, headless, summarised as one JSON object on stdout.
-// Exit codes: 0 a race was run (finished or not), 1 the scene could not be played, 2 bad arguments
-// or files.
+// Exit codes: 0 a race was run (finished or not), 1 the scene could not be played (a level that
+// does not load), 2 bad arguments or files, or a --save folder in use by another copy of the game.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -84,7 +84,17 @@ int main(int argc, char** argv) {
     storePath = temp.Path() / "save.db";
   }
 
-  engine::SqliteStore store(storePath);
+  // A kept store is locked like the game's own: a second copy on the same folder must not write.
+  engine::SqliteStore store(storePath, /*lockFolder=*/!options.saveDir.empty());
+  if (store.InUse()) {
+    std::fprintf(stderr, "inkrace-sim: the save in \"%s\" is in use by another copy of the game\n", options.saveDir.c_str());
+    return 2;
+  }
+  if (store.NewerFormat()) {
+    std::fprintf(stderr, "inkrace-sim: the save in \"%s\" is from a newer version of the game; left untouched\n",
+                 options.saveDir.c_str());
+    return 2;
+  }
   if (!options.saveDir.empty() && !store.Persistent()) {
     // The race would run on a store that forgets, which is not what --save asks for.
     std::fprintf(stderr, "inkrace-sim: cannot keep a store in \"%s\"\n", options.saveDir.c_str());
@@ -98,6 +108,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
     return 1;
   }
-  std::fputs((inkrace_sim::SummaryJson(summary).dump() + "\n").c_str(), stdout);
+  std::fputs((inkrace_sim::SummaryText(summary) + "\n").c_str(), stdout);
   return 0;
 }

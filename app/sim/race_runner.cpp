@@ -67,7 +67,9 @@ class Driver {
     }
     rt_.Frame(o_.dt);
     ++out_.frames;
-    Observe();
+    // The level chosen did not load (the game plays another one, or none): not the race asked for.
+    if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
+    else Observe();
     if (trace_) Trace();
     return phase_ != Phase::Done;
   }
@@ -369,6 +371,10 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["wall_seconds"] = Round3(s.wallSeconds);
   j["saved"] = s.saved;
   return j;
+}
+
+std::string SummaryText(const RaceSummary& summary) {
+  return SummaryJson(summary).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace inkrace_sim

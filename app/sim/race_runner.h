@@ -66,5 +66,8 @@ RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Con
 
 /// The summary as one JSON object (times in game seconds, null where there is none).
 nlohmann::ordered_json SummaryJson(const RaceSummary& summary);
+/// The summary as one line of JSON text. Bytes of a saved text that are not UTF-8 (a name edited
+/// by hand) come out as U+FFFD; the store keeps what it holds.
+std::string SummaryText(const RaceSummary& summary);
 
 }  // namespace inkrace_sim

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -35,13 +36,23 @@ bool ParseSeconds(std::string_view text, double& out) {
 }  // namespace
 
 engine::Result<CarPos> ReadStrokeFile(const std::string& path) {
+  using R = engine::Result<CarPos>;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return R::Failure("stroke file \"" + path + "\" is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return engine::Result<CarPos>::Failure("cannot read stroke file \"" + path + "\"");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto stroke = CarPos::FromJson(text.str(), path);
+  if (!in) return R::Failure("cannot read stroke file \"" + path + "\"");
+  // Read by the block up to the cap: a device such as /dev/zero never ends on its own.
+  std::string text;
+  char block[1 << 14];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    text.append(block, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxStrokeFileBytes)
+      return R::Failure("stroke file \"" + path + "\" is larger than " + std::to_string(kMaxStrokeFileBytes >> 20) + " MiB");
+  }
+  if (in.bad()) return R::Failure("cannot read stroke file \"" + path + "\"");
+  auto stroke = CarPos::FromJson(text, path);
   if (!stroke) return stroke;
-  if (stroke->pos.empty()) return engine::Result<CarPos>::Failure("stroke file \"" + path + "\" has no points");
+  if (stroke->pos.empty()) return R::Failure("stroke file \"" + path + "\" has no points");
   return stroke;
 }
 
@@ -143,7 +154,9 @@ std::string SimUsage() {
          "  --preset P           race ready-made car P (1..8) instead of a stroke\n"
          "  --opponent-only      the opponent races alone (the player neither draws nor is waited for)\n"
          "  --save DIR           keep the store in DIR/save.db (default: a fresh temporary store)\n"
-         "  --trace FILE         write both cars' poses every frame to FILE (hexadecimal floats)\n";
+         "  --trace FILE         write both cars' poses every frame to FILE (hexadecimal floats)\n"
+         "exit status: 0 a race was run (finished or not), 1 the scene could not be played (a level that\n"
+         "does not load), 2 bad arguments or files, or a --save folder another copy of the game is using\n";
 }
 
 }  // namespace inkrace_sim

@@ -57,7 +57,9 @@ struct SimParse {
 
 /// Parses the arguments after the program name, reading the stroke files they name.
 SimParse ParseSimOptions(std::span<const std::string_view> args);
-/// Reads a stored-stroke file; the error names the file.
+/// Largest stroke file read (a stroke of CarPos::kMaxPoints points is a few hundred kilobytes).
+inline constexpr size_t kMaxStrokeFileBytes = 4u << 20;
+/// Reads a stored-stroke file; the error names the file (a folder, an endless or oversized input).
 engine::Result<CarPos> ReadStrokeFile(const std::string& path);
 std::string SimUsage();
 

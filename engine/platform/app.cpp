@@ -160,7 +160,11 @@ int App::Run() {
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
 
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath());
+  // One copy of the game per save; a second one plays on without keeping progress (Notice()).
+  // In the browser the folder is the tab's own copy of IndexedDB, so a lock file there would lock
+  // nothing: no lock (a second tab's save overwrites the first's at its next sync).
+  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/!kBrowser);
+  if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
   a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
   a.content = std::make_unique<Content>(Content::DefaultRoot());
   // The game's own record files (best times, ghosts) live beside the save.

@@ -1,11 +1,14 @@
 #include "engine/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -28,8 +31,10 @@ constexpr int kAutoCheckpointPages = 10000;
 // The journal file keeps its blocks between races (writes into an allocated file are cheaper than
 // growing one); past this size it is cut back when it starts over.
 constexpr const char* kJournalLimit = "PRAGMA journal_size_limit = 4194304";
-// The store's format number. Writing it also serves as the commit that starts the journal over.
+// The store's format number (SqliteStore::kFormatVersion). Writing it also serves as the commit that
+// starts the journal over.
 constexpr const char* kFormat = "PRAGMA user_version = 1";
+static_assert(SqliteStore::kFormatVersion == 1, "kFormat writes the format number");
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS saved_state("
@@ -107,6 +112,24 @@ fs::path MoveAside(const fs::path& file, std::string& why) {
 }
 
 }  // namespace
+
+// The file's format number, read through a read-only connection so that nothing is written (a
+// read-write connection would fold the journal into the file when it closes). 0 when unreadable.
+long long FormatVersion(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return 0;
+  sqlite3* db = nullptr;
+  long long version = 0;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+      version = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+  }
+  sqlite3_close(db);
+  return version;
+}
 
 struct SqliteStore::Db {
   sqlite3* db = nullptr;
@@ -212,9 +235,36 @@ struct SqliteStore::Db {
   }
 };
 
-SqliteStore::SqliteStore(fs::path path) : path_(std::move(path)) { Open(); }
+SqliteStore::SqliteStore(fs::path path, bool lockFolder) : path_(std::move(path)) {
+  if (lockFolder) {
+    std::error_code ec;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    const fs::path lock = path_.parent_path() / "save.lock";
+    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // flock, not fcntl: the lock belongs to this open file, so a second store in the same process
+    // is refused as a second process is, and the system drops it when the process dies.
+    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) inUse_ = true;
+      ::close(lockFd_);
+      lockFd_ = -1;
+    }
+    // A folder where no lock file can be made is one where no store can be kept either; Open()
+    // finds that out and says so.
+  }
+  Open();
+}
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+  db_.reset();  // the file is closed before another copy may take the lock
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+std::string SqliteStore::Notice() const {
+  if (inUse_) return "Another copy of the game is using this save: progress made now will not be kept.";
+  if (newerFormat_) return "This save is from a newer version of the game: it is left as it is, and progress made now will not be kept.";
+  if (!persistent_) return "The save cannot be written: progress made now will not be kept.";
+  return {};
+}
 
 fs::path SqliteStore::DefaultPath() {
   fs::path base;
@@ -238,8 +288,19 @@ void SqliteStore::Open() {
 
   std::string why;
   auto db = std::make_unique<Db>();
-  OpenResult result = ec ? OpenResult::Failed : db->Open(path_.string(), why);
-  if (ec) why = "cannot create its folder: " + ec.message();
+  OpenResult result = OpenResult::Failed;
+  if (inUse_) {
+    why = "another copy of the game holds " + (path_.parent_path() / "save.lock").string();
+  } else if (ec) {
+    why = "cannot create its folder: " + ec.message();
+  } else if (const long long version = FormatVersion(path_); version > kFormatVersion) {
+    // Before the first write (even choosing the journal mode is one): a newer game's file stays as it is.
+    newerFormat_ = true;
+    why = "its format " + std::to_string(version) + " is newer than this game's " + std::to_string(kFormatVersion) +
+          "; the file is left untouched";
+  } else {
+    result = db->Open(path_.string(), why);
+  }
 
   if (result == OpenResult::NotAStore) {
     db.reset();  // the connection lets go of the file before it moves
@@ -258,7 +319,10 @@ void SqliteStore::Open() {
 
   persistent_ = result == OpenResult::Ok;
   if (!persistent_) {
-    Log::Error("saved state: cannot use " + path_.string() + " (" + why + "); progress made in this run will not be kept");
+    // A save in use or from a newer game is no fault of this store: its owner says so, in its own
+    // words (Notice()), and one line is enough.
+    if (!inUse_ && !newerFormat_)
+      Log::Error("saved state: cannot use " + path_.string() + " (" + why + "); progress made in this run will not be kept");
     db = std::make_unique<Db>();
     [[maybe_unused]] const OpenResult memory = db->Open(":memory:", why);
     assert(memory == OpenResult::Ok && "an in-memory SQLite database always opens");

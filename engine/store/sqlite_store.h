@@ -9,6 +9,12 @@
 // A file that is not a readable store is moved aside as "<name>.corrupt-<timestamp>" (never
 // deleted), one log line says so, and a fresh store starts in its place. When the folder or file
 // cannot be used at all, the store keeps working in memory for this run and says so in the log.
+//
+// One copy of the game per save: with `lockFolder` the store takes an exclusive lock on
+// "save.lock" in its folder for as long as it lives (released by the system even on a crash). A
+// second copy finds the lock taken, leaves the file alone and runs in memory (InUse()), so two
+// copies never overwrite each other's wallet. A file whose format number is newer than this
+// build's is left untouched too (NewerFormat()): an older game must not restamp or rewrite it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,8 +26,12 @@ namespace engine {
 
 class SqliteStore final : public Store {
  public:
-  /// Opens or creates the store at `path`, creating its folder.
-  explicit SqliteStore(std::filesystem::path path);
+  /// The format number this build writes (SQLite's user_version).
+  static constexpr int kFormatVersion = 1;
+
+  /// Opens or creates the store at `path`, creating its folder; `lockFolder` takes the folder's
+  /// lock first (the game and the runner's --save do; tests that reopen a file do not).
+  explicit SqliteStore(std::filesystem::path path, bool lockFolder = false);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -35,6 +45,12 @@ class SqliteStore final : public Store {
   bool Persistent() const { return persistent_; }
   /// Where an unreadable file found at open was moved; empty when none was.
   const std::filesystem::path& MovedAside() const { return movedAside_; }
+  /// Another copy of the game holds the folder's lock; the file was not opened. This and
+  /// NewerFormat() are not logged: the owner tells the player (Notice()).
+  bool InUse() const { return inUse_; }
+  /// The file's format number is newer than kFormatVersion; it was left untouched.
+  bool NewerFormat() const { return newerFormat_; }
+  std::string Notice() const override;
 
   int GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, int value) override;
@@ -52,6 +68,9 @@ class SqliteStore final : public Store {
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
   bool persistent_ = false;
+  bool inUse_ = false;
+  bool newerFormat_ = false;
+  int lockFd_ = -1;
   std::unique_ptr<Db> db_;
 };
 

@@ -23,6 +23,9 @@ class Store {
   virtual void DeleteAll() = 0;
   /// A quiet moment (a scene reload): the store may fold its journal now rather than mid-race.
   virtual void Checkpoint() {}
+  /// One line for the player when this run's progress will not be kept (the save is in use by
+  /// another copy of the game, written by a newer version, or cannot be used); empty otherwise.
+  virtual std::string Notice() const { return {}; }
 };
 
 }  // namespace engine

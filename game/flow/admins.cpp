@@ -219,7 +219,8 @@ engine::Sequence Admins::startGame(bool learn) {
     }
 
     // Nicknames come in blocks of ten, one block per race; past the end the blocks start again.
-    int n = store.GetInt(keys::kNickId);
+    // A counter edited by hand must not overflow the block arithmetic; past the list it starts over.
+    int n = std::clamp(store.GetInt(keys::kNickId), 0, 100'000'000);
     const int count = static_cast<int>(nickNames.size());
     int r = random.Range(10 * n + 1, 10 * n + 11);
     if (r >= 1 && r < count) {

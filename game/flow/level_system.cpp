@@ -28,6 +28,8 @@ void LevelSystem::Start() {
     auto index = LevelIndex::Load(content);
     if (!index) {
       engine::Log::Error(index.error);
+      loadError = index.error;
+      loadProblem = "No level could be loaded: the level list did not load.";
       return;
     }
     learnLevel = index->tutorial;
@@ -35,12 +37,15 @@ void LevelSystem::Start() {
   }
   levelsArr = test ? levelsNew : levels;
 
-  std::string layout;
   LevelProgress progress(store);
-  if (progress.TutorialWon()) {
+  const bool learned = progress.TutorialWon();
+  std::string layout;
+  if (learned) {
     // Past the end the levels start again; below 0 the first level is the only sensible one.
     levelId = progress.WrapLevel(levelsArr.size());
     if (levelsArr.empty()) {
+      loadProblem = "No level could be loaded: the level list is empty.";
+      loadError = "LevelSystem: the level list is empty";
       engine::Log::Error("LevelSystem: the level list is empty");
       return;
     }
@@ -52,7 +57,29 @@ void LevelSystem::Start() {
   auto data = LevelData::Load(content, layout);
   if (!data) {
     engine::Log::Error(data.error);
-    return;
+    loadError = data.error;
+    // The next layouts in play order (the first ones after the tutorial) until one loads.
+    const int n = static_cast<int>(levelsArr.size());
+    const int from = learned ? levelId + 1 : 0;
+    for (int k = 0; k < n - (learned ? 1 : 0) && !data; ++k) {
+      const int id = (from + k) % n;
+      data = LevelData::Load(content, levelsArr[static_cast<size_t>(id)]);
+      if (!data) {
+        engine::Log::Error(data.error);
+        continue;
+      }
+      loadProblem = "Level \"" + layout + "\" could not be loaded; playing \"" + levelsArr[static_cast<size_t>(id)] +
+                    "\" instead.";
+      if (learned) {
+        levelId = id;
+        store.SetInt(keys::kLevel, id);
+      }
+    }
+    if (!data) {
+      loadProblem = "No level could be loaded (\"" + layout + "\" and every other one failed).";
+      return;
+    }
+    engine::Log::Warning("LevelSystem: " + loadProblem);
   }
   engine::SceneObject* root = buildLevel ? buildLevel(GetScene(), *data) : &BuildLevelSkeleton(GetScene(), *data);
   if (!root) {
@@ -80,6 +107,8 @@ void LevelSystem::Start() {
 }
 
 void LevelSystem::Go() {
+  // No track was built: a car brought to life now would fall for ever.
+  if (!li) return;
   if (my) my->SetActive(true);
   // No opponent in the tutorial, nor on the fifth level of a room.
   if (bot && LevelProgress(GetRuntime().GetStore()).OpponentRaces()) bot->SetActive(true);

@@ -10,7 +10,9 @@
 //
 // The choice is made once, before the first frame: "level" picks the layout, or the tutorial
 // while "learn" is absent. An index past the end of the list, or below 0, builds level 0 and
-// stores "level" = 0. A layout that fails to load is logged (file and field) and nothing is built.
+// stores "level" = 0. A layout that fails to load is logged (file and field) and the next one in
+// the list that loads is built in its place (stored as "level", so a win moves past it); what went
+// wrong is kept in `loadProblem` for the player's notice and the headless runner.
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +44,10 @@ class LevelSystem : public engine::Behaviour<LevelSystem> {
   std::vector<std::string> levelsArr;  ///< the list in use
   LevelBuilder buildLevel;             ///< set by the assembly; empty = the bare skeleton
   engine::SceneObject* levelRoot = nullptr;  ///< root of the level built here
+  /// One line for the player when the chosen layout did not load (empty when it did).
+  std::string loadProblem;
+  /// The loader's own error for it (resource and field), for the log and the headless runner.
+  std::string loadError;
 
   /// The race set-up: the player's car, the opponent (not in the tutorial, nor on the fifth level
   /// of a room), the drawing component.

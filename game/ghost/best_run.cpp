@@ -26,7 +26,7 @@ std::string Seconds(double s) {
 }  // namespace
 
 void BestRun::Start() {
-  assert(clock && recorder && ghost && levelOf && won && "BestRun needs its clock, recorder, ghost and hand-backs");
+  assert(clock && recorder && ghost && levelOf && outcome && "BestRun needs its clock, recorder, ghost and hand-backs");
   engine::RecordFiles& files = GetRuntime().GetFiles();
   times_ = std::make_shared<BestTimes>(files);
   level_ = levelOf ? levelOf() : std::string();
@@ -54,11 +54,13 @@ void BestRun::LoadGhost() {
 
 void BestRun::LateFrameStep() {
   if (handled_ || !clock || !clock->Finished()) return;
+  const std::optional<bool> won = outcome ? outcome() : std::optional<bool>(false);
+  if (!won) return;
   handled_ = true;
   const double time = clock->Seconds();
   Write(winTime, "TIME " + Seconds(time));
   Write(loseTime, "TIME " + Seconds(time));
-  if (level_.empty() || !won || !won()) return;
+  if (level_.empty() || !*won) return;
 
   result_ = times_->Submit(level_, time);
   if (result_->newBest) {

@@ -7,7 +7,7 @@
 //
 // Needs (set by the assembly, asserted at start): the race clock, the ghost recorder, the ghost car,
 // and two hand-backs: the layout file of this scene's level ("" for none) and whether the race was
-// won. Labels are optional. Best times and ghosts are record files beside the save (the runtime's
+// lost. Labels are optional. Best times and ghosts are record files beside the save (the runtime's
 // GetFiles()), never saved-state keys; a ghost file that is damaged, cut short or recorded
 // elsewhere is ignored with one log line.
 #include <functional>
@@ -33,8 +33,9 @@ class BestRun : public engine::Behaviour<BestRun> {
   GhostCar* ghost = nullptr;
   /// The layout file of the level this scene races ("" for the tutorial); asked once, at start.
   std::function<std::string()> levelOf;
-  /// True when the finish that stopped the clock was a win.
-  std::function<bool()> won;
+  /// How the race ended: true a win, false a loss, nothing while the game manager has yet to
+  /// decide (it may read the finish after this component, later in the same frame or the next).
+  std::function<std::optional<bool>()> outcome;
 
   engine::Label* menuBest = nullptr;     ///< level card: "BEST 23.4"
   engine::SceneObject* menuBestPill = nullptr;  ///< what holds menuBest; hidden without a best

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/geometry/spline.h"
@@ -22,6 +23,13 @@ float Unwrap(float last, float& previousRaw, float raw) {
   d -= 360.0f * std::floor((d + 180.0f) / 360.0f);
   previousRaw = raw;
   return last + d;
+}
+
+bool SameNodes(const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (glm::distance(a[i], b[i]) > 1e-3f) return false;
+  return true;
 }
 
 GhostPart Mix(const GhostPart& a, const GhostPart& b, float k) {
@@ -66,8 +74,9 @@ void GhostRecorder::CaptureShape(float time) {
     shape.nodes.push_back({local.x, local.y});
   }
   if (shape.nodes.size() < 2) return;
-  // A rebuild of the same curve is no new shape.
-  if (!run_.shapes.empty() && run_.shapes.back().nodes == shape.nodes) return;
+  // A rebuild of the same curve is no new shape (the nodes ride with the body: only float noise
+  // tells their frame-to-frame readings apart).
+  if (!run_.shapes.empty() && SameNodes(run_.shapes.back().nodes, shape.nodes)) return;
   run_.shapes.push_back(std::move(shape));
 }
 
@@ -79,7 +88,9 @@ void GhostRecorder::Record(double t, const GhostPose& now) {
     run_.samples.push_back({0.0f, last_});
     CaptureShape(0);
     nextSample_ = GhostRun::kInterval;
-  } else if (spline && spline->Version() != shapeVersion_) {
+  } else if (spline && (spline->SpanCount(), spline->Version() != shapeVersion_)) {
+    // SpanCount brings a curve whose nodes were just replaced up to date (the tube does the same
+    // each frame), so the new version shows in the frame of the redraw.
     CaptureShape(static_cast<float>(t));
   }
   while (nextSample_ < t - 1e-9) {

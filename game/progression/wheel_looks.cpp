@@ -1,6 +1,7 @@
 #include "game/progression/wheel_looks.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -8,8 +9,12 @@
 #include "engine/geometry/mesh_renderer.h"
 #include "engine/geometry/primitives.h"
 #include "engine/resources/content.h"
+#include "game/progression/customize_system.h"
 
 namespace {
+
+// More would be a grey disc at any size the wheel is drawn.
+constexpr int kMaxSpokes = 64;
 
 bool ParseColor(const nlohmann::json& v, glm::vec4& out) {
   if (!v.is_string()) return false;
@@ -71,17 +76,23 @@ std::vector<WheelLook> LoadWheelLooks(const engine::Content& content, std::strin
       }
       return true;
     };
+    // Radii and widths are fractions of the tyre's radius.
     auto number = [&](const char* field, float& out) {
       if (!v.contains(field)) return true;  // the defaults serve
-      if (!v[field].is_number()) {
-        engine::Log::Error(at + "field \"" + field + "\" is not a number");
+      const double x = v[field].is_number() ? v[field].get<double>() : -1;
+      if (!(x >= 0 && x <= 1)) {
+        engine::Log::Error(at + "field \"" + field + "\" is not a fraction from 0 to 1");
         return false;
       }
-      out = v[field].get<float>();
+      out = static_cast<float>(x);
       return true;
     };
     if (!v.is_object()) {
       engine::Log::Error(at + "not an object");
+      return {};
+    }
+    if (v.contains("name") && !v["name"].is_string()) {
+      engine::Log::Error(at + "field \"name\" is not text");
       return {};
     }
     look.name = v.value("name", std::string());
@@ -95,9 +106,31 @@ std::vector<WheelLook> LoadWheelLooks(const engine::Content& content, std::strin
     if (!number("stripeRadius", look.stripeRadius) || !number("rimRadius", look.rimRadius) ||
         !number("spokeWidth", look.spokeWidth) || !number("hubRadius", look.hubRadius))
       return {};
-    look.spokes = v.value("spokes", 0);
-    look.barSpokes = v.value("spokeStyle", std::string("bars")) == "bars";
+    if (v.contains("spokes")) {
+      const auto& n = v["spokes"];
+      if (!n.is_number_integer() || n.get<int64_t>() < 0 || n.get<int64_t>() > kMaxSpokes) {
+        engine::Log::Error(at + "field \"spokes\" is not a whole number from 0 to " + std::to_string(kMaxSpokes));
+        return {};
+      }
+      look.spokes = n.get<int>();
+    } else {
+      look.spokes = 0;
+    }
+    const std::string style = v.contains("spokeStyle") && v["spokeStyle"].is_string() ? v["spokeStyle"].get<std::string>()
+                              : v.contains("spokeStyle")                             ? std::string("?")
+                                                                                     : std::string("bars");
+    if (style != "bars" && style != "radial") {
+      engine::Log::Error(at + "field \"spokeStyle\" is not \"bars\" or \"radial\"");
+      return {};
+    }
+    look.barSpokes = style == "bars";
     looks.push_back(std::move(look));
+  }
+  // The shop shows every wheel id; a short table would leave some without a look.
+  if (static_cast<int>(looks.size()) < CustomizeSystem::kWheelCount) {
+    engine::Log::Error(where + "field \"wheels\": " + std::to_string(looks.size()) + " looks, the shop needs " +
+                       std::to_string(CustomizeSystem::kWheelCount));
+    return {};
   }
   return looks;
 }

@@ -100,7 +100,12 @@ BestRunParts AttachBestRun(engine::Scene& scene, const CarRig& myRig, const Best
     if (ls->levelId < 0 || ls->levelId >= static_cast<int>(ls->levelsArr.size())) return {};
     return ls->levelsArr[static_cast<size_t>(ls->levelId)];
   };
-  best.won = [] { return Admins::ads && Admins::ads->win; };
+  best.outcome = []() -> std::optional<bool> {
+    const Admins* a = Admins::ads;
+    if (!a || a->lose) return false;
+    if (a->win) return true;
+    return std::nullopt;
+  };
 
   if (panels.levelCard) {
     SceneObject& pill = Node(scene, "Best Time", *panels.levelCard, {.size = {250, 70}}, {330, 82});

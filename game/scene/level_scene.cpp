@@ -56,6 +56,7 @@
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
 #include "game/scene/level_builder.h"
+#include "game/scene/notice_banner.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/settings_window.h"
@@ -617,6 +618,8 @@ std::vector<std::string> LoadNickNames(const engine::Scene& scene) {
     }
     names.push_back((*it)[i].get<std::string>());
   }
+  // The opponent's name is drawn from this list at every race.
+  if (names.empty()) engine::Log::Error(std::string("nicknames \"") + file + "\": field \"names\": holds no name");
   return names;
 }
 
@@ -776,6 +779,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   walletView.racePanel = race.panel;
   walletView.windows = {&win, &prizeWindow, &unlock, &giftWindow};
   walletView.raceTop = race.panel->FindChild("Progress Card");
+  // What keeps this run from being an ordinary one (a save not kept, a level that did not load),
+  // on the menu, where the player looks before a race.
+  BuildNoticeBanner(scene, *menu.panel);
 
   // Beside the drawing zone, the chosen ready-made car in one press (the T key does the same);
   // shown only with a car chosen, which the menu may change up to the start.

@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/store/record_files.h"
 #include "engine/store/store.h"
+#include "game/core/saved_keys.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_select_race.h"
 #include "game/ghost/ghost_car.h"
@@ -54,7 +55,7 @@ void LevelSelectPage::Start() {
     const bool open = std::find(reached_.begin(), reached_.end(), i) != reached_.end();
     if (t.button) t.button->SetInteractable(open);
     SetActive(t.lock, !open);
-    SetActive(t.now, open && i == current_ && saved.HasKey("learn"));
+    SetActive(t.now, open && i == current_ && saved.HasKey(keys::kLearn));
     if (!t.time) continue;
     char buf[32];
     const auto time = i < count ? best.Best(levels[static_cast<size_t>(i)]) : std::nullopt;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources/content.h"
+#include "engine/resources/json_text.h"
 
 namespace {
 
@@ -84,3 +85,36 @@ TEST_F(ContentRoot, WritesCompactJsonThatReadsBack) {
 }
 
 }  // namespace
+
+// Every fault of a JSON text comes back as one message naming where it is; nothing throws.
+TEST(JsonText, FaultsNameTheFieldAndNothingEscapes) {
+  struct Case {
+    std::string text;
+    const char* fault;
+  } cases[] = {
+      {R"({"pieces":[{"nodes":[[0,0],[1e400,2]]}]})", "field \"pieces[0].nodes[1][0]\": number out of range (1e400)"},
+      {R"({"start":{"x":-1e309}})", "field \"start.x\": number out of range (-1e309)"},
+      {"1e999", "value: number out of range"},
+      {R"({"a":[1,2,}})", "bad JSON at byte 11 (field \"a[2]\")"},
+      {R"({"a":1)", "bad JSON at byte"},
+      {std::string(200, '[') + std::string(200, ']'), "nested deeper than 64 levels"},
+      {std::string(engine::kMaxJsonBytes + 1, ' '), "larger than 16 MiB"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json out;
+    std::string error;
+    bool ok = true;
+    EXPECT_NO_THROW(ok = engine::ParseJsonText(c.text, out, error));
+    EXPECT_FALSE(ok) << c.fault;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+  }
+}
+
+TEST(JsonText, ReadsWhatTheLibraryReads) {
+  const char* text = R"({"b":[1,-2,3.5,true,null,"x",{"c":[]}],"a":{"k":1,"k":2},"u":18446744073709551615})";
+  nlohmann::json out;
+  std::string error;
+  ASSERT_TRUE(engine::ParseJsonText(text, out, error)) << error;
+  EXPECT_EQ(out, nlohmann::json::parse(text));
+  EXPECT_EQ(out["a"]["k"], 2);  // a repeated key keeps its last value
+}

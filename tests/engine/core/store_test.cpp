@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -256,6 +258,110 @@ TEST(SqliteStore, DefaultPathFollowsXdgDataHome) {
   EXPECT_EQ(engine::SqliteStore::DefaultPath(), fs::path("/home/racer/.local/share/inkrace/save.db"));
   ::setenv("XDG_DATA_HOME", "relative/dir", 1);  // ignored, as the XDG rules say
   EXPECT_EQ(engine::SqliteStore::DefaultPath(), fs::path("/home/racer/.local/share/inkrace/save.db"));
+}
+
+}  // namespace
+
+namespace {
+
+// A save written by a newer game: no byte of it (nor of its journal) changes, and the store says so.
+TEST(SqliteStore, ANewerFormatIsLeftUntouchedAndNotKept) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "save.db";
+  {
+    engine::SqliteStore s(file);
+    s.SetInt("money", 40);
+  }
+  {
+    // What a newer build would stamp.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const std::string sql = "PRAGMA user_version = " + std::to_string(engine::SqliteStore::kFormatVersion + 1);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::string before = ReadFile(file);
+  {
+    engine::SqliteStore s(file, /*lockFolder=*/true);
+    EXPECT_TRUE(s.NewerFormat());
+    EXPECT_FALSE(s.Persistent());
+    EXPECT_NE(s.Notice().find("newer version"), std::string::npos) << s.Notice();
+    s.SetInt("money", 41);
+    s.Checkpoint();
+    EXPECT_EQ(s.GetInt("money"), 41);  // the run goes on, in memory
+  }
+  EXPECT_EQ(ReadFile(file), before);
+  // Reading a journalled file may leave an empty journal beside it; nothing is ever written to it.
+  std::error_code ec;
+  EXPECT_EQ(fs::exists(dir.Path() / "save.db-wal") ? fs::file_size(dir.Path() / "save.db-wal", ec) : 0u, 0u);
+  EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+}
+
+// Two processes on one save folder: while one holds the store the other is refused, and no
+// increment made through a store that got the lock is ever lost, however the two interleave.
+TEST(SqliteStore, TwoProcessesOnOneSaveNeverLoseAnIncrement) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "save.db";
+  {
+    engine::SqliteStore holder(file, true);
+    ASSERT_TRUE(holder.Persistent());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      engine::LogCapture log;
+      engine::SqliteStore second(file, true);
+      second.SetInt("money", 999);  // in memory only
+      _exit(second.InUse() && !second.Persistent() && second.Notice().find("Another copy") != std::string::npos &&
+                    log.Lines().empty()
+                ? 0
+                : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second copy was not refused";
+    EXPECT_EQ(holder.GetInt("money"), 0);
+  }
+
+  // Each process opens the save, adds 1 to the wallet as the game does (read, add, write) and
+  // closes it, until it has done so kIncrements times; a refused open adds nothing and it tries
+  // again a moment later. Both run at once, so their opens interleave every which way.
+  constexpr int kIncrements = 60;
+  int refused[2] = {0, 0};
+  int pipes[2][2];
+  pid_t kids[2];
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_EQ(pipe(pipes[k]), 0);
+    kids[k] = fork();
+    ASSERT_GE(kids[k], 0);
+    if (kids[k] == 0) {
+      engine::LogCapture quiet;
+      int done = 0, misses = 0;
+      for (int attempt = 0; done < kIncrements && attempt < 200000; ++attempt) {
+        engine::SqliteStore s(file, true);
+        if (!s.Persistent()) {
+          ++misses;
+          usleep(100);
+          continue;
+        }
+        s.SetInt("money", s.GetInt("money") + 1);
+        ++done;
+      }
+      const int report[2] = {done, misses};
+      _exit(write(pipes[k][1], report, sizeof report) == static_cast<ssize_t>(sizeof report) ? 0 : 1);
+    }
+  }
+  int total = 0;
+  for (int k = 0; k < 2; ++k) {
+    int report[2] = {0, 0};
+    ASSERT_EQ(read(pipes[k][0], report, sizeof report), static_cast<ssize_t>(sizeof report));
+    waitpid(kids[k], nullptr, 0);
+    EXPECT_EQ(report[0], kIncrements) << "process " << k;
+    refused[k] = report[1];
+    total += report[0];
+  }
+  engine::SqliteStore s(file, true);
+  EXPECT_EQ(s.GetInt("money"), total);
+  EXPECT_GT(refused[0] + refused[1], 0) << "the two never met; the test proved nothing";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/core/saved_keys.h"
 #include "game/flow/level_skeleton.h"
 #include "game/flow/level_data.h"
+#include "game/flow/player_notice.h"
 #include "game/scene/level_scene.h"
 #include "tests/game/flow/flow_fixture.h"
 
@@ -91,17 +92,69 @@ TEST(LevelSystemTest, BuilderFromTheAssemblyIsUsed) {
   EXPECT_NE(LevelSystem::instance->li, nullptr);
 }
 
-TEST(LevelSystemTest, MissingLayoutIsLoggedAndNothingBuilt) {
+TEST(LevelSystemTest, AMissingLayoutIsLoggedAndTheNextGoodOneIsPlayed) {
+  struct Case {
+    std::string learn;                // "" = the tutorial was won
+    std::vector<std::string> levels;
+    int savedLevel;
+    std::string built;                // "" = nothing could be built
+    int levelAfter;
+  } cases[] = {
+      {"no_such_level.json", {"level1.json"}, 0, "level1.json", 0},       // the tutorial falls back
+      {"", {"level1.json", "gone.json", "level3.json"}, 1, "level3.json", 2},  // the win moves past it
+      {"", {"level1.json", "gone.json"}, 1, "level1.json", 0},            // wrapping round
+      {"", {"gone.json", "lost.json"}, 1, "", 1},                         // nothing loads
+  };
+  for (const Case& c : cases) {
+    TestRuntime rt([&c](engine::Scene& s) {
+      flow_test::AssembleFlowScene(s);
+      auto* ls = s.FindComponent<LevelSystem>();
+      ls->learnLevel = c.learn.empty() ? "tutorial.json" : c.learn;
+      ls->levels = c.levels;
+    });
+    if (c.learn.empty()) rt.Store().SetInt(keys::kLearn, 1);
+    rt.Store().SetInt(keys::kLevel, c.savedLevel);
+    rt.Runtime().LoadScene();
+    engine::LogCapture log;
+    Step(rt);
+    LevelSystem& ls = *LevelSystem::instance;
+    EXPECT_TRUE(log.Contains(c.learn.empty() ? c.levels[static_cast<size_t>(c.savedLevel)] : c.learn));
+    EXPECT_FALSE(ls.loadProblem.empty());
+    EXPECT_NE(ls.loadError.find("not found"), std::string::npos) << ls.loadError;
+    EXPECT_EQ(rt.Store().GetInt(keys::kLevel), c.levelAfter);
+    if (c.built.empty()) {
+      EXPECT_EQ(ls.li, nullptr);
+      EXPECT_NE(ls.loadProblem.find("No level could be loaded"), std::string::npos) << ls.loadProblem;
+      ls.Go();  // the start control on no track: no car is brought to life to fall for ever
+      EXPECT_FALSE(ls.my->ActiveSelf());
+    } else {
+      ASSERT_NE(ls.li, nullptr);
+      EXPECT_NE(ls.loadProblem.find("playing \"" + c.built + "\" instead"), std::string::npos) << ls.loadProblem;
+      EXPECT_EQ(ls.levelRoot->Name().find("Level"), 0u);
+    }
+  }
+}
+
+// The real scene tells the player, on the menu, what went wrong.
+TEST(LevelSystemTest, ThePlayerIsToldOnTheMenu) {
   TestRuntime rt([](engine::Scene& s) {
-    flow_test::AssembleFlowScene(s);
-    auto* ls = s.FindComponent<LevelSystem>();
-    ls->learnLevel = "no_such_level.json";
-    ls->levels = {"level1.json"};
+    AssembleLevelScene(s);
+    s.FindComponent<LevelSystem>()->learnLevel = "no_such_level.json";
   });
   engine::LogCapture log;
   Step(rt);
-  EXPECT_TRUE(log.Contains("no_such_level.json"));
-  EXPECT_EQ(LevelSystem::instance->li, nullptr);
+  Step(rt);
+  const PlayerNotice* notice = rt.Scene().FindComponent<PlayerNotice>();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->banner->ActiveInScene());
+  EXPECT_EQ(notice->text->Text(), LevelSystem::instance->loadProblem);
+  EXPECT_NE(notice->Shown().find("no_such_level.json"), std::string::npos);
+
+  // An ordinary start shows nothing.
+  TestRuntime plain(AssembleLevelScene);
+  Step(plain);
+  Step(plain);
+  EXPECT_FALSE(plain.Scene().FindComponent<PlayerNotice>()->banner->ActiveSelf());
 }
 
 // --- rooms -------------------------------------------------------------------------------------

@@ -1,12 +1,16 @@
 // The ghost's record: what the recorder keeps replays the car's path within interpolation error,
 // a long run stays small, and a file that is cut short, damaged or from elsewhere is refused.
 #include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/geometry/spline.h"
 #include "game/ghost/ghost_recorder.h"
 #include "game/ghost/ghost_run.h"
+#include "tests/support/test_runtime.h"
 
 namespace {
 
@@ -98,6 +102,54 @@ TEST(GhostRun, ATruncatedDamagedOrForeignFileIsRefused) {
 TEST(GhostRun, FileNamesStayInsideTheGhostFolder) {
   EXPECT_EQ(GhostRun::FileName("level1.json"), "ghosts/level1.ghost");
   EXPECT_EQ(GhostRun::FileName("../../x.json"), "ghosts/______x.ghost");
+}
+
+}  // namespace
+
+namespace {
+
+// The recorder in a scene: a body carrying a spline's nodes, redrawn part-way through the race.
+TEST(GhostRecorder, EveryNewShapeIsKeptInTheBodysFrameFromItsTime) {
+  engine::Spline* spline = nullptr;
+  engine::SceneObject* body = nullptr;
+  std::vector<engine::SceneObject*> nodes;
+  testing_support::TestRuntime rt([&](engine::Scene& s) {
+    body = &s.CreateObject("Body");
+    body->SetPosition({100, 5, 0});
+    auto& meshGen = s.CreateObject("MeshGen", body);
+    meshGen.SetLocalPosition({0.5f, 0, 0});  // the nodes' parent need not sit on the body's origin
+    spline = &meshGen.AddComponent<engine::Spline>();
+    for (int i = 0; i < 4; ++i) {
+      nodes.push_back(&s.CreateObject("Node", &meshGen));
+      nodes.back()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    }
+    spline->SetNodes(nodes);
+  });
+  GhostRecorder recorder;
+  recorder.body = recorder.wheel1 = recorder.wheel2 = body;
+  recorder.spline = spline;
+  recorder.Reset(recorder.Read());
+  for (int frame = 1; frame <= 120; ++frame) {
+    const double t = frame / 60.0;
+    body->SetPosition({100 + 18 * static_cast<float>(t), 5, 0});
+    if (frame == 60) {  // a redraw one second in: three nodes in an arch
+      nodes[0]->SetLocalPosition({0, 0, 0});
+      nodes[1]->SetLocalPosition({1, 1, 0});
+      nodes[2]->SetLocalPosition({2, 0, 0});
+      spline->SetNodes(std::span<engine::SceneObject* const>(nodes.data(), 3));
+    }
+    if (frame == 90) spline->Rebuild();  // the same curve built again is no new shape
+    recorder.Record(t, recorder.Read());
+  }
+  const GhostRun& run = recorder.Run();
+  ASSERT_EQ(run.shapes.size(), 2u);
+  EXPECT_EQ(run.shapes[0].time, 0.0f);
+  ASSERT_EQ(run.shapes[0].nodes.size(), 4u);
+  EXPECT_NEAR(run.shapes[0].nodes[3].x, 3.5f, 1e-4);
+  EXPECT_NEAR(run.shapes[1].time, 1.0f, 1e-4);
+  ASSERT_EQ(run.shapes[1].nodes.size(), 3u);
+  EXPECT_NEAR(run.shapes[1].nodes[1].x, 1.5f, 1e-4);
+  EXPECT_NEAR(run.shapes[1].nodes[1].y, 1.0f, 1e-4);
 }
 
 }  // namespace
