@@ -80,6 +80,23 @@ def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0):
     }
 
 
+def bomb_with_crates(t, x, crates=3):
+    """A bomb low on the road with a stack of crates just past it: the car's approach blows them away."""
+    y = t.height_at(x)
+    o = [obj("bomb", x, y + 1.3, force=3200.0, radius=12.0, zoneX=-5.0)]
+    for i in range(crates):
+        cx = x + 3.2 + 2.05 * (i // 2)
+        o.append(obj("Cube", cx, t.height_at(cx) + 1.0 + 2.05 * (i % 2), w=2.0, h=2.0))
+    return o
+
+
+def wire_arch(t, x, span=40.0, rise=4.0):
+    """A wire from the road back down to the road, bowed `rise` units up (the catenary's c follows)."""
+    c = 13.0 * span * span / (8.0 * rise)
+    return [obj("wire", x, t.height_at(x), to={"x": round(x + span, 2), "y": round(t.height_at(x + span), 2)},
+                wireCatenary=round(c, 1), wireResolution=1.0, wireRadius=0.45)]
+
+
 def coins_over(t, x0, count, spacing=3.0, lift=3.0):
     return [obj("coins", x0 + i * spacing, t.height_at(x0 + i * spacing) + lift) for i in range(count)]
 
@@ -177,6 +194,17 @@ def level3():
         o.append(obj("Jump", 335, t.height_at(335) + 0.6, angle=0, w=5.0, h=1.2))
         o.append(obj("glass", 420, t.height_at(420) + 4.0, w=1.0, h=8.0))
         o.append(obj("key", 300, t.height_at(300) + 5.0))
+        # Props: the crowd on the first flat, a bomb on the plateau, the gravity rail over the
+        # bottom, the wire arch on the last flat, then the pulsing ball, the battery and balloons.
+        o.append(obj("crowd", 160, t.height_at(160), count=8))
+        o.append(obj("bobber", 150, t.height_at(150) + 9, yOffset=1.2))
+        o += bomb_with_crates(t, 255)
+        o.append(obj("gravity", 440, t.height_at(440), nodes=[[430, t.height_at(430) + 11], [440, t.height_at(440) + 12.5],
+                                                             [450, t.height_at(450) + 11]], gravityConstant=260.0, count=3))
+        o += wire_arch(t, 522)
+        o.append(obj("pulse", 570, t.height_at(570) + 1.2, size=2.4))
+        o.append(obj("power", 578, t.height_at(578) + 0.9, size=1.8))
+        o.append(obj("bridge", 590, t.height_at(590) + 2.0))
         return o
 
     return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, 520], objs)
@@ -235,6 +263,12 @@ def level5():
         o.append(obj("Boost", 360, t.height_at(360) + 0.6, angle=0, w=6.0, h=1.2))
         o.append(obj("glass", 395, t.height_at(395) + 4.0, w=1.0, h=8.0))
         o.append(obj("key", 220, t.height_at(220) + 4.0))
+        # A showpiece of props: a crowd at the start, bombs with crates, a wire arch to climb.
+        o.append(obj("crowd", 20, t.height_at(20), count=10))
+        o += bomb_with_crates(t, 108, crates=4)
+        o += wire_arch(t, 525, span=36.0, rise=3.5)
+        o.append(obj("crowd", 600, t.height_at(600), count=8, speed=5.0))
+        o.append(obj("bridge", 612, t.height_at(612) + 2.0))
         return o
 
     return level("Solo Sprint", build, lambda fx: [0, 130, 260, 390, 520], objs)

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
 #include "game/flow/page_system.h"
 #include "engine/core/runtime.h"
@@ -20,7 +21,7 @@ namespace inkrace_app {
 namespace {
 
 constexpr std::string_view kNames =
-    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|unlock|levels";
+    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|unlock|levels";
 
 struct Step {
   int frame;
@@ -104,6 +105,18 @@ std::vector<Step> Walk(std::string_view name) {
              }},
             {10, press("Start Button")},
             {160, press("Use My Car")}};
+  // A straight line drawn at "Draw!": a car that goes nowhere while the rival drives off.
+  if (name == "stuck")
+    return {{10, press("Start Button")},
+            {160, [](engine::Scene& s) {
+               Drawing* drawing = s.FindComponent<Drawing>();
+               if (!drawing) return;
+               drawing->pointsToLR.clear();
+               for (int x = -45; x <= 45; x += 5) drawing->pointsToLR.push_back({static_cast<float>(x), 0.0f});
+               if (Admins::ads) Admins::ads->alredyDraw = true;  // what the stroke's first held frame sets
+               if (drawing->learn) drawing->learn->SetActive(false);
+               drawing->Draw();
+             }}};
   // As "drive", on a level without a rival (the fifth of a room): the race ends in a win.
   if (name == "drive-alone") {
     auto steps = Walk("drive");

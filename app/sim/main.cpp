@@ -11,12 +11,19 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/sim/race_runner.h"
 #include "app/sim/sim_options.h"
 #include "engine/resources/content.h"
 #include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 #include "game/flow/level_data.h"
+#ifdef INKRACE_SIM_AUDIO
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
+#endif
 
 namespace {
 
@@ -103,7 +110,27 @@ int main(int argc, char** argv) {
 
   // Best times and ghosts beside the store, as the game keeps them beside its save.
   engine::DiskRecordFiles files(storePath.parent_path());
-  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, &files);
+  inkrace_sim::RaceAudio sound;
+#ifdef INKRACE_SIM_AUDIO
+  engine::AudioSystem audio;
+  engine::AudioDevice device;  // after the system: closes first
+  if (options.audio) {
+    audio.Load(content);
+    sound.audio = &audio;
+    if (device.Open(audio)) {
+      // Each frame starts once the sound has played up to it; a stalled device is not waited for.
+      sound.pace = [&audio](double seconds) {
+        const auto target = static_cast<uint64_t>(seconds * audio.SampleRate());
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (audio.FramesRendered() < target && std::chrono::steady_clock::now() < giveUp)
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+      };
+    }
+  }
+#else
+  if (options.audio) std::fprintf(stderr, "inkrace-sim: built without an audio device; --audio plays nothing\n");
+#endif
+  const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, &files, sound);
   if (!summary.error.empty()) {
     std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
     return 1;

@@ -15,6 +15,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
@@ -54,11 +55,12 @@ enum class Phase { Menu, Search, Countdown, Race, Done };
 
 class Driver {
  public:
-  Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out)
-      : rt_(runtime), o_(options), out_(out) {}
+  Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out, std::function<void(double)> pace)
+      : rt_(runtime), o_(options), out_(out), pace_(std::move(pace)) {}
 
   // One frame: this frame's input, the frame, then what the game shows now.
   bool Step() {
+    if (pace_) pace_(static_cast<double>(out_.frames) * o_.dt);
     engine::Input& input = rt_.GetInput();
     input.BeginFrame();
     if (!queue_.empty()) {
@@ -201,6 +203,17 @@ class Driver {
     engine::Scene& scene = rt_.GetScene();
     const double now = rt_.GetClock().Time();
 
+    // The countdown as the player sees it: each digit, then the start banner.
+    if (ads && ads->timer) {
+      const std::string shown = ads->timer->Object().ActiveInScene() ? ads->timer->Text() : std::string();
+      const bool banner = ads->startText && ads->startText->Object().ActiveInScene();
+      const double frameStart = static_cast<double>(out_.frames - 1) * o_.dt;
+      if (shown != countdownText_ && (shown == "3" || shown == "2" || shown == "1")) out_.countdown.push_back(frameStart);
+      if (banner && !countdownBanner_) out_.countdown.push_back(frameStart);
+      countdownText_ = shown;
+      countdownBanner_ = banner;
+    }
+
     switch (phase_) {
       case Phase::Menu: {
         if (out_.frames < kMenuSettleFrames) break;
@@ -271,6 +284,9 @@ class Driver {
   double raceStart_ = 0;
   size_t nextRedraw_ = 0;
   std::string error_;
+  std::function<void(double)> pace_;
+  std::string countdownText_;
+  bool countdownBanner_ = false;
 };
 
 // The opponent alone: the game manager has no player's car, so the opponent never waits for one
@@ -297,7 +313,8 @@ nlohmann::ordered_json SavedState(const engine::Store& store) {
 
 }  // namespace
 
-RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content, engine::RecordFiles* files) {
+RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& content, engine::RecordFiles* files,
+                    const RaceAudio& sound) {
   const auto wallStart = std::chrono::steady_clock::now();
   RaceSummary out;
   out.seed = o.seed;
@@ -313,7 +330,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
 
   SimOptions options = o;
   options.tutorialRace = !store.HasKey(keys::kLearn);
-  engine::Runtime runtime({.store = &store, .content = &content, .files = files, .seed = o.seed});
+  engine::Runtime runtime({.store = &store, .content = &content, .files = files, .seed = o.seed, .audio = sound.audio});
   runtime.GetInput().SetScreenSize(kScreen);
   // The runner builds a ready-made car with the T key, a development key.
   runtime.GetInput().SetDevKeys(true);
@@ -324,13 +341,16 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   });
   runtime.LoadScene();
 
-  Driver driver(runtime, options, out);
+  Driver driver(runtime, options, out, sound.pace);
   if (!options.traceFile.empty() && !driver.OpenTrace(options.traceFile)) {
     out.error = "cannot write the trace file \"" + options.traceFile + "\"";
     return out;
   }
   while (!driver.OutOfTime() && driver.Step()) {
   }
+  // A recording goes on a little past the end: whatever still sounds then would be stuck.
+  if (o.audio)
+    for (int i = 0; i < static_cast<int>(SimOptions::kAudioTail / o.dt); ++i) driver.Step();
   driver.Finish();
   out.error = driver.Error();
 
@@ -369,6 +389,8 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["physics_steps"] = s.physicsSteps;
   j["game_seconds"] = Round3(s.gameSeconds);
   j["wall_seconds"] = Round3(s.wallSeconds);
+  j["countdown"] = J::array();
+  for (double t : s.countdown) j["countdown"].push_back(Round3(t));
   j["saved"] = s.saved;
   return j;
 }

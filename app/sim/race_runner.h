@@ -13,7 +13,9 @@
 //
 // Needs: a store and a content root owned by the caller. Deterministic: the same options, seed
 // and store give the same summary (wall-clock time aside).
+#include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,7 @@
 #include "app/sim/sim_options.h"
 
 namespace engine {
+class Audio;
 class Content;
 class RecordFiles;
 class Store;
@@ -55,14 +58,24 @@ struct RaceSummary {
   /// The saved state after the run (name, level counters, wallet), so a second run can be checked
   /// against it.
   nlohmann::ordered_json saved;
+  /// Seconds of the run (frames × frame time) at the start of the frames in which the countdown
+  /// showed "3", "2", "1" and the start banner: when their beeps are due.
+  std::vector<double> countdown;
   /// Set when the race could not be played at all (e.g. the scene has no start button).
   std::string error;
+};
+
+/// Where a run with sound plays it: `audio` for the runtime, and `pace(seconds)` called before
+/// every frame with the run's time at that frame's start, to wait for the sound's clock.
+struct RaceAudio {
+  engine::Audio* audio = nullptr;
+  std::function<void(double)> pace;
 };
 
 /// Plays one race on `store` as `options` say. Best times and ghosts are read from and written to
 /// `files` (nullptr: files kept in memory for this run only).
 RaceSummary RunRace(const SimOptions& options, engine::Store& store, engine::Content& content,
-                    engine::RecordFiles* files = nullptr);
+                    engine::RecordFiles* files = nullptr, const RaceAudio& sound = {});
 
 /// The summary as one JSON object (times in game seconds, null where there is none).
 nlohmann::ordered_json SummaryJson(const RaceSummary& summary);

@@ -75,6 +75,8 @@ SimParse ParseSimOptions(std::span<const std::string_view> args) {
       o.tutorial = true;
     } else if (a == "--opponent-only") {
       o.opponentOnly = true;
+    } else if (a == "--audio") {
+      o.audio = true;
     } else if (a == "--level") {
       int n = 0;
       if (!hasValue || !ParseNumber(v, n) || n < 0) return fail(need("a level index of 0 or more"));
@@ -155,6 +157,9 @@ std::string SimUsage() {
          "  --opponent-only      the opponent races alone (the player neither draws nor is waited for)\n"
          "  --save DIR           keep the store in DIR/save.db (default: a fresh temporary store)\n"
          "  --trace FILE         write both cars' poses every frame to FILE (hexadecimal floats)\n"
+         "  --audio              play the sound on SDL's output, paced by it (SDL_AUDIODRIVER=disk and\n"
+         "                       SDL_DISKAUDIOFILE=PATH record raw float32 stereo at 48 kHz); 2 s more after the end\n"
+
          "exit status: 0 a race was run (finished or not), 1 the scene could not be played (a level that\n"
          "does not load), 2 bad arguments or files, or a --save folder another copy of the game is using\n";
 }

@@ -40,6 +40,11 @@ struct SimOptions {
   std::optional<int> preset;
   /// The opponent races alone: the player never draws and is not waited for.
   bool opponentOnly = false;
+  /// Plays the race's sound on SDL's audio output (SDL_AUDIODRIVER=disk records it to a file), every
+  /// frame waiting for the sound's clock, so what is heard falls at the frame it belongs to; the run
+  /// goes on for kAudioTail seconds after the result window so the recording shows how it ends.
+  bool audio = false;
+  static constexpr double kAudioTail = 2.0;
   /// Folder of a store kept across runs (DIR/save.db); empty = a fresh temporary store.
   std::string saveDir;
   /// When set, every frame's poses of both cars are written here as hexadecimal floats, one line a

@@ -73,7 +73,9 @@ class Component {
   virtual void OnCollisionExit(const ContactInfo&) {}
 
   /// Runs the operation called `name` (delayed calls, buttons bound by name). Returns false when
-  /// this component has no such operation.
+  /// this component has no such operation. The base knows one: "Destroy" destroys the object at
+  /// the end of the frame. A component with an operation of its own under that name answers it
+  /// before calling the base, so its own wins (a glass piece's "Destroy" only hides it).
   virtual bool CallOperation(std::string_view name);
 
   // --- state ----------------------------------------------------------------------------------

@@ -191,6 +191,16 @@ void SceneObject::SetPose(glm::vec3 position, glm::quat rotation) {
   TransformChanged();
 }
 
+void SceneObject::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+  const glm::vec3 d = target - Position();
+  const float len = glm::length(d);
+  if (len < 1e-6f) return;
+  const glm::vec3 forward = d / len;
+  glm::vec3 up = glm::length(worldUp) > 1e-6f ? glm::normalize(worldUp) : glm::vec3(0, 1, 0);
+  if (std::abs(glm::dot(forward, up)) > 0.9999f) up = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+  SetRotation(glm::quatLookAtLH(forward, up));
+}
+
 glm::vec3 SceneObject::EulerAngles() const { return EulerFromQuat(Rotation()); }
 void SceneObject::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
 

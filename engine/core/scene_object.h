@@ -86,6 +86,10 @@ class SceneObject {
   void SetLocalPose(glm::vec3 position, glm::quat rotation);
   /// Sets world position and rotation in one go (one change notification).
   void SetPose(glm::vec3 position, glm::quat rotation);
+  /// Turns the object so its +z (Forward) points at the world point `target`, its +y as near to
+  /// `worldUp` as the direction allows (another up is taken when the two are parallel). Nothing
+  /// changes when the target is at the object's own position.
+  void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
 
   const glm::mat4& WorldMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 local) const;

@@ -3,6 +3,7 @@
 // Built by code (tubes, primitives, wire arches) and shared by drawing and collision.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -19,6 +20,8 @@ struct Bounds {
 
 class Mesh {
  public:
+  /// For people and tools (the wire arch names its mesh); nothing looks meshes up by name.
+  std::string name;
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec3> normals;   ///< one per vertex, or empty
   std::vector<glm::vec2> uvs;       ///< one per vertex, or empty

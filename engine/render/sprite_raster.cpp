@@ -158,6 +158,14 @@ bool RasterizeBuiltinSprite(std::string_view name, SpritePixels& out) {
                        {half * 0.9f, 0},               {half * 0.1f, half * 0.6f},   {half * 0.1f, half * 0.22f},
                        {-half * 0.85f, half * 0.22f}};
     Shape(n, [&](vec2 p) { return Polygon(p, v, 7); }, out);
+  } else if (shape == "heart") {
+    // Two round lobes over a point: the lobes' lower halves blend into the triangle's sides.
+    const float r = half * 0.5f;
+    const vec2 left(-half * 0.46f, half * 0.36f), right(half * 0.46f, half * 0.36f);
+    const vec2 v[3] = {{-half * 0.92f, half * 0.2f}, {0, -half * 0.92f}, {half * 0.92f, half * 0.2f}};
+    Shape(n, [&](vec2 p) {
+      return std::min({glm::length(p - left) - r, glm::length(p - right) - r, Polygon(p, v, 3)});
+    }, out);
   } else {
     return false;
   }

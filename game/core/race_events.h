@@ -33,6 +33,8 @@ enum class RaceEventKind : uint8_t {
   Water,     ///< the player's car stayed in water for a physics step
   Rating,    ///< a rating text for the player (`text`, e.g. "CRAZY!" at a boost)
   Respawn,   ///< the car was put back on its checkpoint (rollback or a hazard)
+  Blast,     ///< a bomb went off at `position` (`myCar`: set off by the player's car, or the B key)
+  Glass,     ///< a car broke a glass pane at `position`
 };
 
 struct RaceEvent {

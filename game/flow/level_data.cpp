@@ -136,6 +136,7 @@ engine::Result<LevelData> LevelData::Parse(const Json& json, const std::string& 
         return R::Failure(r.error);
       if (auto* h = r.Member(oj, "h", f, false); h && !r.Within(*h, f + ".h", 0, kMaxObjectSize, o.size.y))
         return R::Failure(r.error);
+      if (std::string error; !ParsePropParams(oj, o.kind, file, f, o.props, error)) return R::Failure(error);
       level.objects.push_back(std::move(o));
     }
   }

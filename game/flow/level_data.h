@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/resources/content.h"
+#include "game/flow/prop_params.h"
 
 struct LevelPiece {
   std::string tag = "Track";
@@ -19,6 +20,7 @@ struct LevelObject {
   glm::vec2 position{0};           ///< centre, world units
   float angle = 0;                 ///< degrees about z
   glm::vec2 size{0};               ///< width and height, 0 = the kind's default
+  PropParams props;                ///< settings of the track props (and of "glass"), see prop_params.h
 };
 
 struct LevelData {

@@ -15,6 +15,9 @@
 #include "engine/physics/rigid_body.h"
 #include "game/flow/level_info.h"
 #include "game/flow/level_skeleton.h"
+#include "game/props/shape_of_glass.h"
+#include "game/props/spline_control_node.h"
+#include "game/scene/prop_builder.h"
 #include "game/scene/scene_kit.h"
 
 namespace {
@@ -78,6 +81,7 @@ void BuildPiece(engine::Scene& scene, SceneObject& parent, const LevelPiece& pie
   for (size_t i = 0; i < piece.nodes.size(); ++i) {
     SceneObject& node = scene.CreateObject("Node " + std::to_string(i), &o);
     node.SetLocalPosition({piece.nodes[i], 0});
+    node.AddComponent<SplineControlNode>();  // where the room's decoration may stand
     nodes.push_back(&node);
   }
   spline.SetNodes(nodes);
@@ -194,7 +198,8 @@ void Chevrons(engine::Scene& scene, SceneObject& parent, vec2 size, float z, glm
 }
 
 bool BuildObject(engine::Scene& scene, SceneObject& parent, const LevelObject& obj, size_t index,
-                 const scene_kit::Layers& layers) {
+                 const scene_kit::Layers& layers, const LevelLook& look) {
+  if (BuildProp(scene, parent, obj, index, layers, {.ground = look.ground, .underside = look.underside})) return true;
   const std::string& kind = obj.kind;
   static const std::string_view kKinds[] = {"Boost", "Jump", "Water", "glass", "coins", "key", "vfx", "lose", "chest"};
   if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) return false;
@@ -246,6 +251,8 @@ bool BuildObject(engine::Scene& scene, SceneObject& parent, const LevelObject& o
       s.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.mass = 0.5f});
       s.AddComponent<engine::BoxCollider>(vec2(1), engine::ColliderDef{.layer = layers.debris});
     }
+    // The shards clear away a few seconds after the pane breaks.
+    broken.AddComponent<ShapeOfGlass>().seconds = obj.props.seconds;
     broken.SetActive(false);
     return true;
   }
@@ -360,7 +367,7 @@ engine::SceneObject& BuildLevel(engine::Scene& scene, const LevelData& data, con
 
   SceneObject& objects = scene.CreateObject("Objects", &root);
   for (size_t i = 0; i < data.objects.size(); ++i)
-    if (!BuildObject(scene, objects, data.objects[i], i, layers))
+    if (!BuildObject(scene, objects, data.objects[i], i, layers, look))
       engine::Log::Warning("level \"" + data.file + "\": field \"objects[" + std::to_string(i) + "].kind\": unknown kind \"" +
                            data.objects[i].kind + "\", left out");
   return root;

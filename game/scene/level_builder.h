@@ -15,7 +15,9 @@
 // Track objects: "Boost", "Jump", "Water", "coins", "key" (Animation "collect"), "vfx" are trigger
 // volumes; "lose" (spikes) and "chest" (Animation "open" lifts its lid) are solid. "glass" is a
 // holder whose first child "Pane" is the tagged trigger and whose second child "Broken" (inactive)
-// is the shattered pane. An unknown kind is logged (file and kind) and left out.
+// is the shattered pane (ShapeOfGlass hides it `seconds` after it shows). The track props (bomb,
+// Cube, pulse, power, bridge, crowd, bobber, gravity, wire) are built by prop_builder.h. Every
+// track node carries a SplineControlNode. An unknown kind is logged (file and kind) and left out.
 //
 // Runs at level load only. The look (colours) comes from the room.
 #include <glm/vec3.hpp>

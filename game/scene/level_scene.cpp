@@ -56,7 +56,9 @@
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
 #include "game/scene/level_builder.h"
+#include "game/props/setting_system.h"
 #include "game/scene/notice_banner.h"
+#include "game/scene/rival_view.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/settings_window.h"
@@ -660,8 +662,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   // --- cars and crown ----------------------------------------------------------------------------
   // Both cars wait inactive until the race set-up; the level system puts them on the start.
   CarRig myRig = BuildCarRig(scene, {.myCar = true, .position = kCarDrop, .bodyColor = {0.13f, 0.16f, 0.36f, 1}});
+  // The rival's body in its own colour and a little see-through, so the two cars sharing one side
+  // view never read as one.
   CarRig botRig = BuildCarRig(scene, {.myCar = false, .position = kCarDrop + vec3(0, 0, 2),
-                                      .bodyColor = {0.72f, 0.16f, 0.22f, 1}, .progressColor = kRed});
+                                      .bodyColor = {0.80f, 0.14f, 0.22f, 0.62f}, .progressColor = kRed});
   myRig.root->SetActive(false);
   botRig.root->SetActive(false);
   Car& my = *myRig.car;
@@ -714,6 +718,8 @@ void AssembleLevelScene(engine::Scene& scene) {
     AddFinish(s, root);
     return &root;
   };
+  // After the level system, whose start lays the track nodes the decoration stands on.
+  scene.CreateObject("Setting").AddComponent<SettingSystem>();
   // Started after the level system, so it keeps the offset the level start gives car and camera.
   cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
   // After the level system too: the level index it reads at its start decides the prize and the
@@ -840,6 +846,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& echo = canvas.AddComponent<NameEcho>();
   echo.source = race.nickNameBot;
   echo.target = botParts.nickLabel;
+  WireRivalView(scene, canvas, {.camera = &camera, .player = &my.Object(), .rival = &bot.Object(),
+                                .nick = botParts.nickLabel, .racePanel = race.panel, .below = race.drawPanel,
+                                .above = race.panel->FindChild("Progress Card")});
   admins.mainPanel = menu.panel;
   admins.unlockPanel = &unlock;
   admins.searchPanel = search.panel;

@@ -23,6 +23,10 @@ Layers SetUpLayers(engine::Scene& scene) {
   world.SetLayerLane(l.botCar, 1);
   // Shards fall onto the track and get out of everyone's way.
   for (int other : {0, l.myCar, l.botCar, l.props, l.debris}) world.SetLayerCollision(l.debris, other, false);
+  // Loose blocks stack on each other and on the track; the cars drive through them, so a blast
+  // never leaves one in a car's way.
+  l.blocks = world.AddLayer(kBlocksLayer);
+  for (int other : {0, l.myCar, l.botCar, l.props, l.debris}) world.SetLayerCollision(l.blocks, other, false);
   return l;
 }
 

@@ -27,15 +27,16 @@ namespace scene_kit {
 
 // --- collision layers ------------------------------------------------------------------------
 /// Layer names. Both cars touch the track and the props, never each other; debris (broken glass)
-/// touches only the track.
+/// touches only the track; blocks (a bomb's crates) touch the track and one another.
 inline constexpr std::string_view kTrackLayer = "Track";
 inline constexpr std::string_view kMyCarLayer = "MyCar";
 inline constexpr std::string_view kBotCarLayer = "BotCar";
 inline constexpr std::string_view kPropsLayer = "Props";
 inline constexpr std::string_view kDebrisLayer = "Debris";
+inline constexpr std::string_view kBlocksLayer = "Blocks";
 
 struct Layers {
-  int track = 0, myCar = 0, botCar = 0, props = 0, debris = 0;
+  int track = 0, myCar = 0, botCar = 0, props = 0, debris = 0, blocks = 0;
 };
 /// Adds the game's layers to the scene's physics and sets which pairs collide (idempotent).
 Layers SetUpLayers(engine::Scene& scene);

@@ -132,6 +132,8 @@ void SoundDirector::UpdateRace(bool raceOver) {
       case RaceEventKind::AirTick:
       case RaceEventKind::Water:
       case RaceEventKind::Rating:  // heard as the pop-up shows, below
+      case RaceEventKind::Blast:   // bombs and glass have no sounds of their own yet
+      case RaceEventKind::Glass:
         break;
     }
   });

@@ -44,8 +44,8 @@ class SoundDirector : public engine::Behaviour<SoundDirector> {
   static constexpr float kHumPitchRange = 1.0f;
   static constexpr float kHumFullSpeed = 2500;
   /// Hum volume of the player's car and of the opponent's.
-  static constexpr float kHumPlayer = 0.55f;
-  static constexpr float kHumOpponent = 0.25f;
+  static constexpr float kHumPlayer = 0.42f;
+  static constexpr float kHumOpponent = 0.2f;
   /// Seconds in the air before touching down is heard as a landing.
   static constexpr float kLandAirTime = 0.3f;
   /// Pointer speed (window pixels per second) at which the pen is at full volume.

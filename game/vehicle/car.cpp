@@ -286,6 +286,7 @@ void Car::TriggerEnter(engine::SceneObject& other) {
     if (engine::SceneObject* parent = other.Parent())
       if (engine::SceneObject* broken = parent->Child(1)) broken->SetActive(true);
     other.SetActive(false);
+    Report(RaceEventKind::Glass, other.Position());
     if (myCar) TapticH8::Notification(NotificationFeedbackH8::Success);
   }
   if (other.CompareTag("Boost")) {

@@ -138,6 +138,7 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
     auto& node = s.CreateObject("Node", &meshGen);
     const glm::vec2 p = stroke[i] - centroid;
     node.SetLocalPosition({p.x, p.y, 0});
+    node.SetTag("Car");  // bombs' zones know a car by any of its parts
     node.AddComponent<engine::CircleCollider>(
         def.nodeRadius, engine::ColliderDef{.friction = def.nodeFriction, .layer = layer});
     rig.nodes.push_back(&node);
@@ -163,6 +164,7 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
   engine::SceneObject* holders[2] = {};
   for (int i = 0; i < 2; ++i) {
     auto& w = s.CreateObject(i == 0 ? "Wheel1" : "Wheel2", &root);
+    w.SetTag("Car");
     w.SetLocalPosition({ends[i].x, ends[i].y, 0});
     rig.rbs.push_back(&w.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.mass = def.wheelMass, .angularDamping = 0.05f}));
     w.AddComponent<engine::CircleCollider>(def.wheelRadius,

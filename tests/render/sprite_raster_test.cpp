@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/sprite_library.h"
@@ -14,7 +15,7 @@ int Alpha(const engine::SpritePixels& s, int x, int y) {
 
 TEST(SpriteRaster, FilledShapesCoverTheirCentreAndLeaveTheCornersClear) {
   for (const char* name : {"builtin/square", "builtin/circle", "builtin/rounded", "builtin/star", "builtin/triangle",
-                           "builtin/glow", "builtin/arrow"}) {
+                           "builtin/glow", "builtin/arrow", "builtin/heart"}) {
     SCOPED_TRACE(name);
     engine::SpritePixels s;
     ASSERT_TRUE(engine::RasterizeBuiltinSprite(name, s));
@@ -36,6 +37,16 @@ TEST(SpriteRaster, RingAndMarksAreHollowInTheMiddle) {
   ASSERT_TRUE(engine::RasterizeBuiltinSprite("builtin/cross", cross));
   EXPECT_GT(Alpha(cross, 64, 64), 200);  // where the bars meet
   EXPECT_EQ(Alpha(cross, 64, 20), 0);
+}
+
+TEST(SpriteRaster, TheHeartHasACleftAboveAndAPointBelow) {
+  // A square or a circle would fill both ends of the middle column.
+  engine::SpritePixels heart;
+  ASSERT_TRUE(engine::RasterizeBuiltinSprite("builtin/heart", heart));
+  const int top = Alpha(heart, 64, 14), bottom = Alpha(heart, 64, 114);
+  EXPECT_EQ(std::min(top, bottom), 0);
+  EXPECT_GT(std::max(top, bottom), 200);
+  EXPECT_GT(Alpha(heart, 36, top == 0 ? 24 : 104), 200);  // a lobe beside the cleft
 }
 
 TEST(SpriteRaster, EveryFlagIsOpaqueAndFlagsDiffer) {

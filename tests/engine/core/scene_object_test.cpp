@@ -149,3 +149,30 @@ TEST_F(Transforms, ActivityFollowsTheParentsAndFindsSkipInactiveObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LookAt, PointsForwardAtTheTargetAndKeepsUpAsNearAsItCan) {
+  testing_support::TestRuntime rt;
+  auto& parent = rt.Scene().CreateObject("Parent");
+  parent.SetEulerAngles({0, 0, 40});
+  auto& o = rt.Scene().CreateObject("Looker", &parent);
+  o.SetPosition({3, 1, -2});
+  struct Case {
+    glm::vec3 target;
+  } cases[] = {{{3, 1, -12}}, {{10, 5, 4}}, {{-4, 1, -2}}, {{3, 30, -2}}};  // the last straight up
+  for (const Case& c : cases) {
+    o.LookAt(c.target);
+    ExpectNear(o.Forward(), glm::normalize(c.target - o.Position()));
+    EXPECT_NEAR(glm::length(o.Up()), 1, kTol);
+    EXPECT_NEAR(glm::dot(o.Up(), o.Forward()), 0, kTol);
+    if (std::abs(glm::normalize(c.target - o.Position()).y) < 0.99f) {
+      EXPECT_GT(o.Up().y, 0);
+    }
+  }
+  const glm::quat before = o.Rotation();
+  o.LookAt(o.Position());  // nowhere to look: nothing changes
+  EXPECT_NEAR(glm::dot(before, o.Rotation()), 1, kTol);
+}
+
+}  // namespace

@@ -112,6 +112,7 @@ TEST_P(ShippedLevelBuild, LoadsAndBuildsASolidTrack) {
       EXPECT_FALSE(o->Child(1)->ActiveSelf());
       continue;
     }
+    if (IsPropKind(kind)) continue;  // the props' own tests (tests/game/props) look at them
     EXPECT_TRUE(o->CompareTag(kind)) << o->Name();
     auto* collider = o->GetComponent<engine::Collider>();
     ASSERT_NE(collider, nullptr) << o->Name();

@@ -14,6 +14,8 @@
 #include "game/drawing/pad_fade.h"
 #include "game/flow/admins.h"
 #include "game/scene/level_scene.h"
+#include "game/scene/rival_view.h"
+#include "engine/ui/label.h"
 #include "game/vehicle/car.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/test_runtime.h"
@@ -150,6 +152,76 @@ TEST(RaceView, APressInsideTheDashedFrameDraws) {
   for (glm::vec2 p : alongTheTop) flow_test::Step(rt, [&](engine::Input& in) { in.FeedPointerMove(screen(p)); });
   EXPECT_FALSE(drawing->notField);
   EXPECT_GE(drawing->pointsToLR.size(), 10u);
+}
+
+std::vector<glm::vec2> Line() {
+  std::vector<glm::vec2> p;
+  for (int x = -45; x <= 45; x += 5) p.push_back({static_cast<float>(x), 0});
+  return p;
+}
+
+TEST(RaceView, ARivalOffScreenShowsAnEdgeMarkerWithItsDistance) {
+  TestRuntime rt(AssembleLevelScene);
+  ToDraw(rt, {1080, 1920});
+  const RivalView* view = rt.Scene().FindComponent<RivalView>();
+  ASSERT_NE(view, nullptr);
+  engine::SceneObject* marker = Find(rt.Scene(), "Rival Marker");
+  ASSERT_NE(marker, nullptr);
+  rt.Run(10);
+  EXPECT_EQ(view->OffScreenSide(), 0) << "both cars wait on the start";
+  EXPECT_FALSE(marker->ActiveSelf());
+
+  // A flat line: the player's car stays while the rival drives off ahead.
+  DrawStroke(rt, Line());
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return view->OffScreenSide() != 0; }, 25));
+  EXPECT_EQ(view->OffScreenSide(), 1) << "the rival is ahead";
+  EXPECT_TRUE(marker->ActiveInScene());
+  EXPECT_FALSE(Admins::ads->bot->Object().FindDescendant("Nick")->GetComponent<engine::Label>()->Enabled());
+  rt.Run(30);
+  const float gap = Admins::ads->bot->Object().Position().x - Admins::ads->my->Object().Position().x;
+  EXPECT_NEAR(view->ShownDistance(), gap, 1.0f);
+  EXPECT_EQ(marker->FindChild("Distance")->GetComponent<engine::Label>()->Text(),
+            std::to_string(view->ShownDistance()) + " m");
+  // At the right edge, inside the screen, between the pad and the progress card.
+  const engine::ScreenRectangle r = engine::ScreenRect(*marker);
+  EXPECT_LE(r.max.x, 1080);
+  EXPECT_GT(r.max.x, 1080 - 80);
+  EXPECT_GT(r.min.y, engine::ScreenRect(*Find(rt.Scene(), "ZoneDraw")).max.y);
+  EXPECT_LT(r.max.y, engine::ScreenRect(*Find(rt.Scene(), "Progress Card")).min.y);
+
+  // Put back beside the player, the rival gets its name again and the marker goes.
+  engine::SceneObject& rival = Admins::ads->bot->Object();
+  rival.SetPosition({Admins::ads->my->Object().Position().x, rival.Position().y, rival.Position().z});
+  rt.Run(1);
+  EXPECT_EQ(view->OffScreenSide(), 0);
+  EXPECT_FALSE(marker->ActiveSelf());
+}
+
+TEST(RaceView, TheRivalsNameStaysInsideTheScreenAtItsEdge) {
+  TestRuntime rt(AssembleLevelScene);
+  ToDraw(rt, {1080, 1920});
+  DrawStroke(rt, Line());
+  rt.RunGameSeconds(4);
+  const engine::Camera* camera = Find(rt.Scene(), "Main Camera")->GetComponent<engine::Camera>();
+  engine::SceneObject& rival = Admins::ads->bot->Object();
+  engine::Label* nick = rival.FindDescendant("Nick")->GetComponent<engine::Label>();
+  ASSERT_NE(nick, nullptr);
+  // The rival's centre just inside either edge: the name, centred over it, would be cut.
+  for (float edge : {1040.0f, 40.0f}) {
+    SCOPED_TRACE(edge);
+    const glm::vec3 at = rival.Position();
+    const float depth = at.z - camera->Object().Position().z;
+    rival.SetPosition(camera->ScreenToWorldPoint({edge, 1200}, depth, {1080, 1920}) * glm::vec3(1, 0, 1) +
+                      glm::vec3(0, at.y, 0));
+    rt.Run(1, 0.0001);
+    ASSERT_TRUE(nick->Enabled());
+    const float halfText = 0.5f * RivalView::kGlyphWidth * nick->fontSize * static_cast<float>(nick->Text().size());
+    const glm::vec3 c = nick->Object().Position();
+    const float left = camera->WorldToScreenPoint(c - glm::vec3(halfText, 0, 0), {1080, 1920}).x;
+    const float right = camera->WorldToScreenPoint(c + glm::vec3(halfText, 0, 0), {1080, 1920}).x;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, 1080);
+  }
 }
 
 }  // namespace
