@@ -30,6 +30,7 @@ Runtime& Component::GetRuntime() const { return object_->GetScene().GetRuntime()
 void Component::StartSequence(Sequence sequence) { GetScene().StartSequence(*this, std::move(sequence)); }
 void Component::StopAllSequences() { GetScene().StopSequences(*this); }
 void Component::Invoke(std::string_view name, double delay) { GetScene().Invoke(*this, name, delay); }
+void Component::Invoke(std::function<void()> call, double delay) { GetScene().Invoke(*this, std::move(call), delay); }
 void Component::CancelInvoke(std::string_view name) { GetScene().CancelInvoke(*this, name); }
 bool Component::IsInvoking(std::string_view name) const { return GetScene().IsInvoking(*this, name); }
 

@@ -13,6 +13,7 @@
 // A component is copied with its object (templates, live copies): derive from Behaviour<T> to get
 // Clone() from T's copy constructor, and override RemapReferences() to point the fields that may
 // refer into the copied subtree at the copy. Lifecycle state and sequences are never copied.
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,6 +98,9 @@ class Component {
   void StopAllSequences();
   /// Calls CallOperation(name) after `delay` seconds of game time.
   void Invoke(std::string_view name, double delay);
+  /// Calls `call` after `delay` seconds of game time, like a delayed call by name (same order, the
+  /// same discard on reload or when this component goes); CancelInvoke() with no name cancels it.
+  void Invoke(std::function<void()> call, double delay);
   /// Cancels pending delayed calls of `name` (all of them when name is empty).
   void CancelInvoke(std::string_view name = {});
   bool IsInvoking(std::string_view name) const;

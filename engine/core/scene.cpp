@@ -303,7 +303,12 @@ size_t Scene::PendingSequences() const {
 
 void Scene::Invoke(Component& owner, std::string_view name, double delay) {
   if (tearingDown_ || owner.destroyed_) return;
-  invokes_.push_back({&owner, std::string(name), runtime_.GetClock().Time() + std::max(0.0, delay), nextInvoke_++});
+  invokes_.push_back({&owner, std::string(name), {}, runtime_.GetClock().Time() + std::max(0.0, delay), nextInvoke_++});
+}
+
+void Scene::Invoke(Component& owner, std::function<void()> call, double delay) {
+  if (tearingDown_ || owner.destroyed_ || !call) return;
+  invokes_.push_back({&owner, {}, std::move(call), runtime_.GetClock().Time() + std::max(0.0, delay), nextInvoke_++});
 }
 
 void Scene::CancelInvoke(const Component& owner, std::string_view name) {
@@ -361,7 +366,8 @@ void Scene::RunScheduled() {
     if (best == invokes_.size()) break;
     InvokeEntry e = std::move(invokes_[best]);
     invokes_.erase(invokes_.begin() + static_cast<std::ptrdiff_t>(best));
-    e.owner->CallOperation(e.name);  // a name nobody answers is a content mistake, not a crash
+    if (e.call) e.call();
+    else e.owner->CallOperation(e.name);  // a name nobody answers is a content mistake, not a crash
   }
 }
 

@@ -110,6 +110,7 @@ class Scene {
   void StartSequence(Component& owner, Sequence sequence);
   void StopSequences(const Component& owner);
   void Invoke(Component& owner, std::string_view name, double delay);
+  void Invoke(Component& owner, std::function<void()> call, double delay);
   void CancelInvoke(const Component& owner, std::string_view name);
   bool IsInvoking(const Component& owner, std::string_view name) const;
   size_t PendingSequences() const;
@@ -134,7 +135,8 @@ class Scene {
   };
   struct InvokeEntry {
     Component* owner;
-    std::string name;
+    std::string name;            // empty for a call given as a function
+    std::function<void()> call;
     double dueAt;
     uint64_t order;
   };

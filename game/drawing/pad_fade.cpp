@@ -5,11 +5,11 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/panel.h"
 #include "game/drawing/drawing.h"
-#include "game/flow/admins.h"
 
 bool PadFade::WantsFull() const {
-  const Admins* ads = Admins::ads;
-  if (!ads || !ads->_start || !ads->canDraw) return true;
+  // The drawing's race flags: no race, or one the player may not draw in, wants no fade.
+  const RaceFlags* race = drawing ? drawing->race : nullptr;
+  if (!race || !race->_start || !race->canDraw) return true;
   const engine::Input& input = const_cast<PadFade*>(this)->GetRuntime().GetInput();
   return input.PointerHeld() && drawing && !drawing->notField;
 }

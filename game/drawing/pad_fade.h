@@ -3,8 +3,8 @@
 // paper and its dashed frame fade to a light, see-through sheet (the race shows through it); a
 // press inside the box brings the pad back at once, fully there while the stroke is drawn.
 //
-// Needs: Admins::ads for the race flags (_start, canDraw) and the scene's Drawing (notField tells a
-// press in the box from one elsewhere). Reads the pointer; writes only the colours it was given.
+// Needs: the scene's Drawing, for its race flags (_start, canDraw) and notField (which tells a press
+// in the box from one elsewhere). Reads the pointer; writes only the colours it was given.
 // Fades in unscaled time, so the drawing slow motion and a pause do not slow it.
 #include <vector>
 

@@ -417,7 +417,9 @@ void Admins::PayOut(engine::SceneObject* button, int coins, int money) {
   Invoke(keysHeld < 3 ? "ReloadScene" : "WindowOn", 2.0);
 }
 
-void Admins::ReloadSceneDelay(engine::SceneObject* button) { PayOut(button, 8, 40); }
+void Admins::ReloadSceneDelay(engine::SceneObject* button) {
+  PayOut(button, UnlockedSystem::kPlainCoins, UnlockedSystem::kPlainMoney);
+}
 
 void Admins::ReloadSceneDelay() {
   if (GiftSystem::instance && GiftSystem::instance->keysCount > 2)
@@ -426,7 +428,9 @@ void Admins::ReloadSceneDelay() {
     ReloadScene();
 }
 
-void Admins::ReloadSceneDelayX(engine::SceneObject* button, int mult) { PayOut(button, 5 * mult, 40 * mult); }
+void Admins::ReloadSceneDelayX(engine::SceneObject* button, int mult) {
+  PayOut(button, UnlockedSystem::kCoinsPerMult * mult, UnlockedSystem::kPlainMoney * mult);
+}
 
 void Admins::ReloadDelay(int time) { Invoke("ReloadScene", time); }
 

@@ -6,7 +6,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
-#include "game/flow/admins.h"
 #include "game/progression/economy.h"
 
 namespace {
@@ -182,7 +181,7 @@ void CustomizeSystem::SelectPreset(int id) {
   if (!PresetOwned(id)) return;
   Show(At(choseBgsPresets, presetId), false);
   Show(At(choseBgsPresets, id), true);
-  if (Admins::ads) Admins::ads->Selected(id);
+  if (selected) selected(id);
   else GetRuntime().GetStore().SetInt(keys::kPreset, id);
   presetId = id;
 }

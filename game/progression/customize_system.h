@@ -5,12 +5,14 @@
 // selection frames and roulette cells of the shop, and the skins worn by both cars.
 //
 // Needs: the saved-state store ("wheel", "wh" i, "preset", "pr" i), Economy::instance for the
-// paid roulette, Admins::ads for saving and showing the chosen preset, and from the scene assembly
+// paid roulette, `selected` (the game manager's Selected, which saves and shows the chosen preset;
+// set by the scene assembly), and from the scene assembly
 // the widgets (shop_ui.h builds them), the skin templates (wheel_skin.h) and the cars' wheel
 // holders. Any widget or holder may be missing: it is then simply not shown or not dressed.
 // Limits: one roulette runs at a time (wheel or preset; a press during a spin does nothing); a
 // scene reload mid-spin ends it, the prize having been saved before the animation began.
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +101,10 @@ class CustomizeSystem : public engine::Behaviour<CustomizeSystem> {
   bool PresetOwned(int id) const;
   /// True while a wheel or preset roulette is running.
   bool Spinning() const { return !canUnlock || presetSpinning_; }
+
+  /// Hand-back, set by the scene assembly: a preset was chosen (the game manager stores and shows
+  /// it). Unset, the choice is only stored.
+  std::function<void(int preset)> selected;
 
   void Wake() override;
   void Start() override;

@@ -14,7 +14,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
-#include "game/flow/admins.h"
 #include "game/progression/customize_system.h"
 #include "game/progression/missions.h"
 #include "game/services/my_ads_manager.h"
@@ -97,7 +96,7 @@ void GiftSystem::WindowOn() {
 void GiftSystem::KeysCheck() {
   if (keysCount <= 0) {
     if (opens >= kChests) {
-      if (Admins::ads) Admins::ads->ReloadDelay(1);
+      if (reloadDelay) reloadDelay(1);
       return;
     }
     SetActive(adButton, true);

@@ -5,9 +5,11 @@
 // video, until nine chests are open and the scene reloads a second later.
 //
 // Needs: the saved-state store; CustomizeSystem::instance for wheel prizes, Missions::instance for
-// coin bursts, MyAdsManager::instance for the video and Admins::ads for the reload. Widgets and
+// coin bursts, MyAdsManager::instance for the video and `reloadDelay` (set by the scene assembly)
+// for the reload. Widgets and
 // sprites come from the scene assembly; any of them may be missing (not shown).
 // Limits: "openID" is read, never written, so the first entry of `prizes` decides every chest.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,9 @@ class GiftSystem : public engine::Behaviour<GiftSystem> {
   void KeysCheck();
   /// The menu's key slots.
   void KeysCheckMenu();
+
+  /// Hand-back, set by the scene assembly: the game manager's reload after `seconds` (ReloadDelay).
+  std::function<void(int seconds)> reloadDelay;
 
   void Wake() override;
   void Start() override;

@@ -9,7 +9,6 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "game/flow/admins.h"
 #include "game/progression/coin_fly.h"
 #include "game/progression/economy.h"
 #include "game/progression/missions.h"
@@ -103,15 +102,16 @@ engine::SceneObject& BuildCoinTemplate(engine::Scene& scene, engine::SceneObject
   return coin;
 }
 
-engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObject& window, Missions& missions) {
+engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObject& window, Missions& missions,
+                                         std::function<void()> close) {
   if (missions.missions.size() < 3) missions.missions = DefaultMissions();
   Dimmer(scene, window);
   const glm::vec2 size{980, 1360};
   engine::SceneObject& card = Node(scene, "MissionsCard", window, size, {0, -90});
   Card(card, kCream, 56, true, 8, kWhite);
   Ribbon(scene, card, size, "MISSIONS", kPurple);
-  CloseButton(scene, card, size, [] {
-    if (Admins::ads) Admins::ads->MissionsSwitch();
+  CloseButton(scene, card, size, [close = std::move(close)] {
+    if (close) close();
   });
 
   constexpr std::string_view icons[3] = {"builtin/star", "builtin/arrow", "builtin/triangle"};

@@ -7,6 +7,7 @@
 // (made by tools/make_progression_sprites.py). Runs at scene assembly only, never in a frame.
 // Limits: sizes are canvas units of the 1080 x 1920 reference layout; every builder lays its
 // piece out around the parent's origin (a window's centre) unless it says otherwise.
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -50,12 +51,13 @@ MoneyCounter BuildMoneyCounter(engine::Scene& scene, engine::SceneObject& parent
 engine::SceneObject& BuildCoinTemplate(engine::Scene& scene, engine::SceneObject& canvas, Missions& missions);
 
 /// The missions window's content inside `window` (e.g. the menu's missions panel): a card with
-/// the title, a close button calling `Admins::MissionsSwitch`, the three mission rows (description,
+/// the title, a close button calling `close` (the game manager's MissionsSwitch), the three mission rows (description,
 /// progress bar, reward, claim overlay bound to Missions::CloseReward), the row of marks and the
 /// main reward window (bound to Missions::MainReward). Fills missions.missions (DefaultMissions()
 /// when it holds fewer than three entries), triggers, the two mark sprites and mainRewardWindow.
 /// Returns the card.
-engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObject& window, Missions& missions);
+engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObject& window, Missions& missions,
+                                         std::function<void()> close = {});
 
 /// The "reward waiting" badge on the corner of `button` (the menu's missions button, which needs a
 /// RectTransform); inactive until a reward waits. Fills missions.warning.

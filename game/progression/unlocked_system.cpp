@@ -12,8 +12,6 @@
 #include "engine/ui/image.h"
 #include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
-#include "game/flow/admins.h"
-#include "game/flow/level_system.h"
 #include "game/progression/customize_system.h"
 #include "game/progression/missions.h"
 #include "game/services/my_ads_manager.h"
@@ -127,7 +125,7 @@ bool UnlockedSystem::LoadContent(const engine::Content& content, std::string_vie
   return true;
 }
 
-int UnlockedSystem::LevelIndex() const { return LevelSystem::instance ? LevelSystem::instance->levelId : 0; }
+int UnlockedSystem::LevelIndex() const { return levelIndex ? levelIndex() : 0; }
 
 void UnlockedSystem::Start() {
   const int level = LevelIndex();
@@ -165,8 +163,8 @@ void UnlockedSystem::PayPrizeLevel(engine::SceneObject* button, int coins, int m
 void UnlockedSystem::NoThanks(engine::SceneObject* button) {
   if (prepared_ != Opens::none)
     PayPrizeLevel(button, kPlainCoins, kPlainMoney);
-  else if (Admins::ads)
-    Admins::ads->ReloadSceneDelay(button);
+  else if (payOut)
+    payOut(button);
   SetActive(x5Claim, false);
   SetActive(x2Claim, false);
 }
@@ -181,8 +179,8 @@ void UnlockedSystem::VideoClaim(engine::SceneObject* button, int coins, int mone
     if (!rewarded) return;  // the buttons stay; the player may try again or take the plain payout
     if (prepared_ != Opens::none)
       PayPrizeLevel(button, coins, money);
-    else if (Admins::ads)
-      Admins::ads->ReloadSceneDelayX(button, mult);
+    else if (payOutTimes)
+      payOutTimes(button, mult);
     SetActive(claim, false);
   });
 }
@@ -202,7 +200,7 @@ void UnlockedSystem::UnlockReward() {
   }
   prepared_ = Opens::none;  // granted once; a second press has nothing left to give
   SetActive(openWindow, false);
-  if (Admins::ads) Admins::ads->ReloadSceneDelay();
+  if (moveOn) moveOn();
 }
 
 void UnlockedSystem::OffButts() {

@@ -5,12 +5,13 @@
 // after the payout and granted by its button) and the milestone items, each shown once in the
 // game manager's unlock window right after the level with its number is won.
 //
-// Needs: LevelSystem::instance (the level index), CustomizeSystem::instance (pictures and
-// unlocks), Missions::instance (coin bursts), MyAdsManager::instance (videos), Admins::ads (the
-// reloads) and the saved-state store ("wh" i, "pr" i, "fakelevel", one key per milestone item
+// Needs: CustomizeSystem::instance (pictures and unlocks), Missions::instance (coin bursts),
+// MyAdsManager::instance (videos), the hand-backs below (the level index and the game manager's
+// payouts and reloads, set by the scene assembly) and the saved-state store ("wh" i, "pr" i, "fakelevel", one key per milestone item
 // named by its bare index). The editor content is data: content/progression.json (LoadContent).
 // Limits: a prize level whose candidates are all owned already gives nothing, and its prize
 // window never opens; the win then goes on like any other level's.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,10 @@ class UnlockedSystem : public engine::Behaviour<UnlockedSystem> {
  public:
   /// Coins and money of the three claims; the video claims multiply the plain payout.
   static constexpr int kPlainCoins = 8, kPlainMoney = 40;
-  static constexpr int kX2Coins = 10, kX2Money = 80;
-  static constexpr int kX5Coins = 25, kX5Money = 200;
+  /// A video claim of `mult` pays kCoinsPerMult · mult coins and kPlainMoney · mult money.
+  static constexpr int kCoinsPerMult = 5;
+  static constexpr int kX2Coins = 2 * kCoinsPerMult, kX2Money = 2 * kPlainMoney;
+  static constexpr int kX5Coins = 5 * kCoinsPerMult, kX5Money = 5 * kPlainMoney;
   /// Game seconds from a payout on a prize level to its prize window.
   static constexpr double kPrizeWindowDelay = 2.0;
 
@@ -54,6 +57,16 @@ class UnlockedSystem : public engine::Behaviour<UnlockedSystem> {
   engine::SceneObject* x2Claim = nullptr;     ///< doubled claim button
   engine::SceneObject* claim = nullptr;       ///< hidden after a successful video claim
   engine::Image* img = nullptr;               ///< the milestone item's picture in the unlock window
+
+  // --- hand-backs (set by the scene assembly; each one unset does nothing) --------------------------
+  /// The level index of this scene's layout (0 when unset).
+  std::function<int()> levelIndex;
+  /// A plain payout on a level without a prize: the game manager's ReloadSceneDelay(button).
+  std::function<void(engine::SceneObject* button)> payOut;
+  /// A video claim of `mult` on a level without a prize: ReloadSceneDelayX(button, mult).
+  std::function<void(engine::SceneObject* button, int mult)> payOutTimes;
+  /// The prize was granted: ReloadSceneDelay(), the gift window or a reload at once.
+  std::function<void()> moveOn;
 
   /// Reads opens, wheels, presets, x5Levels and items from a JSON resource (default
   /// "progression.json"). Logs the resource and the field and keeps what it had on an error.

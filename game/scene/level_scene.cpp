@@ -55,6 +55,7 @@
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
+#include "game/scene/progression_hand_backs.h"
 #include "game/scene/level_builder.h"
 #include "game/props/setting_system.h"
 #include "game/scene/notice_banner.h"
@@ -581,9 +582,9 @@ SceneObject& BuildCars(engine::Scene& scene, SceneObject& canvas, SceneObject& m
 
 // The missions window's content is the wallet helper's (progression_ui.h); the panel is ours so
 // the game manager can switch it.
-SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Missions& missions) {
+SceneObject& BuildMissions(engine::Scene& scene, SceneObject& canvas, Missions& missions, Admins& admins) {
   SceneObject& panel = Full(scene, "Missions Panel", canvas);
-  progression_ui::BuildMissionsWindow(scene, panel, missions);
+  progression_ui::BuildMissionsWindow(scene, panel, missions, [&admins] { admins.MissionsSwitch(); });
   panel.SetActive(false);
   return panel;
 }
@@ -773,7 +774,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   PageSystem* pages = nullptr;
   SceneObject& shop = BuildShop(scene, canvas, admins, customize, pages);
   SceneObject& cars = BuildCars(scene, canvas, *menu.panel, customize);
-  SceneObject& missions = BuildMissions(scene, canvas, missionsSystem);
+  SceneObject& missions = BuildMissions(scene, canvas, missionsSystem, admins);
   progression_ui::BuildMissionsWarning(scene, *menu.missionsButton, missionsSystem);
   // Keys between the wallet and the haptics switch; the chests open over the win window.
   progression_ui::BuildMenuKeys(scene, *menu.panel, gift, {0, 865});
@@ -834,6 +835,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   admins.carsPreset = menu.carsPreset;
   admins.havePreset = kHavePreset;
   admins.unlockedSystem = &unlocked;
+  ConnectProgression({.admins = &admins, .levels = &levelSystem, .unlocked = &unlocked, .gift = &gift, .shop = &customize});
   admins.inputField = menu.inputField;
   admins.myName = search.myName;
   admins.botName = search.botName;

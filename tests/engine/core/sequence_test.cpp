@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
 #include "engine/time/sequence.h"
@@ -165,6 +165,33 @@ TEST(DelayedCalls, RunByNameInGameTimeAndSurviveDeactivation) {
   const int ticks = counts.ticks;
   rt.RunGameSeconds(3.0);
   EXPECT_EQ(counts.ticks, ticks);  // its sequence went with it
+}
+
+TEST(DelayedCalls, AFunctionRunsInTurnWithNamedCallsAndGoesWithItsOwner) {
+  Caller::Counts counts;
+  Caller* c = nullptr;
+  testing_support::TestRuntime rt([&](Scene& s) { c = &s.CreateObject("c").AddComponent<Caller>(&counts); });
+  std::vector<std::string> order;
+  c->Invoke([&] { order.push_back("function 0.2"); }, 0.2);
+  c->Invoke("WindowOn", 0.1);
+  c->Invoke([&] { order.push_back("function 0.1 (after the named one)"); }, 0.1);
+  EXPECT_TRUE(c->IsInvoking({}));
+  rt.RunGameSeconds(0.3);
+  EXPECT_EQ(counts.windowOn, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"function 0.1 (after the named one)", "function 0.2"}));
+
+  int late = 0;
+  c->Invoke([&] { ++late; }, 0.5);
+  c->CancelInvoke("WindowOn");  // a name leaves the function alone
+  EXPECT_TRUE(c->IsInvoking({}));
+  c->CancelInvoke();
+  rt.RunGameSeconds(1.0);
+  EXPECT_EQ(late, 0);
+
+  c->Invoke([&] { ++late; }, 0.5);
+  c->Invoke("Destroy", 0.1);
+  rt.RunGameSeconds(1.0);
+  EXPECT_EQ(late, 0) << "a destroyed owner's function never runs";
 }
 
 TEST(Reload, DiscardsSequencesAndDelayedCallsAndKeepsTheTimeScale) {

@@ -8,6 +8,7 @@
 #include "game/progression/customize_system.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/gift_ui.h"
+#include "game/scene/progression_hand_backs.h"
 #include "game/services/ad_service.h"
 #include "game/services/my_ads_manager.h"
 #include "tests/game/progression/progression_fixture.h"
@@ -50,7 +51,7 @@ std::function<void(engine::Scene&)> Assembly(ScriptedAds& ads, GiftScene options
   progression_test::Scene scene;
   scene.extra = [&ads, options](engine::Scene& s, engine::SceneObject& canvas) {
     engine::SceneObject& systems = s.CreateObject("GiftSystems");
-    systems.AddComponent<Admins>();
+    auto& admins = systems.AddComponent<Admins>();
     systems.AddComponent<MyAdsManager>().service = &ads;
     // The shop's first page: a button per wheel, shown once the wheel is owned.
     auto& shop = systems.AddComponent<CustomizeSystem>();
@@ -67,6 +68,7 @@ std::function<void(engine::Scene&)> Assembly(ScriptedAds& ads, GiftScene options
     }
     auto& gift = systems.AddComponent<GiftSystem>();
     gift.prizes = {options.prizeKind};
+    ConnectProgression({.admins = &admins, .gift = &gift, .shop = &shop});
     progression_ui::BuildGiftWindow(s, canvas, gift);
     progression_ui::BuildMenuKeys(s, canvas, gift, {0, -800});
   };

@@ -48,6 +48,7 @@ void Assemble(engine::Scene& scene, const LevelSetup& setup) {
   scene.CreateObject("Ads").AddComponent<MyAdsManager>().service = setup.ads;
 
   auto& u = scene.CreateObject("Unlocked").AddComponent<UnlockedSystem>();
+  u.levelIndex = [&level] { return level.levelId; };  // as the scene assembly connects it
   u.opens = setup.opens;
   u.wheels = {10, 12};
   u.presets = {2, 4};
