@@ -24,10 +24,13 @@
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
 #include "tests/support/test_runtime.h"
+#include "bench/alloc_counter.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
+
+long CountedAllocations() { return gAllocations.load(std::memory_order_relaxed); }
 
 // These replace the global allocator, so free() on what they hand out is the matching release.
 #pragma GCC diagnostic push

@@ -7,7 +7,9 @@
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
+#include "engine/store/memory_store.h"
 #include "game/core/saved_keys.h"
+#include "game/flow/level_select_race.h"
 
 namespace inkrace_app {
 namespace {
@@ -65,6 +67,11 @@ DevParse TakeDevOptions(int argc, const char* const* argv) {
         p.error = "--dev-keys needs 0, 1, 2 or 3";
         return p;
       }
+    } else if (a == "--dev-level-select-race") {
+      if (!TakeNumber(argc, argv, i, 0, 1 << 16, p.options.levelSelectRace)) {
+        p.error = "--dev-level-select-race needs a level index of 0 or more";
+        return p;
+      }
     } else if (a == "--dev-open") {
       const std::string_view v = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
       if (!IsDevOpenName(v)) {
@@ -87,7 +94,8 @@ std::string DevUsage() {
          "  --dev-watch             print what the game shows (start button, drawing zone, race, result)\n"
          "  --dev-open NAME         walk to a window: " + std::string(DevOpenNames()) + "\n"
          "  --dev-money N           store a balance of N first\n"
-         "  --dev-keys N            store N keys (0-3) first\n";
+         "  --dev-keys N            store N keys (0-3) first\n"
+         "  --dev-level-select-race N  race level index N as from the level select (saved state untouched)\n";
 }
 
 void ApplyDevOptions(engine::Scene& scene, const DevOptions& options) {
@@ -99,6 +107,9 @@ void ApplyDevOptions(engine::Scene& scene, const DevOptions& options) {
   if (options.money >= 0) store.SetInt(keys::kMoney, options.money);
   if (options.keys >= 0) store.SetInt(keys::kKeys, options.keys);
   if (!options.open.empty()) AddDevOpen(scene, options.open);
+  // Asked for before the level scene's assembly reads it, as the level select asks the next scene.
+  if (options.levelSelectRace >= 0)
+    scene.GetRuntime().GetSession().SetInt(level_select_race::kSessionKey, options.levelSelectRace);
   if (options.pressStartFrame > 0) {
     // Made before the assembly's own objects, it steps first and presses on the frame asked for.
     scene.CreateObject("Dev Start Press").AddComponent<DevStartPress>().frame = options.pressStartFrame;

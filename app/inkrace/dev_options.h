@@ -9,6 +9,7 @@
 //   --dev-open NAME       walks the first scene to one of its windows (dev_open.h)
 //   --dev-money N         stores a balance of N before the first scene is built (N >= 0)
 //   --dev-keys N          stores N keys (0 to 3) before the first scene is built
+//   --dev-level-select-race N  the first scene races level index N as from the level select
 //   --dev                 switches on the development keys (R, Space, S, Left Shift, A, M, T, …);
 //                         without it a key press does nothing, so no stray key touches the save
 #include <string>
@@ -26,6 +27,7 @@ struct DevOptions {
   std::string open;  ///< empty = none
   int money = -1;    ///< -1 = leave the saved balance
   int keys = -1;     ///< -1 = leave the saved keys
+  int levelSelectRace = -1;  ///< -1 = the ordinary first scene
   bool devKeys = false;  ///< the development keys are live for the whole run
 };
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -118,9 +119,13 @@ int main(int argc, char** argv) {
     audio.Load(content);
     sound.audio = &audio;
     if (device.Open(audio)) {
-      // Each frame starts once the sound has played up to it; a stalled device is not waited for.
+      // The run keeps kLead ahead of the output and stamps each frame's sounds with that frame's
+      // time, so every sound lands where its frame is even when a frame runs late.
+      constexpr double kLead = 0.1;
       sound.pace = [&audio](double seconds) {
-        const auto target = static_cast<uint64_t>(seconds * audio.SampleRate());
+        const double rate = audio.SampleRate();
+        audio.SetPlayTime(static_cast<uint64_t>(seconds * rate));
+        const auto target = static_cast<uint64_t>(std::max(0.0, seconds - kLead) * rate);
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         while (audio.FramesRendered() < target && std::chrono::steady_clock::now() < giveUp)
           std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -131,6 +136,10 @@ int main(int argc, char** argv) {
   if (options.audio) std::fprintf(stderr, "inkrace-sim: built without an audio device; --audio plays nothing\n");
 #endif
   const inkrace_sim::RaceSummary summary = inkrace_sim::RunRace(options, store, content, &files, sound);
+#ifdef INKRACE_SIM_AUDIO
+  // The output trails the run: let it play up to the run's end before the device closes.
+  if (device.IsOpen()) sound.pace(static_cast<double>(summary.frames) * options.dt + 0.1);
+#endif
   if (!summary.error.empty()) {
     std::fprintf(stderr, "inkrace-sim: %s\n", summary.error.c_str());
     return 1;

@@ -159,7 +159,6 @@ std::string SimUsage() {
          "  --trace FILE         write both cars' poses every frame to FILE (hexadecimal floats)\n"
          "  --audio              play the sound on SDL's output, paced by it (SDL_AUDIODRIVER=disk and\n"
          "                       SDL_DISKAUDIOFILE=PATH record raw float32 stereo at 48 kHz); 2 s more after the end\n"
-
          "exit status: 0 a race was run (finished or not), 1 the scene could not be played (a level that\n"
          "does not load), 2 bad arguments or files, or a --save folder another copy of the game is using\n";
 }

@@ -90,7 +90,7 @@ VoiceId AudioSystem::Play(std::string_view sound, const PlayDef& def) {
   const VoiceId id = nextVoice_++;
   if (nextVoice_ == 0) nextVoice_ = 1;
   const bool sent = Send({.kind = MixerCommand::Kind::Play, .bus = def.bus, .loop = def.loop, .voice = id,
-                          .sound = buffer, .value = def.volume, .pitch = def.pitch, .fade = def.fadeIn});
+                          .sound = buffer, .value = def.volume, .pitch = def.pitch, .fade = def.fadeIn, .at = playAt_});
   return sent ? id : 0;
 }
 

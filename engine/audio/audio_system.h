@@ -50,6 +50,10 @@ class AudioSystem final : public Audio {
   /// Holds every voice where it is and outputs silence (focus lost, window minimised).
   void SetPaused(bool paused);
 
+  /// Plays sent from now on start at output frame `frame` (FramesRendered's count) instead of at
+  /// once, so a caller that runs ahead of the output places every sound exactly (the recording
+  /// runner); 0 goes back to "at once". A frame already played starts at once.
+  void SetPlayTime(uint64_t frame) { playAt_ = frame; }
   /// Device thread: applies the queued calls, then writes `frames` stereo float frames into `out`.
   void RenderOutput(float* out, int frames);
   /// Stereo frames rendered so far (any thread): the audio clock.
@@ -80,6 +84,7 @@ class AudioSystem final : public Audio {
   std::atomic<uint64_t> framesRendered_{0};
   bool outputOpen_ = false;
   VoiceId nextVoice_ = 1;
+  uint64_t playAt_ = 0;
   uint64_t dropped_ = 0;
   BusSettings buses_[kBusCount];
   std::string musicName_;

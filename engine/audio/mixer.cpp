@@ -66,6 +66,7 @@ void Mixer::Apply(const MixerCommand& c) {
       v->loop = c.loop;
       v->bus = c.bus;
       v->started = ++plays_;
+      v->wait = c.at > clock_ ? c.at - clock_ : 0;
       if (c.fade > 0) {
         v->fade = 0;
         v->fadeStep = FadeStep(c.fade);
@@ -114,7 +115,13 @@ void Mixer::Render(float* out, int frames) {
       BusState bus = buses_[static_cast<int>(v.bus)];  // each voice glides its own copy of the bus gain
       const float* s = v.sound->samples.data();
       const double length = static_cast<double>(v.sound->samples.size());
-      for (int i = 0; i < n; ++i) {
+      int i = 0;
+      if (v.wait > 0) {
+        const uint64_t skip = std::min<uint64_t>(v.wait, static_cast<uint64_t>(n));
+        v.wait -= skip;
+        i = static_cast<int>(skip);
+      }
+      for (; i < n; ++i) {
         const size_t at = static_cast<size_t>(v.position);
         const float frac = static_cast<float>(v.position - static_cast<double>(at));
         const float a = s[at];
@@ -148,6 +155,7 @@ void Mixer::Render(float* out, int frames) {
     }
     out += 2 * n;
     frames -= n;
+    clock_ += static_cast<uint64_t>(n);
   }
 }
 

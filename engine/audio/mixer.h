@@ -32,6 +32,8 @@ struct MixerCommand {
   float value = 1;      ///< Play/Volume: gain; Pitch: rate; BusSettings: bus gain
   float pitch = 1;      ///< Play
   float fade = 0;       ///< Play: fade-in seconds; Stop/StopBus: fade-out seconds
+  /// Play: the output frame (Mixer::Clock) at which the voice starts; earlier or 0 starts at once.
+  uint64_t at = 0;
 };
 
 class Mixer {
@@ -52,6 +54,8 @@ class Mixer {
   int ActiveVoices() const;
   bool IsPlaying(VoiceId voice) const;
   bool Paused() const { return paused_; }
+  /// Output frames rendered so far: the clock a Play's `at` is read against.
+  uint64_t Clock() const { return clock_; }
   /// Play commands that found no slot free and no voice to take over.
   uint64_t DroppedPlays() const { return droppedPlays_; }
 
@@ -66,6 +70,7 @@ class Mixer {
     double step = 1;      // sound samples per output frame (pitch × rate ratio)
     float gain = 0, targetGain = 0;
     float fade = 1, fadeStep = 0;  // fade level 0..1 and its change per frame
+    uint64_t wait = 0;  // frames of silence before the voice starts (a scheduled Play)
     bool stopping = false;
     bool loop = false;
     Bus bus = Bus::Effects;
@@ -86,6 +91,7 @@ class Mixer {
   BusState buses_[kBusCount];
   bool paused_ = false;
   uint64_t plays_ = 0;
+  uint64_t clock_ = 0;
   uint64_t droppedPlays_ = 0;
   std::vector<float> mix_;  // mono sum; sized once so Render never allocates
 };

@@ -23,6 +23,22 @@ struct Noise {
   }
 };
 
+// One cycle of a sine, 1024 steps plus a guard entry, read with linear interpolation: the
+// synthesiser's sine costs a lookup, not a call (error under 2e-5, far below 16-bit steps).
+struct SineTable {
+  static constexpr int kSize = 1024;
+  float v[kSize + 1];
+  SineTable() {
+    for (int i = 0; i <= kSize; ++i) v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSize));
+  }
+  float operator()(float phase) const {
+    const float x = phase * kSize;
+    const int i = static_cast<int>(x);
+    return v[i] + (v[i + 1] - v[i]) * (x - static_cast<float>(i));
+  }
+};
+const SineTable kSine;
+
 float Envelope(const EffectParams& p, float t) {
   if (t < p.attack) return p.attack > 0 ? t / p.attack : 1.0f;
   t -= p.attack;
@@ -47,17 +63,20 @@ void RenderInto(const EffectParams& p, int sampleRate, float gain, std::vector<f
     const float t = static_cast<float>(i) * dt;
     float f = freq;
     if (p.jumpAt > 0 && t >= p.jumpAt) f *= p.jumpRatio;
-    if (p.vibratoDepth > 0) f *= std::exp2(p.vibratoDepth / 12.0f * std::sin(2 * kPi * p.vibratoRate * t));
+    if (p.vibratoDepth > 0) {
+      const float cycle = p.vibratoRate * t;
+      f *= std::exp2(p.vibratoDepth / 12.0f * kSine(cycle - std::floor(cycle)));
+    }
     f = std::clamp(f, 1.0f, static_cast<float>(sampleRate) * 0.45f);
     const float prev = phase;
-    phase += f * dt;
-    phase -= std::floor(phase);
+    phase += f * dt;  // f < rate / 2, so one step never passes a whole cycle
+    if (phase >= 1.0f) phase -= 1.0f;
     float s = 0;
     switch (p.wave) {
       case Wave::Square: s = phase < duty ? 1.0f : -1.0f; break;
       case Wave::Saw: s = 2.0f * phase - 1.0f; break;
       case Wave::Triangle: s = 4.0f * std::fabs(phase - 0.5f) - 1.0f; break;
-      case Wave::Sine: s = std::sin(2 * kPi * phase); break;
+      case Wave::Sine: s = kSine(phase); break;
       case Wave::Noise:
         // A new random level every cycle: the frequency sets the noise's colour.
         if (phase < prev) held = noise.Next();

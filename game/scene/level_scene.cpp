@@ -63,6 +63,7 @@
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/settings_window.h"
+#include "game/scene/stuck_prompt.h"
 #include "game/scene/sound_director.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
@@ -463,7 +464,7 @@ SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, UnlockedSystem&
   return panel;
 }
 
-SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins, SceneObject*& tryAgain) {
+SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   SceneObject& panel = Full(scene, "Lose Panel", canvas);
   SceneObject& card = Window(scene, panel, {900, 900}, kRed, "SO CLOSE!");
   PopOnShow(card);
@@ -474,7 +475,6 @@ SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins
       .wrap = true;
   Button& retry = PillButton(scene, "Try Again", card, {.size = {580, 180}}, {0, -290}, kOrange, "TRY AGAIN", 88);
   retry.Bind(admins, "ReloadScene");
-  tryAgain = &retry.Object();
   panel.SetActive(false);
   return panel;
 }
@@ -747,6 +747,8 @@ void AssembleLevelScene(engine::Scene& scene) {
                                          {.zoneScale = 1, .ratingParent = race.panel, .ratingPosition = {0, 540},
                                           .perfectSystem = &perfect});
   pad.ApplyTo(drawing);
+  // A car that goes nowhere gets "Draw again!" over the pad, then a way back to its checkpoint.
+  WireStuckPrompt(scene, {.drawing = &drawing, .zone = pad.zone, .hint = pad.learn, .racePanel = race.panel});
   drawing.tracklayer = engine::LayerBit(layers.track) | engine::LayerBit(layers.props);  // the pits are props
   drawing.body = myRig.root;
   drawing.rbs = myRig.rbs;
@@ -763,10 +765,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   drawing.ps2 = &myRig.ps2->Object();
   Search search = BuildSearch(scene, canvas);
   Learn learn = BuildLearn(scene, canvas);
-  SceneObject* tryAgain = nullptr;
   SceneObject& win = BuildWin(scene, canvas, unlocked);
   SceneObject& prizeWindow = BuildPrizeWindow(scene, canvas, unlocked);
-  SceneObject& lose = BuildLose(scene, canvas, admins, tryAgain);
+  SceneObject& lose = BuildLose(scene, canvas, admins);
   const BestRunParts bestRun =
       AttachBestRun(scene, myRig, {.race = race.panel, .levelCard = menu.panel->FindDescendant("Level Card"),
                                    .winCard = win.FindChild("Card"), .loseCard = lose.FindChild("Card")});
@@ -874,12 +875,8 @@ void AssembleLevelScene(engine::Scene& scene) {
   bot.slider = race.botSlider;
   for (SceneObject* w : {&my.carSpeed->Object(), &my.airTimeText->Object(), my.winnerText}) w->SetParent(race.panel, false);
 
-  auto& ui = scene.CreateObject("UI Controller").AddComponent<UIController>();
-  ui.gamePanel = race.panel;
-  ui.drawPanel = race.drawPanel;
-  ui.mainPanel = menu.panel;
-  ui.tryAgain = tryAgain;
-  ui.plus = {};
+  // Kept for its instance; nothing reads its references, so none is filled.
+  scene.CreateObject("UI Controller").AddComponent<UIController>();
 
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);

@@ -4,7 +4,7 @@
 //
 // It holds, in creation order (components wake and start in that order): the camera, the light and
 // the background gradient; the room templates and RoomS; the two car rigs and the leader crown; the
-// progression and rating stand-ins; LevelSystem, whose level builder (level_builder.h) lays the
+// progression and rating components; LevelSystem, whose level builder (level_builder.h) lays the
 // track out of the level file and puts the cars and the camera on its start; the canvas with every
 // window of the game (menu, search, race, result, unlock, tutorial, shop, missions); and Admins,
 // the game manager, with every field filled.

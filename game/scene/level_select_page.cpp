@@ -62,6 +62,7 @@ void LevelSelectPage::Start() {
     t.time->SetText(time ? std::string(RaceClock::Format(*time, buf)) : std::string(open ? "-" : ""));
   }
   ShowGhostSwitch(ghost_settings::Hidden(runtime.GetFiles()));
+  SetActive(openButton, !reached_.empty());
 }
 
 void LevelSelectPage::Open() {
@@ -107,7 +108,7 @@ bool LevelSelectPage::CallOperation(std::string_view name) {
 
 void LevelSelectPage::RemapReferences(const engine::CopyMap& map) {
   for (Tile& t : tiles) map(t.button), map(t.time), map(t.lock), map(t.now);
-  map(page), map(menu), map(startButton), map(ghostSwitch), map(ghost);
+  map(page), map(menu), map(startButton), map(openButton), map(ghostSwitch), map(ghost);
 }
 
 // --- a level-select race's scene -------------------------------------------------------------------
@@ -181,7 +182,8 @@ void BuildTiles(engine::Scene& scene, SceneObject& card, LevelSelectPage& page) 
 
 LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& def) {
   SceneObject& panel = Node(scene, "Level Select Panel", *def.canvas, {.stretch = true});
-  auto& page = panel.AddComponent<LevelSelectPage>();
+  // On an object of its own, always active: it starts with the scene, not when the page opens.
+  auto& page = scene.CreateObject("Level Select").AddComponent<LevelSelectPage>();
   page.page = &panel;
   page.menu = def.menu;
   page.startButton = def.startButton;
@@ -211,6 +213,7 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
     if (SceneObject* levelCard = def.menu->FindDescendant("Level Card")) {
       Button& open = PillButton(scene, "Levels Button", *levelCard, {.size = {230, 76}}, {-345, 82}, kBlue, "LEVELS", 40);
       open.Bind(page, "Open");
+      page.openButton = &open.Object();
     }
   }
 
@@ -232,7 +235,11 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
     again.SetOnClick([rt, level] { level_select_race::Request(*rt, level); });
     Button& menu = PillButton(scene, "Menu", *def.winCard, {.size = {460, 110}}, {0, -420}, kBlue, "MENU", 56);
     menu.SetOnClick([rt] { level_select_race::ReturnToMenu(*rt); });
-    flow.raceButtons = {&again.Object(), &menu.Object()};
+    // Where the reward was: which level this was, since it pays nothing.
+    SceneObject& caption = Node(scene, "Level Caption", *def.winCard, {.size = {420, 110}}, {0, 40});
+    caption.AddComponent<engine::Panel>(engine::PanelDef{.color = {0.88f, 0.92f, 1.0f, 1}, .cornerRadius = 55});
+    Text(Node(scene, "Text", caption, {.size = {380, 90}}), "LEVEL " + std::to_string(level + 1), 64, kInk);
+    flow.raceButtons = {&again.Object(), &menu.Object(), &caption};
   }
   if (def.loseCard) {
     if (SceneObject* retry = def.loseCard->FindChild("Try Again"))

@@ -34,6 +34,7 @@ class LevelSelectPage : public engine::Behaviour<LevelSelectPage> {
   engine::SceneObject* page = nullptr;      ///< the page (inactive until opened)
   engine::SceneObject* menu = nullptr;      ///< the menu it covers
   engine::Button* startButton = nullptr;    ///< the menu's START: the current level's ordinary race
+  engine::SceneObject* openButton = nullptr;  ///< the menu's way in; hidden while no level is reached
   engine::Label* ghostSwitch = nullptr;     ///< "GHOST: ON" / "GHOST: OFF"
   GhostCar* ghost = nullptr;                ///< follows the switch at once
 

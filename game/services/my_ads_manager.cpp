@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "game/services/local_ad_service.h"
+#include "game/core/sound_cue.h"
 
 AdService& MyAdsManager::Service() const { return service ? *service : LocalAdService::Shared(); }
 
@@ -34,12 +35,18 @@ void MyAdsManager::ShowForcedInterstitial() { Service().ShowInterstitial(true); 
 
 bool MyAdsManager::IsVideoReady() const { return Service().IsRewardedVideoAvailable(); }
 
-void MyAdsManager::ShowVideo(std::function<void(bool)> callback) { Service().ShowRewardedVideo(std::move(callback)); }
+void MyAdsManager::ShowVideo(std::function<void(bool)> callback) {
+  SoundCue::Play("video_start");
+  Service().ShowRewardedVideo([callback = std::move(callback)](bool rewarded) {
+    SoundCue::Play("video_end");
+    if (callback) callback(rewarded);
+  });
+}
 
 void MyAdsManager::SkipLevel() {
   // What a skipped level grants is not decided; the result is heard and dropped.
   static const AdService::RewardHandler ignoreResult = [](bool) {};
-  if (Service().IsRewardedVideoAvailable()) Service().ShowRewardedVideo(ignoreResult);
+  if (Service().IsRewardedVideoAvailable()) ShowVideo(ignoreResult);
 }
 
 void MyAdsManager::PrivacyPolicy() {

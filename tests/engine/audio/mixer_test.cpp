@@ -173,6 +173,24 @@ TEST(Mixer, FullMixerTakesOverTheOldestOneShotButNeverALoop) {
   EXPECT_EQ(m.DroppedPlays(), 0u);
 }
 
+TEST(Mixer, AScheduledVoiceStartsOnItsFrameAndALateOneAtOnce) {
+  const SoundBuffer s = Constant(0.5f, 100);
+  Mixer m(kRate);
+  Pull(m, 1000);
+  MixerCommand early = Play(1, s);
+  early.at = 1700;  // 700 frames from now, inside the next pull
+  m.Apply(early);
+  MixerCommand late = Play(2, s, 0.2f);
+  late.at = 400;  // already played: at once
+  m.Apply(late);
+  const auto out = Pull(m, 1000);
+  EXPECT_NEAR(out[50], 0.1f, 1e-6f);
+  EXPECT_EQ(out[699], 0.0f);
+  EXPECT_NEAR(out[700], 0.5f, 1e-6f);
+  EXPECT_EQ(SoundingLength(out), 800);
+  EXPECT_EQ(m.Clock(), 2000u);
+}
+
 TEST(Mixer, PauseOutputsSilenceAndHoldsEveryVoiceWhereItIs) {
   const SoundBuffer s = Constant(0.5f, 1000);
   Mixer m(kRate);

@@ -1,6 +1,6 @@
 #pragma once
 // A small level scene for the flow tests: the game manager with every panel and widget it
-// touches, the level and room selectors, the two cars and the stand-ins the flow calls. The real
+// touches, the level and room selectors, the two cars and the progression components the flow calls. The real
 // assembly builds far more (looks, track, drawing); these tests need only the objects the flow
 // reads and writes, found again through the static instances after every reload.
 #include <functional>

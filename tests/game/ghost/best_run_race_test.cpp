@@ -201,4 +201,32 @@ TEST(BestRunRace, ADamagedGhostFileIsIgnoredWithOneLogLine) {
   EXPECT_TRUE(best->menuBestPill->ActiveInScene());
 }
 
+TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAway) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Run(2);
+  EXPECT_EQ(ActiveButton(rt.Scene(), "Levels Button"), nullptr) << "nothing reached before the tutorial is won";
+
+  rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetInt(keys::kLevel, 1);
+  rt.Store().SetInt(keys::kFakeLevel, 2);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  ASSERT_TRUE(Press(rt, "Levels Button"));
+  rt.Run(1);
+  LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
+  EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(page->Current(), 1);
+  EXPECT_TRUE(page->tiles[1].now->ActiveInScene());
+  EXPECT_TRUE(page->tiles[2].lock->ActiveInScene());
+  EXPECT_TRUE(Press(rt, "Level 3"));  // locked: nothing happens
+  rt.Run(1);
+  EXPECT_TRUE(page->page->ActiveInScene());
+  // The current level is the ordinary race, as START would begin it.
+  ASSERT_TRUE(Press(rt, "Level 2"));
+  rt.Run(1);
+  EXPECT_FALSE(rt.Runtime().OnScratchStore());
+  EXPECT_FALSE(page->page->ActiveInScene());
+  EXPECT_TRUE(Admins::ads->searchPanel->ActiveInScene());
+}
+
 }  // namespace

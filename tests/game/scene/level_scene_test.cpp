@@ -84,7 +84,6 @@ TEST(LevelScene, EveryFieldOfTheGameManagerIsFilled) {
   ASSERT_NE(Crown::instance, nullptr);
   EXPECT_FALSE(Crown::instance->crown->ActiveSelf());
   ASSERT_NE(UIController::instance, nullptr);
-  EXPECT_NE(UIController::instance->tryAgain, nullptr);
   // The room's sky is on, the camera sees the start, the menu shows the first-run numbers.
   ASSERT_NE(RoomS::instance, nullptr);
   EXPECT_FALSE(RoomS::instance->roomInfos.empty());

@@ -18,6 +18,7 @@
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
 #include "game/scene/level_scene.h"
+#include "game/services/my_ads_manager.h"
 #include "game/vehicle/car.h"
 #include "support/test_runtime.h"
 
@@ -220,6 +221,21 @@ TEST_F(SoundRace, RaceEventsAreHeardOnceEachAndTheOpponentsQuieter) {
     if (p.sound == "boost") {
       EXPECT_LT(p.def.volume, 0.5f);
     }
+}
+
+TEST_F(SoundRace, ARewardedVideoIsHeardStartingAndEnding) {
+  ASSERT_NE(MyAdsManager::instance, nullptr);
+  for (int i = 0; i < 600 && !MyAdsManager::instance->IsVideoReady(); ++i) rt.Run(1);
+  ASSERT_TRUE(MyAdsManager::instance->IsVideoReady());
+  bool answered = false;
+  MyAdsManager::instance->ShowVideo([&](bool) { answered = true; });
+  rt.Run(1);
+  EXPECT_EQ(audio.Count("video_start"), 1);
+  EXPECT_EQ(audio.Count("video_end"), 0);
+  rt.Run(6 * 60);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(audio.Count("video_end"), 1);
+  EXPECT_GT(audio.Times("video_end")[0] - audio.Times("video_start")[0], 4.9);
 }
 
 TEST(SoundDirector, EverySoundItPlaysIsInTheShippedContent) {
