@@ -39,13 +39,6 @@ def arc(cx, cy, r, a0, a1, steps=12):
              cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
 
 
-def zigzag(x0, x1, low, high, teeth):
-    pts = []
-    for i in range(2 * teeth + 1):
-        pts.append((x0 + (x1 - x0) * i / (2 * teeth), low if i % 2 == 0 else high))
-    return pts
-
-
 # name, control points, options. `reverse` draws it from the right; `flick` is the fraction along
 # the stroke where the finger sped up and skipped a few samples (a long gap).
 OPPONENT = [
@@ -68,9 +61,12 @@ OPPONENT = [
 
 PRESETS = [
     ("Bridge", [(-45, -32), (-34, -19), (-14, -13), (14, -13), (34, -19), (45, -32)], {}),
-    ("Racer", [(-55, -36), (-38, -32), (-10, -28), (18, -27), (40, -31), (55, -36)], {}),
+    # Long and low, but with its belly clear of a crest's top between the wheels.
+    ("Racer", [(-52, -36), (-38, -29), (-12, -22), (16, -21), (38, -28), (52, -36)], {}),
     ("Dome", arc(0, -38, 37, 180, 0), {"reverse": True}),
-    ("Zig-zag", zigzag(-48, 48, -34, -12, 3), {"smooth": False}),
+    # As the opponent's saw: the inner teeth stop well short of the wheels' line, or the car
+    # hangs on the first crest.
+    ("Zig-zag", [(-48, -34), (-32, -12), (-16, -24), (0, -10), (16, -24), (32, -12), (48, -34)], {"smooth": False}),
     ("Wedge", [(-36, -34), (-37, -18), (-28, -12), (-6, -22), (16, -30), (36, -35)], {}),
     ("Loop", [(-54, -40), (-34, -33), (-10, -25)] + arc(0, 0, 22, -110, 250, 18)[1:] +
      [(12, -25), (34, -33), (54, -40)], {}),

@@ -98,7 +98,11 @@ class Driver {
       out_.respawnsPlayer = ls->li->Respawns();
       out_.respawnsOpponent = ls->li->BotRespawns();
     }
-    if (ads && ads->my) out_.boosts = ads->my->BoostersCounted();
+    if (ads && ads->my) {
+      out_.boosts = ads->my->BoostersCounted();
+      out_.playerProgress = ads->my->Progress();
+      out_.playerX = ads->my->Object().Position().x;
+    }
     if (Bot* bot = rt_.GetScene().FindComponent<Bot>()) {
       // Every shape the opponent builds counts in Draws: its first, one per respawn, one per redraw.
       out_.opponentRedraws = std::max(0, bot->Draws() - 1 - out_.respawnsOpponent);
@@ -380,6 +384,8 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["keys"] = s.keys;
   j["boosts"] = s.boosts;
   j["opponent_redraws"] = s.opponentRedraws;
+  j["player_progress"] = Round3(s.playerProgress);
+  j["player_x"] = Round3(s.playerX);
   j["window"] = text(s.window);
   j["best_time"] = time(s.bestTime);
   j["new_best"] = s.newBest;

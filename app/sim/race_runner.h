@@ -44,6 +44,9 @@ struct RaceSummary {
   int keys = 0;   ///< change of the store's "keys" over the run
   int boosts = 0;  ///< boost pads the player's car drove over
   int opponentRedraws = 0;  ///< shapes the opponent built besides its first and its respawns
+  /// Where the player's car got to: race progress 0..1 and world x at the end of the run.
+  double playerProgress = 0;
+  double playerX = 0;
   std::string window;  ///< "win", "loss" or empty (null)
   uint64_t frames = 0;
   uint64_t physicsSteps = 0;

@@ -43,6 +43,15 @@ void LevelProgress::StepBack() {
   store_.SetInt(keys::kFakeLevel, std::clamp(saved::AddSaturated(ShownLevel(), -1), 1, kMaxShownLevel));
 }
 
+void LevelProgress::PlaceAt(int index) {
+  const int n = std::max(index, 0);
+  store_.SetInt(keys::kLearn, 1);
+  store_.SetInt(keys::kLevel, n);
+  store_.SetInt(keys::kFakeLevel, std::clamp(saved::AddSaturated(n, 1), 1, kMaxShownLevel));
+  store_.SetInt(keys::kFakeRoom, n % kRoomLevels);
+  store_.SetInt(keys::kRooms, n / kRoomLevels);
+}
+
 int LevelProgress::WrapLevel(size_t count) {
   const int stored = store_.GetInt(keys::kLevel);
   if (stored < 0 || static_cast<size_t>(stored) >= count) {

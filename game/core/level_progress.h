@@ -49,6 +49,10 @@ class LevelProgress {
   bool Advance();
   /// One level back: "level" and "fakelevel" (never below 0 and 1); the room counters stay.
   void StepBack();
+  /// The counters as they stood when level `index` (0 or more) was first raced after the tutorial:
+  /// "level" = index, "fakelevel" = index + 1, "fakeRoom" = index mod 5, "rooms" = index div 5,
+  /// "learn" stored. Only for a scratch store (a race from the level select replays a level so).
+  void PlaceAt(int index);
   /// The level index for a list of `count` layouts: an index past the end (or a negative one)
   /// starts the list again at 0, and that is stored.
   int WrapLevel(size_t count);

@@ -5,7 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/store.h"
-#include "game/core/saved_keys.h"
+#include "game/core/level_progress.h"
 
 namespace level_select_race {
 
@@ -31,26 +31,21 @@ std::optional<int> Prepare(engine::Runtime& runtime) {
   const std::optional<int> index = Requested(runtime);
   if (!index || *index < 0) return std::nullopt;
   runtime.UseScratchStore();
-  engine::Store& store = runtime.GetStore();
-  const int n = *index;
-  store.SetInt(keys::kLearn, 1);
-  store.SetInt(keys::kLevel, n);
-  store.SetInt(keys::kFakeLevel, n + 1);
-  store.SetInt(keys::kFakeRoom, n % kRoomSize);
-  store.SetInt(keys::kRooms, n / kRoomSize);
-  return n;
+  LevelProgress(runtime.GetStore()).PlaceAt(*index);
+  return *index;
 }
 
-int CurrentLevel(const engine::Store& saved, int levelCount) {
-  const int level = saved.GetInt(keys::kLevel);
-  return level < 0 || level >= levelCount ? 0 : level;
+int CurrentLevel(engine::Store& saved, int levelCount) {
+  const int level = LevelProgress(saved).LevelIndex();
+  return level >= levelCount ? 0 : level;
 }
 
-std::vector<int> ReachedLevels(const engine::Store& saved, int levelCount, const std::vector<bool>& won) {
+std::vector<int> ReachedLevels(engine::Store& saved, int levelCount, const std::vector<bool>& won) {
   std::vector<int> reached;
-  if (levelCount <= 0 || !saved.HasKey(keys::kLearn)) return reached;
-  // "fakelevel" counts every level passed; once it has gone round, every level was raced.
-  const bool wentRound = saved.GetInt(keys::kFakeLevel) - 1 >= levelCount;
+  const LevelProgress progress(saved);
+  if (levelCount <= 0 || !progress.TutorialWon()) return reached;
+  // The shown level counts every level passed; once it has gone round, every level was raced.
+  const bool wentRound = progress.ShownLevel() - 1 >= levelCount;
   const int upTo = wentRound ? levelCount - 1 : CurrentLevel(saved, levelCount);
   for (int i = 0; i < levelCount; ++i) {
     const bool hasBest = i < static_cast<int>(won.size()) && won[static_cast<size_t>(i)];

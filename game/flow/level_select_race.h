@@ -24,8 +24,6 @@ namespace level_select_race {
 
 /// Session key holding the level index a level-select race is asked for.
 inline constexpr std::string_view kSessionKey = "levelSelectRace";
-/// Levels in a room.
-inline constexpr int kRoomSize = 5;
 
 /// Asks for a level-select race of level `index` and reloads the scene.
 void Request(engine::Runtime& runtime, int index);
@@ -39,10 +37,10 @@ std::optional<int> Requested(engine::Runtime& runtime);
 std::optional<int> Prepare(engine::Runtime& runtime);
 
 /// The level the ordinary game races next: "level", or 0 when it points past the list.
-int CurrentLevel(const engine::Store& saved, int levelCount);
+int CurrentLevel(engine::Store& saved, int levelCount);
 /// The level indices the player has reached, ascending: every level up to the current one (all of
 /// them once the levels have started again from the first), and any level with a best time
 /// (`won`, one flag per level). None before the tutorial is won.
-std::vector<int> ReachedLevels(const engine::Store& saved, int levelCount, const std::vector<bool>& won);
+std::vector<int> ReachedLevels(engine::Store& saved, int levelCount, const std::vector<bool>& won);
 
 }  // namespace level_select_race

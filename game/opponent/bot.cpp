@@ -140,6 +140,13 @@ void Bot::CatchUp() {
 
 void Bot::Unstick() {
   if (rbs.empty() || !rbs[0]) return;
+  // Standing still on purpose is not being stuck: waiting for the player with the motors held
+  // off, or parked past the finish.
+  const bool finished = (race && race->stopDrawBot) || (botCar && botCar->Progress() > Car::kFinishProgress);
+  if (stop || finished) {
+    time = 0;
+    return;
+  }
   const float speed = glm::length(rbs[0]->Velocity());
   if (speed < kStuckSpeed) {
     time += static_cast<float>(GetRuntime().GetClock().DeltaTime());

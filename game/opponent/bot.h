@@ -118,6 +118,8 @@ class Bot : public engine::Behaviour<Bot>, public ShapeRig {
   void PullBackFromWall();
   Car* OwnCar() const;
   void CatchUp();
+  /// Redraws a shape that has stood still (below kStuckSpeed) for kStuckSeconds; not while catch-up
+  /// holds the motors off (`stop`) nor once the opponent has finished.
   void Unstick();
   void DevelopmentCapture();
   void RedrawRandom();

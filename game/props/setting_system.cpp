@@ -2,14 +2,10 @@
 
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "game/flow/room_s.h"
 #include "game/props/spline_control_node.h"
 
 void SettingSystem::Start() {
-  if (RoomS* rooms = RoomS::instance; rooms && !rooms->roomInfos.empty()) {
-    const size_t id = static_cast<size_t>(std::max(0, rooms->roomID)) % rooms->roomInfos.size();
-    prefab = rooms->roomInfos[id].backPrefab;
-  }
+  if (roomBackPrefab) prefab = roomBackPrefab();
   poins.clear();
   GetScene().FindComponents<SplineControlNode>(poins);
   engine::Random& random = GetRuntime().GetRandom();

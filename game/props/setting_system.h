@@ -1,9 +1,10 @@
 #pragma once
 // SettingSystem: scatters the room's roadside decoration along the track before the first frame.
-// It takes the current room's `backPrefab`, finds every SplineControlNode in the scene (in creation
+// It takes the current room's `backPrefab` (through `roomBackPrefab`, set by the assembly), finds every SplineControlNode in the scene (in creation
 // order) and puts one copy on node 0, 10, 20, …: grown by a random 100..129 % and set back
 // kDepthUnit x a random 50..79 along +z, drawn from the game's random source. Its frame step does
 // nothing. Without a room or a decoration it places nothing.
+#include <functional>
 #include <vector>
 
 #include "engine/core/copy_map.h"
@@ -24,6 +25,9 @@ class SettingSystem : public engine::Behaviour<SettingSystem> {
 
   /// The decoration to place; replaced before the first frame by the current room's backPrefab.
   engine::SceneObject* prefab = nullptr;
+  /// Hands back the current room's backPrefab (RoomS lives above this folder); may be empty, and
+  /// may hand back nullptr (the room goes without).
+  std::function<engine::SceneObject*()> roomBackPrefab;
 
   void Start() override;
   void RemapReferences(const engine::CopyMap& map) override;

@@ -720,7 +720,11 @@ void AssembleLevelScene(engine::Scene& scene) {
     return &root;
   };
   // After the level system, whose start lays the track nodes the decoration stands on.
-  scene.CreateObject("Setting").AddComponent<SettingSystem>();
+  scene.CreateObject("Setting").AddComponent<SettingSystem>().roomBackPrefab = []() -> SceneObject* {
+    RoomS* rooms = RoomS::instance;
+    if (!rooms || rooms->roomInfos.empty()) return nullptr;
+    return rooms->roomInfos[static_cast<size_t>(std::max(0, rooms->roomID)) % rooms->roomInfos.size()].backPrefab;
+  };
   // Started after the level system, so it keeps the offset the level start gives car and camera.
   cameraObject.AddComponent<CameraFollow>().targetPos = myObject;
   // After the level system too: the level index it reads at its start decides the prize and the

@@ -7,7 +7,6 @@
 #include "engine/core/runtime.h"
 #include "engine/store/record_files.h"
 #include "engine/store/store.h"
-#include "game/core/saved_keys.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_select_race.h"
 #include "game/ghost/ghost_car.h"
@@ -42,7 +41,7 @@ void LevelSelectPage::Start() {
   engine::Runtime& runtime = GetRuntime();
   // The saved state itself: in a level-select race's scene the scene's own store is positioned at
   // the level being raced, not where the player is.
-  const engine::Store& saved = runtime.GetSavedStore();
+  engine::Store& saved = runtime.GetSavedStore();
   const BestTimes best(runtime.GetFiles());
   const int count = static_cast<int>(levels.size());
   std::vector<bool> won(levels.size());
@@ -55,7 +54,7 @@ void LevelSelectPage::Start() {
     const bool open = std::find(reached_.begin(), reached_.end(), i) != reached_.end();
     if (t.button) t.button->SetInteractable(open);
     SetActive(t.lock, !open);
-    SetActive(t.now, open && i == current_ && saved.HasKey(keys::kLearn));
+    SetActive(t.now, open && i == current_);
     if (!t.time) continue;
     char buf[32];
     const auto time = i < count ? best.Best(levels[static_cast<size_t>(i)]) : std::nullopt;

@@ -270,16 +270,18 @@ void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, con
   }
   spline.SetNodes(nodes);
   spline.updateMode = engine::SplineUpdateMode::Never;
+  // The renderer first: the tube gives its mesh to the renderer it finds when it wakes.
+  rail.AddComponent<engine::MeshRenderer>().material = Glow({0.7f, 0.4f, 1.0f}, 0.8f);
   auto& tube = rail.AddComponent<engine::TubeMesh>();
   tube.spline = &spline;
   tube.radius = 0.35f;
   tube.sides = 10;
-  rail.AddComponent<engine::MeshRenderer>().material = Glow({0.7f, 0.4f, 1.0f}, 0.8f);
   const int count = obj.props.count;
   for (int i = 0; i < count; ++i) {
     SceneObject& ball = scene.CreateObject("Weight", &Parts(scene, parent));
     ball.SetPosition(spline.PositionAt((static_cast<float>(i) + 0.5f) / static_cast<float>(count)));
-    ball.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.linearDamping = 0.4f, .angularDamping = 0.5f});
+    // Weightless: the rail's pull is all that holds them, so a knocked weight always comes back.
+    ball.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.linearDamping = 0.6f, .angularDamping = 0.5f, .gravityScale = 0});
     ball.AddComponent<engine::CircleCollider>(0.9f, engine::ColliderDef{.friction = 0.5f, .layer = layers.props});
     MeshObject(scene, "Look", &ball, Primitive(PrimitiveShape::Sphere), Glow({0.55f, 0.3f, 0.95f}, 0.35f), vec3(0),
                vec3(1.8f));

@@ -129,11 +129,11 @@ void SoundDirector::UpdateRace(bool raceOver) {
       case RaceEventKind::Key: Cue("key"); break;
       case RaceEventKind::Booster: Cue("boost", near); break;
       case RaceEventKind::Respawn: Cue("respawn", near); break;
+      case RaceEventKind::Blast: Cue("bomb"); break;  // heard from either lane: it shakes both
+      case RaceEventKind::Glass: Cue("glass", near); break;
       case RaceEventKind::AirTick:
       case RaceEventKind::Water:
       case RaceEventKind::Rating:  // heard as the pop-up shows, below
-      case RaceEventKind::Blast:   // bombs and glass have no sounds of their own yet
-      case RaceEventKind::Glass:
         break;
     }
   });

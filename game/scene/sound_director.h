@@ -3,7 +3,8 @@
 // after the frame's sequences (late frame step), it reads what the game shows and does — the
 // countdown label, the search dots, the windows, the cars' motors and wheels, the pen on the
 // drawing box, the wallet, checkpoints, the roulette, the chests, the interface's clicks — and
-// plays what changed; it drains the race events (finish, coin, key, booster, respawn) and plays
+// plays what changed; it drains the race events (finish, coin, key, booster, respawn, a bomb's
+// blast, glass) and plays
 // the cues other code named this frame (game/core/sound_cue.h).
 // It keeps the engine hum of each car (looped, pitch from wheel speed and the time scale, the
 // player's louder) and the pen's scratch while a stroke is drawn, and starts the room's tune.

@@ -15,7 +15,6 @@
 #include "engine/ui/slider.h"
 #include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
-#include "game/core/sound_cue.h"
 #include "game/core/taptic_h8.h"
 #include "game/vehicle/finish.h"
 #include "game/vehicle/number_format.h"
@@ -289,7 +288,6 @@ void Car::TriggerEnter(engine::SceneObject& other) {
     other.SetActive(false);
     Report(RaceEventKind::Glass, other.Position());
     if (myCar) TapticH8::Notification(NotificationFeedbackH8::Success);
-    SoundCue::Play("glass", myCar ? 1.0f : 0.45f);
   }
   if (other.CompareTag("Boost")) {
     Report(RaceEventKind::Booster, other.Position());

@@ -308,6 +308,34 @@ TEST(BotUnstick, AStillOpponentIsRedrawnAfterJustOverASecondAndThenEverySecond) 
   EXPECT_EQ(s.B().Draws(), first + 3);
 }
 
+// Waiting for the player (catch-up holds the motors off) and parking past the finish are standing
+// still on purpose: no redraw however long they last. Once the wait ends, unsticking is back.
+TEST(BotUnstick, NoRedrawWhileCatchUpHoldsItOrAfterItHasFinished) {
+  BotScene s({.player = true});
+  s.World().SetGravity({0, 0, 0});
+  s.Freeze(s.myRig);
+  s.A()._start = true;
+  Car& bot = *s.A().bot;
+  bot.oneEngine = bot.twoEngine = true;
+  const double dt = 1.0 / 64;
+  s.myRig.root->SetPosition({kLabX - 300, kLabY + 3, 0});  // far behind: the opponent waits
+  const int first = s.B().Draws();
+  s.Step(64 * 6, dt);
+  EXPECT_TRUE(s.B().stop);
+  EXPECT_EQ(s.B().Draws(), first);
+
+  s.myRig.root->SetPosition({kLabX + 20, kLabY + 3, 0});  // the player passes: motors on again
+  s.Step(1, dt);
+  EXPECT_FALSE(s.B().stop);
+  s.Step(64 * 2, dt);  // still not moving in a world without gravity: now it counts as stuck
+  EXPECT_GT(s.B().Draws(), first);
+
+  const int before = s.B().Draws();
+  s.A().stopDrawBot = true;  // what the opponent's finish writes
+  s.Step(64 * 6, dt);
+  EXPECT_EQ(s.B().Draws(), before);
+}
+
 TEST(BotUnstick, OutsideARaceNeitherActsButTheCrownStaysUprightAndHRespawns) {
   BotScene s({.level = "level1.json", .player = true});
   s.World().SetGravity({0, 0, 0});

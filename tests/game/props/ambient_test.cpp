@@ -9,7 +9,6 @@
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "game/flow/room_s.h"
 #include "game/props/freeze.h"
 #include "game/props/people_wave.h"
 #include "game/props/setting_system.h"
@@ -134,15 +133,15 @@ struct SettingScene {
     templates.SetActive(false);
     SceneObject& tree = s.CreateObject("Tree", &templates);
     tree.SetLocalScale(glm::vec3(2));
-    auto& rooms = s.CreateObject("Rooms").AddComponent<RoomS>();
-    rooms.test = true;
-    if (withRoom) rooms.roomInfos.push_back(RoomInfo{.name = "Meadow", .backPrefab = &tree});
     for (int i = 0; i < nodes; ++i) {
       SceneObject& n = s.CreateObject("Node " + std::to_string(i));
       n.SetPosition({6.0f * i, 1, 0});
       n.AddComponent<SplineControlNode>();
     }
     setting = &s.CreateObject("Setting").AddComponent<SettingSystem>();
+    // The room's decoration, as the assembly hands it over (none: a room without one).
+    SceneObject* back = withRoom ? &tree : nullptr;
+    setting->roomBackPrefab = [back]() { return back; };
     s.EndAssembly();
     rt.Run(1);
   }

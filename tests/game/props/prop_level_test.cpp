@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/fx/particle_effect.h"
+#include "engine/geometry/mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "game/flow/level_data.h"
 #include "game/props/bomb.h"
@@ -105,7 +106,22 @@ TEST(PropLevel, EveryKindBuildsWithItsComponents) {
   objects->GetComponentsInChildren(pulses);
   EXPECT_EQ(pulses.size(), 2u);
   EXPECT_NE(objects->GetComponentInChildren<PeopleWave>(), nullptr);
-  EXPECT_NE(root.GetComponentInChildren<SplineAnimatorGravity>(), nullptr);
+  // The weights cling to their glowing rail (nodes at y 9 and 10) instead of falling to the road.
+  auto* rail = root.FindDescendant("Rail");
+  ASSERT_NE(rail, nullptr);
+  auto* railLook = rail->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(railLook && railLook->material && railLook->mesh);
+  EXPECT_FALSE(railLook->mesh->indices.empty());
+  std::vector<SplineAnimatorGravity*> weights;
+  root.GetComponentsInChildren(weights);
+  ASSERT_EQ(weights.size(), 3u);
+  rt.RunGameSeconds(3);
+  for (auto* w : weights) {
+    const glm::vec3 p = w->Object().Position();
+    const glm::vec3 q = w->spline->ClosestPoint(p);
+    EXPECT_LT(glm::length(glm::vec2(p - q)), 4.0f) << p.x << "," << p.y;
+    EXPECT_GT(p.y, 4.0f);
+  }
   auto* wire = objects->GetComponentInChildren<MeshGen>();
   ASSERT_NE(wire, nullptr);
   ASSERT_TRUE(wire->GeneratedMesh());

@@ -210,6 +210,8 @@ TEST_F(SoundRace, RaceEventsAreHeardOnceEachAndTheOpponentsQuieter) {
   events.Push({.kind = RaceEventKind::Key, .myCar = true});
   events.Push({.kind = RaceEventKind::Booster, .myCar = false});
   events.Push({.kind = RaceEventKind::Finished, .myCar = false});
+  events.Push({.kind = RaceEventKind::Glass, .myCar = false});
+  events.Push({.kind = RaceEventKind::Blast, .myCar = false});
   const int money = rt.Store().GetInt(keys::kMoney);
   rt.Run(2);
   ASSERT_GT(rt.Store().GetInt(keys::kMoney), money) << "the wallet took the coin";
@@ -217,8 +219,10 @@ TEST_F(SoundRace, RaceEventsAreHeardOnceEachAndTheOpponentsQuieter) {
   EXPECT_EQ(audio.Count("key"), 1);
   ASSERT_EQ(audio.Count("boost"), 1);
   EXPECT_EQ(audio.Count("finish"), 0) << "only the player's finish is heard";
+  EXPECT_EQ(audio.Count("glass"), 1);
+  EXPECT_EQ(audio.Count("bomb"), 1);
   for (const auto& p : audio.played)
-    if (p.sound == "boost") {
+    if (p.sound == "boost" || p.sound == "glass") {
       EXPECT_LT(p.def.volume, 0.5f);
     }
 }

@@ -8,7 +8,6 @@
 #include "engine/physics/hinge_joint.h"
 #include "game/core/race_events.h"
 #include "game/vehicle/car_part.h"
-#include "game/core/sound_cue.h"
 #include "vehicle_fixture.h"
 
 namespace {
@@ -365,24 +364,18 @@ TEST(Hazard, PutsEitherCarBackOnItsCheckpoint) {
   }
 }
 
-TEST(Glass, EitherCarBreaksThePaneAndIsHeardDoingIt) {
+TEST(Glass, EitherCarBreaksThePane) {
   StillWorld w;
-  SoundCue::Listen(true);  // as the scene's sound director does
   for (const CarRig* r : {&w.my, &w.bot}) {
     auto& frame = w.Rt().Scene().CreateObject("Glass");
     auto& pane = w.Rt().Scene().CreateObject("Pane", &frame);
     pane.SetTag("glass");
     auto& broken = w.Rt().Scene().CreateObject("Broken", &frame);
     broken.SetActive(false);
-    SoundCue::Clear();
     r->car->OnTriggerEnter(StillWorld::With(pane));
     EXPECT_FALSE(pane.ActiveSelf());
     EXPECT_TRUE(broken.ActiveSelf());
-    ASSERT_EQ(SoundCue::Count(), 1u);
-    EXPECT_EQ(SoundCue::At(0).sound, "glass");
-    EXPECT_EQ(SoundCue::At(0).volume < 1, r == &w.bot) << "the opponent's pane is heard from behind";
   }
-  SoundCue::Listen(false);
 }
 
 TEST(Collecting, OnlyThePlayersCarTakesCoinsKeysAndGates) {
