@@ -1,4 +1,5 @@
-// Redrawing the player's car mid-race: Drawing::Draw for strokes of 40 and 400 points with the node
+// Redrawing the player's car mid-race: Drawing::Draw for strokes of 10, 40, 100, 400 and 1,000 points (the cost
+// should grow linearly with the points) with the node
 // pool already warm (the shape was drawn before), on a car rig with wheels, gyros, the spline and
 // its tube, over a flat track. The counter "allocs" is the number of heap allocations one warm
 // redraw makes (the target is 0); it comes from the global operator new below, which counts every
@@ -148,6 +149,6 @@ void BM_DrawWarm(benchmark::State& state) {
   state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["nodes"] = static_cast<double>(scene.drawing->meshGen->ChildCount());
 }
-BENCHMARK(BM_DrawWarm)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DrawWarm)->Arg(10)->Arg(40)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

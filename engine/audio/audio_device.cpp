@@ -1,11 +1,42 @@
 #include "engine/audio/audio_device.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
 #include <SDL.h>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+
+// The sound libraries under SDL (ALSA above all) print their own complaints on stderr while SDL
+// looks for a device; the game says what happened in one line of its own instead.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
 
 struct AudioDevice::Impl {
   SDL_AudioDeviceID device = 0;
@@ -30,7 +61,9 @@ std::string AudioDevice::DriverName() const {
 
 bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
   Close();
+  std::optional<QuietStderr> quiet(std::in_place);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    quiet.reset();
     Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing on in silence");
     return false;
   }
@@ -46,6 +79,7 @@ bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts, so the callback always sees what the mixer writes.
   impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  quiet.reset();
   if (impl_->device == 0) {
     Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing on in silence");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -54,6 +88,7 @@ bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
   }
   system.SetOutputOpen(true);
   SDL_PauseAudioDevice(impl_->device, 0);
+  Log::Info("audio: " + DriverName() + ", " + std::to_string(have.freq) + " Hz");
   return true;
 }
 

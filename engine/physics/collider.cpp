@@ -71,9 +71,12 @@ bool IsConvex(std::span<const glm::vec2> p) {
 // body's frame.
 class FixtureSink final : public ShapeSink {
  public:
+  // With `reuse`, the shapes are written into the fixtures already in `out`, in order, instead of
+  // new ones (Reused() tells whether they all fitted).
   FixtureSink(PhysicsWorld::Impl& w, b2Body* body, const Collider& c, const float* placement,
-              std::vector<SolverFixture*>& out)
-      : w_(w), body_(body), c_(c), m_(placement), out_(out) {}
+              std::vector<SolverFixture*>& out, bool reuse = false)
+      : w_(w), body_(body), c_(c), m_(placement), out_(out), reuse_(reuse) {}
+  bool Reused() const { return reuse_ && !misfit_ && next_ == out_.size(); }
 
   glm::vec2 Map(glm::vec3 p) const override {
     return {m_[0] * p.x + m_[2] * p.y + m_[4] * p.z + m_[6], m_[1] * p.x + m_[3] * p.y + m_[5] * p.z + m_[7]};
@@ -107,6 +110,7 @@ class FixtureSink final : public ShapeSink {
     }
   }
   void Chain(std::span<const glm::vec2> points, bool loop) override {
+    if (reuse_) return void(misfit_ = true);  // a chain owns its vertices: made anew
     std::vector<b2Vec2> v;
     v.reserve(points.size());
     for (glm::vec2 p : points) {
@@ -142,6 +146,7 @@ class FixtureSink final : public ShapeSink {
   }
   void Add(const b2Shape& shape) {
     const ColliderDef& d = c_.Def();
+    if (reuse_) return Reuse(shape, d);
     b2FixtureDef fd;
     fd.shape = &shape;
     fd.friction = d.friction;
@@ -156,6 +161,26 @@ class FixtureSink final : public ShapeSink {
     out_.push_back(ToHandle(f));
     ++w_.fixtureCount;
   }
+  // Out of line: never reached with a chain (see Chain), whatever the inliner would make of it.
+  [[gnu::noinline]] void Reuse(const b2Shape& shape, const ColliderDef& d) {
+    b2Fixture* f = next_ < out_.size() ? B2(out_[next_]) : nullptr;
+    if (!f || f->GetType() != shape.GetType()) return void(misfit_ = true);
+    switch (shape.GetType()) {
+      case b2Shape::e_circle:
+        *static_cast<b2CircleShape*>(f->GetShape()) = static_cast<const b2CircleShape&>(shape);
+        break;
+      case b2Shape::e_polygon:
+        *static_cast<b2PolygonShape*>(f->GetShape()) = static_cast<const b2PolygonShape&>(shape);
+        break;
+      case b2Shape::e_edge: *static_cast<b2EdgeShape*>(f->GetShape()) = static_cast<const b2EdgeShape&>(shape); break;
+      default: return void(misfit_ = true);
+    }
+    f->SetFriction(d.friction);
+    f->SetRestitution(d.bounciness);
+    f->SetSensor(d.isTrigger);
+    f->SetDensity(d.isTrigger ? 0.0f : std::max(0.0f, d.density));
+    ++next_;
+  }
   void Skip(const char* what) {
     Log::Warning(std::string("Collider on '") + c_.Object().Name() + "': skipped " + what);
   }
@@ -166,6 +191,8 @@ class FixtureSink final : public ShapeSink {
   const float* m_;
   std::vector<SolverFixture*>& out_;
   std::vector<uint32_t> tris_;
+  bool reuse_ = false, misfit_ = false;
+  size_t next_ = 0;
 };
 
 // The object's world matrix seen from a planar frame: 2 rows x 4 columns, column-major.
@@ -205,7 +232,7 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
   live_ = false;
-  PhysicsAccess::DestroyShapes(*this, false);
+  if (!PhysicsAccess::Park(*this)) PhysicsAccess::DestroyShapes(*this, false);
 }
 
 void Collider::OnDestroy() {
@@ -263,7 +290,8 @@ void Collider::SetLayer(int layer) {
 RigidBody* PhysicsAccess::Owner(const Collider& c) { return c.Object().GetComponentInParent<RigidBody>(); }
 
 void PhysicsAccess::DestroyShapes(Collider& c, bool bodyGoing) {
-  if (c.world_ && !c.fixtures_.empty()) c.world_->Internal().fixtureCount -= c.fixtures_.size();
+  if (c.world_ && !c.fixtures_.empty() && !c.parked_) c.world_->Internal().fixtureCount -= c.fixtures_.size();
+  c.parked_ = false;
   b2Body* body = B2(c.body_);
   for (SolverBody* r : c.replicas_) reinterpret_cast<b2Body*>(r)->GetWorld()->DestroyBody(reinterpret_cast<b2Body*>(r));
   c.replicas_.clear();
@@ -281,7 +309,44 @@ void PhysicsAccess::DestroyShapes(Collider& c, bool bodyGoing) {
   c.attached_ = nullptr;
 }
 
+bool PhysicsAccess::Park(Collider& c) {
+  if (c.ownsBody_ || !c.attached_ || !c.body_.ptr || c.fixtures_.empty() || !c.replicas_.empty() || c.parked_)
+    return false;
+  // Weightless, and a sensor: the contacts it has push nothing from now on (they end when the
+  // boxes part), and the layer filter refuses it any new one.
+  for (SolverFixture* piece : c.fixtures_) {
+    B2(piece)->SetDensity(0);
+    B2(piece)->SetSensor(true);
+  }
+  c.world_->Internal().fixtureCount -= c.fixtures_.size();
+  c.parked_ = true;
+  c.parkedAtStep_ = c.world_->Internal().steps;
+  c.attached_->massDirty_ = true;
+  return true;
+}
+
+bool PhysicsAccess::Unpark(Collider& c) {
+  RigidBody* owner = Owner(c);
+  if (!owner || owner != c.attached_ || !owner->body_ || owner->body_.ptr != c.body_.ptr) return false;
+  PhysicsWorld::Impl& w = c.world_->Internal();
+  if (const int lane = w.layers.Lane(c.def_.layer); lane >= 0 && lane != owner->lane_) return false;
+  Placement(c.Object(), ObjectFrame(owner->Object()), c.placement_);
+  FixtureSink sink(w, B2(c.body_), c, c.placement_, c.fixtures_, true);
+  c.BuildShapes(sink);
+  if (!sink.Reused()) return false;
+  // Parked across a step, the broad phase may have turned pairs of it down: have them found again
+  // (parked and back within one redraw, its pairs stand and are updated by the solver).
+  if (w.steps != c.parkedAtStep_)
+    for (SolverFixture* piece : c.fixtures_) B2(piece)->Refilter();
+  c.parked_ = false;
+  w.fixtureCount += c.fixtures_.size();
+  owner->massDirty_ = true;
+  owner->shapesChanged_ = true;
+  return true;
+}
+
 void PhysicsAccess::Build(Collider& c) {
+  if (c.parked_ && c.live_ && c.IsActiveAndEnabled() && Unpark(c)) return;
   DestroyShapes(c, false);
   if (!c.live_ || !c.IsActiveAndEnabled()) return;
   PhysicsWorld::Impl& w = c.world_->Internal();

@@ -84,11 +84,11 @@ class Collider : public Component {
   void SetLayer(int layer);
 
   /// The body this collider is part of, or nullptr when static or out of the solver.
-  RigidBody* AttachedBody() const { return attached_; }
+  RigidBody* AttachedBody() const { return parked_ ? nullptr : attached_; }
   /// True while its shapes are in the solver.
-  bool InWorld() const { return !fixtures_.empty(); }
+  bool InWorld() const { return !fixtures_.empty() && !parked_; }
   /// Number of solver shapes it is made of right now.
-  size_t ShapeCount() const { return fixtures_.size(); }
+  size_t ShapeCount() const { return parked_ ? 0 : fixtures_.size(); }
   /// Rebuilds the shapes now (after editing data it reads, such as a shared mesh).
   void Refresh();
 
@@ -118,6 +118,10 @@ class Collider : public Component {
   // with its copy; queries see only the original above).
   std::vector<SolverBody*> replicas_;
   float placement_[12] = {};        // object matrix in the body frame at the last build
+  // Deactivated on a live body, its shapes stay on the body weightless and touching nothing, and
+  // are moved into place when it comes back (see OnDisable).
+  bool parked_ = false;
+  uint64_t parkedAtStep_ = 0;
 };
 
 }  // namespace engine

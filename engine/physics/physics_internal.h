@@ -129,6 +129,14 @@ struct PhysicsAccess {
   static void Build(Collider& c);
   static void DestroyShapes(Collider& c, bool bodyGoing);
   static void Moved(Collider& c);
+  /// A collider going inactive on a live body keeps its shapes there, weightless and colliding
+  /// with nothing, so that the pool of a redrawn shape never makes nor destroys solver shapes (each
+  /// of which made the solver sum the body's mass again). False when it cannot (static, lanes).
+  static bool Park(Collider& c);
+  /// Moves a parked collider's shapes to where the collider now is on its body; false when its
+  /// shapes no longer fit (other kinds or count), and then nothing usable is left of them.
+  static bool Unpark(Collider& c);
+  static bool Parked(const Collider& c) { return c.parked_; }
   static void Refilter(Collider& c);
   static bool OwnsStaticBody(const Collider& c) { return c.ownsBody_; }
   static RigidBody* Owner(const Collider& c);

@@ -23,7 +23,8 @@ Frame2D ObjectFrame(const SceneObject& object) {
 bool PhysicsWorld::Impl::LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   const Collider* ca = PhysicsAccess::FromFixture(a);
   const Collider* cb = PhysicsAccess::FromFixture(b);
-  return ca && cb && layers->Collides(ca->Layer(), cb->Layer());
+  return ca && cb && !PhysicsAccess::Parked(*ca) && !PhysicsAccess::Parked(*cb) &&
+         layers->Collides(ca->Layer(), cb->Layer());
 }
 
 PhysicsWorld::Impl::Lane::Lane(b2Vec2 g) : world(g) {
@@ -243,7 +244,7 @@ void PhysicsWorld::Step(double dt) {
       if (fa->IsSensor() && fb->IsSensor()) continue;
       Collider* ca = PhysicsAccess::FromFixture(fa);
       Collider* cb = PhysicsAccess::FromFixture(fb);
-      if (!ca || !cb) continue;
+      if (!ca || !cb || PhysicsAccess::Parked(*ca) || PhysicsAccess::Parked(*cb)) continue;
       const ContactKind kind = (fa->IsSensor() || fb->IsSensor()) ? ContactKind::Trigger : ContactKind::Collision;
       Emit(w, c, ca, cb, true, kind);
       Emit(w, c, cb, ca, false, kind);
@@ -353,7 +354,7 @@ struct ClosestRay final : b2RayCastCallback {
     if (IsReplica(f->GetBody())) return -1;
     if (f->IsSensor() && !triggers) return -1;
     Collider* c = PhysicsAccess::FromFixture(f);
-    if (!c || !(LayerBit(c->Layer()) & mask)) return -1;
+    if (!c || PhysicsAccess::Parked(*c) || !(LayerBit(c->Layer()) & mask)) return -1;
     if (!HitsSolidSide(f, p, n)) return -1;
     // A collider made of several pieces (a concave polygon, a mesh, a capsule) is one solid: a ray
     // starting inside any piece sees none of its outline.
@@ -416,7 +417,7 @@ void PhysicsWorld::OverlapCircle(glm::vec3 centre, float radius, std::vector<Col
       if (IsReplica(f->GetBody())) return true;
       if (f->IsSensor() && !triggers) return true;
       Collider* c = PhysicsAccess::FromFixture(f);
-      if (!c || !(LayerBit(c->Layer()) & mask)) return true;
+      if (!c || PhysicsAccess::Parked(*c) || !(LayerBit(c->Layer()) & mask)) return true;
       const b2Shape* shape = f->GetShape();
       for (int32 child = 0; child < shape->GetChildCount(); ++child) {
         if (b2TestOverlap(&circle, 0, shape, child, xf, f->GetBody()->GetTransform())) {

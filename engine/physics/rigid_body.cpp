@@ -176,7 +176,7 @@ int PhysicsAccess::ColliderLane(const RigidBody& rb) {
   const PhysicsLayers& layers = rb.world_->Internal().layers;
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
     const Collider* c = FromFixture(f);
-    if (const int lane = c ? layers.Lane(c->Layer()) : -1; lane >= 0) return lane;
+    if (const int lane = c && !c->parked_ ? layers.Lane(c->Layer()) : -1; lane >= 0) return lane;
   }
   return -1;
 }
@@ -208,6 +208,12 @@ void PhysicsAccess::ApplyMass(RigidBody& rb) {
   rb.massDirty_ = false;
   b2Body* b = B2(rb.body_);
   if (!b) return;
+  if (rb.shapesChanged_) {
+    // Parked colliders came back in new places (Collider::OnDisable): one pass puts every box of
+    // the body in the broad phase where its shape now is, as making the shapes would have.
+    rb.shapesChanged_ = false;
+    b->SetTransform(b->GetPosition(), b->GetAngle());
+  }
   b->ResetMassData();
   if (b->GetType() != b2_dynamicBody) return;
   bool solid = false;

@@ -125,6 +125,7 @@ class RigidBody : public Behaviour<RigidBody> {
   glm::quat lastRotation_{1, 0, 0, 0};
   float lastAngle_ = 0;
   bool massDirty_ = false;
+  bool shapesChanged_ = false;  // colliders were parked or moved back: contacts and boxes are stale
   int lane_ = 0;
   glm::vec2 pendingVelocity_{0};
   float pendingAngularVelocity_ = 0;

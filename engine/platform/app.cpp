@@ -190,6 +190,7 @@ int App::Run() {
     return 1;
   }
   Log::Info("window: " + a.window.GlDescription());
+  a.renderer.SetCacheDirectory(DataDirectory() / "cache");
   if (std::string err = a.renderer.Init(a.window.IsEs(), *a.content); !err.empty()) {
     Log::Error("renderer: " + err);
     return 1;

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <cstring>
 #include <iterator>
+#include <system_error>
 
 #include <stb_truetype.h>
 
@@ -35,6 +37,27 @@ std::vector<uint32_t> WantedCodepoints() {
   return cps;
 }
 
+// FNV-1a, 64 bits: enough to tell one font file or glyph set from another.
+uint64_t Hash(uint64_t h, const void* data, size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+constexpr uint64_t kHashStart = 0xcbf29ce484222325ull;
+constexpr char kCacheMagic[8] = {'I', 'N', 'K', 'F', 'O', 'N', 'T', '1'};
+
+template <class T>
+void Put(std::string& out, const T& v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T>
+bool Take(const std::string& in, size_t& at, T& v) {
+  if (in.size() - at < sizeof v) return false;
+  std::memcpy(&v, in.data() + at, sizeof v);
+  at += sizeof v;
+  return true;
+}
+
 bool ReadFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
@@ -55,7 +78,7 @@ std::filesystem::path FontAtlas::DefaultRegularPath() { return "/usr/share/fonts
 std::filesystem::path FontAtlas::DefaultBoldPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
 
 std::string FontAtlas::Build(const std::filesystem::path& regular, const std::filesystem::path& bold,
-                             float basePixels) {
+                             float basePixels, const std::filesystem::path& cache) {
   ready_ = false;
   basePixels_ = std::clamp(basePixels, 32.0f, 128.0f);
   const std::filesystem::path paths[2] = {regular, bold};
@@ -70,6 +93,11 @@ std::string FontAtlas::Build(const std::filesystem::path& regular, const std::fi
   std::vector<Pending> pending;
   const float onEdge = 128.0f;
   const float distScale = onEdge / static_cast<float>(kPadding);
+  fromCache_ = false;
+  uint64_t key = Hash(kHashStart, wanted.data(), wanted.size() * sizeof(uint32_t));
+  key = Hash(key, &basePixels_, sizeof basePixels_);
+  const int padding = kPadding;
+  key = Hash(key, &padding, sizeof padding);
   for (int f = 0; f < 2; ++f) {
     delete faces_[f];
     faces_[f] = new FaceData();
@@ -84,6 +112,15 @@ std::string FontAtlas::Build(const std::filesystem::path& regular, const std::fi
       ascent_ = static_cast<float>(ascent) * fd.scale;
       lineHeight_ = static_cast<float>(ascent - descent + gap) * fd.scale;
     }
+    key = Hash(key, fd.ttf.data(), fd.ttf.size());
+  }
+  if (!cache.empty() && LoadCache(cache, key)) {
+    fromCache_ = true;
+    return Index();
+  }
+  for (int f = 0; f < 2; ++f) {
+    FaceData& fd = *faces_[f];
+    fd.glyphs.clear();  // what a rejected cache may have left
     for (uint32_t cp : wanted) {
       const int gi = stbtt_FindGlyphIndex(&fd.info, static_cast<int>(cp));
       if (gi == 0 && cp != ' ') continue;
@@ -136,6 +173,12 @@ std::string FontAtlas::Build(const std::filesystem::path& regular, const std::fi
     }
     faces_[p.face]->glyphs.push_back(g);
   }
+  std::string err = Index();
+  if (err.empty() && !cache.empty()) SaveCache(cache, key);
+  return err;
+}
+
+std::string FontAtlas::Index() {
   for (FaceData* fd : faces_) {
     std::sort(fd->glyphs.begin(), fd->glyphs.end(),
               [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
@@ -148,6 +191,60 @@ std::string FontAtlas::Build(const std::filesystem::path& regular, const std::fi
   }
   ready_ = true;
   return {};
+}
+
+// The cache file: magic, key, atlas size, per face the glyph count and glyphs, then the pixels.
+bool FontAtlas::LoadCache(const std::filesystem::path& cache, uint64_t key) {
+  std::ifstream f(cache, std::ios::binary);
+  if (!f) return false;
+  const std::string in((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  size_t at = 0;
+  char magic[8];
+  uint64_t stored = 0;
+  int32_t w = 0, h = 0;
+  if (!Take(in, at, magic) || std::memcmp(magic, kCacheMagic, sizeof magic) != 0) return false;
+  if (!Take(in, at, stored) || stored != key || !Take(in, at, w) || !Take(in, at, h)) return false;
+  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+  for (FaceData* fd : faces_) {
+    uint32_t count = 0;
+    if (!Take(in, at, count) || count > 4096) return false;
+    fd->glyphs.resize(count);
+    for (Glyph& g : fd->glyphs) {
+      if (!Take(in, at, g)) return false;
+      // A glyph's box must lie inside the atlas, or drawing it would read past the texture.
+      if (g.w < 0 || g.h < 0 || g.x < 0 || g.y < 0 || g.x + g.w > w || g.y + g.h > h) return false;
+    }
+  }
+  const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (in.size() - at != size) return false;
+  width_ = w;
+  height_ = h;
+  pixels_.assign(in.begin() + static_cast<ptrdiff_t>(at), in.end());
+  return true;
+}
+
+void FontAtlas::SaveCache(const std::filesystem::path& cache, uint64_t key) const {
+  std::string out;
+  out.reserve(pixels_.size() + 64 * 1024);
+  out.append(kCacheMagic, sizeof kCacheMagic);
+  Put(out, key);
+  Put(out, static_cast<int32_t>(width_));
+  Put(out, static_cast<int32_t>(height_));
+  for (const FaceData* fd : faces_) {
+    Put(out, static_cast<uint32_t>(fd->glyphs.size()));
+    for (const Glyph& g : fd->glyphs) Put(out, g);
+  }
+  out.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+  // Written aside and renamed, so a reader never meets half a file.
+  std::error_code ec;
+  if (cache.has_parent_path()) std::filesystem::create_directories(cache.parent_path(), ec);
+  const std::filesystem::path temp = cache.string() + ".tmp";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    if (!f.write(out.data(), static_cast<std::streamsize>(out.size()))) return;
+  }
+  std::filesystem::rename(temp, cache, ec);
+  if (ec) std::filesystem::remove(temp, ec);
 }
 
 const FontAtlas::Glyph* FontAtlas::Find(FontFace face, uint32_t codepoint) const {

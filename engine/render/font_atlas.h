@@ -1,6 +1,9 @@
 #pragma once
 // Glyph atlas for the canvas text: signed-distance glyphs of DejaVu Sans (regular and bold) built
 // with stb_truetype at load time, so one atlas draws crisp text and outlines at any size.
+// Building the fields takes a good part of a second's start-up; given a cache file, the atlas is
+// written there once and read back on later starts (checked against the fonts' bytes, the sizes and
+// the glyph set: a stale or damaged cache is built anew and replaced).
 // Headless: it builds pixels and measures text; the renderer uploads the pixels.
 //
 // Text is UTF-8; code points the atlas lacks draw as '?'. Lines break at '\n'.
@@ -45,9 +48,13 @@ class FontAtlas {
 
   /// Builds the atlas from a regular and a bold TrueType file. Empty string on success, else why not.
   /// `basePixels` is the em height the distance field is sampled at (32..128).
+  /// With a `cache` path the atlas is read from it when it holds this very atlas, else built and
+  /// written there (a failure to write only costs the next start its time).
   std::string Build(const std::filesystem::path& regular, const std::filesystem::path& bold,
-                    float basePixels = 48.0f);
+                    float basePixels = 48.0f, const std::filesystem::path& cache = {});
   bool Ready() const { return ready_; }
+  /// True when the last Build read its atlas from the cache.
+  bool FromCache() const { return fromCache_; }
 
   /// Atlas pixels: one byte per texel, 128 on the glyph edge, higher inside.
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
@@ -87,6 +94,9 @@ class FontAtlas {
   struct FaceData;
   float Kern(FontFace face, const Glyph* a, const Glyph* b) const;
   float Scale(float pixelSize) const { return pixelSize / basePixels_; }
+  bool LoadCache(const std::filesystem::path& cache, uint64_t key);
+  void SaveCache(const std::filesystem::path& cache, uint64_t key) const;
+  std::string Index();
 
   FaceData* faces_[2] = {nullptr, nullptr};
   std::vector<uint8_t> pixels_;
@@ -94,6 +104,7 @@ class FontAtlas {
   float basePixels_ = 48;
   float ascent_ = 0, lineHeight_ = 0;  // at the base size
   bool ready_ = false;
+  bool fromCache_ = false;
 };
 
 template <class Fn>

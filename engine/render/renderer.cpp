@@ -193,6 +193,7 @@ struct Renderer::Impl {
   WorldTarget worldTarget;
   bool software = false;
   float worldScaleSetting = 0;  // 0 = automatic
+  std::filesystem::path cacheDirectory;
   GlProgram meshProgram, particleProgram;
   struct {
     int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
@@ -787,7 +788,10 @@ std::string Renderer::Init(bool es, const Content& content) {
   r.es = es;
   r.content = &content;
   r.stats = &stats_;
-  if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath()); !err.empty())
+  const std::filesystem::path atlasCache =
+      r.cacheDirectory.empty() ? std::filesystem::path() : r.cacheDirectory / "font-atlas.bin";
+  if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath(), 48.0f, atlasCache);
+      !err.empty())
     Log::Error(err + " (text will not show)");
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
@@ -893,6 +897,8 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     }
   }
 }
+
+void Renderer::SetCacheDirectory(std::filesystem::path directory) { impl_->cacheDirectory = std::move(directory); }
 
 void Renderer::SetWorldScale(float scale) { impl_->worldScaleSetting = std::clamp(scale, 0.0f, 1.0f); }
 

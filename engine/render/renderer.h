@@ -21,6 +21,7 @@
 // GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version
 // changes, and entries nobody drew for a few seconds are released.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ class Renderer {
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
+
+  /// Where the font atlas is kept between starts (call before Init; none by default).
+  void SetCacheDirectory(std::filesystem::path directory);
 
   /// Builds shaders, the font atlas and the canvas batch. `es` = the context is OpenGL ES.
   /// Empty string on success, else what failed.

@@ -21,6 +21,7 @@ layout(location = 3) in vec4 aParams;
 layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aColor2;
 layout(location = 6) in float aMode;
+layout(location = 7) in float aDepth;
 uniform vec2 uSize;
 out vec2 vUv;
 out vec2 vLocal;
@@ -35,9 +36,32 @@ void main() {
   vColor = aColor;
   vColor2 = aColor2;
   vMode = aMode;
-  gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
+
+// The opaque insides of panels: their colour, nothing else.
+const char* kSolidVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 4) in vec4 aColor;
+layout(location = 7) in float aDepth;
+uniform vec2 uSize;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, aDepth, 1.0);
+}
+)";
+
+const char* kSolidFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Depth steps between neighbouring quads: 2^-21 of the clip range, four steps of a 24-bit buffer,
+// room for two million quads a pass.
+constexpr float kDepthStep = 1.0f / (1 << 20);
 
 // Shapes by signed distance in pixels (negative inside), so every edge gets one pixel of
 // antialiasing whatever the scale.
@@ -96,7 +120,8 @@ void main() {
     float d = length(vLocal - ba * h) - vParams.z;
     c = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
   }
-  if (c.a <= 0.002) discard;
+  // No discard: a clear fragment blends to nothing anyway, and without it the depth test can turn
+  // pixels away before they are shaded.
   fragColor = c;
 }
 )";
@@ -124,6 +149,15 @@ UiBatch::~UiBatch() {
 bool UiBatch::Init(bool es, const FontAtlas* font) {
   font_ = font;
   if (!program_.Build("canvas", kVertex, kFragment, es)) return false;
+  if (!solidProgram_.Build("canvas-solid", kSolidVertex, kSolidFragment, es)) return false;
+  uSolidProjection_ = solidProgram_.Uniform("uSize");
+  // The window's depth buffer orders the quads; with fewer than 24 bits they would collide.
+  GLint depthBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  (void)glGetError();  // a window without a depth buffer reports an error here: nothing to sort by
+  sorted_ = depthBits >= 24;
+  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panels are blended like the rest");
   program_.Use();
   uProjection_ = program_.Uniform("uSize");
   glUniform1i(program_.Uniform("uFont"), 0);
@@ -154,6 +188,7 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   attr(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
   attr(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color2));
   attr(6, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, mode));
+  attr(7, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, depth));
   glBindVertexArray(0);
 
   glGenTextures(1, &fontTexture_);
@@ -179,6 +214,7 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   vertices_.reserve(kMaxQuads * 4);
+  solids_.reserve(1024);
   return true;
 }
 
@@ -187,7 +223,14 @@ void UiBatch::Begin(glm::ivec2 size) {
   drawCalls_ = 0;
   triangles_ = 0;
   vertices_.clear();
+  solids_.clear();
+  sequence_ = 0;
+  solidCount_ = 0;
   image_ = whiteTexture_;
+  if (sorted_) {
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
 }
 
 int UiBatch::End() {
@@ -195,12 +238,30 @@ int UiBatch::End() {
   return drawCalls_;
 }
 
-void UiBatch::Quad(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Vertex& v3) {
-  if (vertices_.size() + 4 > kMaxQuads * 4) Flush();
+float UiBatch::Quad(Vertex v0, Vertex v1, Vertex v2, Vertex v3) {
+  if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) Flush();
+  const float depth = sorted_ ? 1.0f - kDepthStep * static_cast<float>(++sequence_) : 0.0f;
+  v0.depth = v1.depth = v2.depth = v3.depth = depth;
   vertices_.push_back(v0);
   vertices_.push_back(v1);
   vertices_.push_back(v2);
   vertices_.push_back(v3);
+  return depth;
+}
+
+void UiBatch::Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, float depth) {
+  const float hw = glm::length(frame.halfX) - inset.x, hh = glm::length(frame.halfY) - inset.y;
+  if (hw < 4 || hh < 4) return;  // too small to save anything
+  const glm::vec2 ux = SafeNormalize(frame.halfX, {1, 0}), uy = SafeNormalize(frame.halfY, {0, 1});
+  Vertex v{};
+  v.color = Pack(color);
+  v.depth = depth;
+  const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (const glm::vec2& sign : signs) {
+    v.position = frame.center + ux * (sign.x * hw) + uy * (sign.y * hh);
+    solids_.push_back(v);
+  }
+  ++solidCount_;
 }
 
 void UiBatch::UseImage(unsigned texture) {
@@ -212,18 +273,14 @@ void UiBatch::UseImage(unsigned texture) {
 }
 
 void UiBatch::Flush() {
-  if (vertices_.empty() || !program_.Id()) {
+  if ((vertices_.empty() && solids_.empty()) || !program_.Id()) {
     vertices_.clear();
+    solids_.clear();
     imagesQueued_ = false;
     return;
   }
   // The canvas owns its state: a flush may come in the middle of adding widgets, after any pass.
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  program_.Use();
-  glUniform2f(uProjection_, static_cast<float>(size_.x), static_cast<float>(size_.y));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glActiveTexture(GL_TEXTURE1);
@@ -231,16 +288,52 @@ void UiBatch::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // A fresh store of just the queued vertices: the driver never waits on the previous call's, and
-  // never clears or copies the whole capacity (4 MiB) for a flush of a few hundred quads.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+  // A fresh store of just the queued vertices (the driver never waits on the previous call's, and
+  // never clears or copies the whole capacity): the blended quads, then the opaque insides nearest
+  // first, so the depth test turns away as much as it can.
+  const size_t blended = vertices_.size() / 4, solid = solids_.size() / 4;
+  for (size_t a = 0, b = solid; a + 1 < b; ++a, --b)
+    std::swap_ranges(solids_.begin() + static_cast<ptrdiff_t>(a * 4), solids_.begin() + static_cast<ptrdiff_t>(a * 4 + 4),
+                     solids_.begin() + static_cast<ptrdiff_t>((b - 1) * 4));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((vertices_.size() + solids_.size()) * sizeof(Vertex)), nullptr,
                GL_STREAM_DRAW);
-  const GLsizei quads = static_cast<GLsizei>(vertices_.size() / 4);
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  if (!vertices_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+  if (!solids_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertices_.size() * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>(solids_.size() * sizeof(Vertex)), solids_.data());
+  if (sorted_) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  const auto draw = [&](size_t firstQuad, size_t quads) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint32_t)));
+    ++drawCalls_;
+    triangles_ += quads * 2;
+  };
+  if (solid > 0) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    solidProgram_.Use();
+    glUniform2f(uSolidProjection_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    draw(blended, solid);
+  }
+  if (blended > 0) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    program_.Use();
+    glUniform2f(uProjection_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    draw(0, blended);
+  }
   glBindVertexArray(0);
-  ++drawCalls_;
-  triangles_ += static_cast<size_t>(quads) * 2;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
   vertices_.clear();
+  solids_.clear();
   imagesQueued_ = false;
 }
 
@@ -264,7 +357,13 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
     q[i].local = {signs[i].x * (hw + m), signs[i].y * (hh + m)};
     q[i].position = frame.center + ux * q[i].local.x + uy * q[i].local.y;
   }
-  Quad(q[0], q[1], q[2], q[3]);
+  const float depth = Quad(q[0], q[1], q[2], q[3]);
+  if (sorted_ && style.color.a >= 0.999f) {
+    // Inset past the rounded corners (0.3 r keeps a corner of the inside within the arc), the
+    // border and the edge's fade, so the inside is the fill colour in full.
+    const float inset = 0.3f * radius + std::max(style.borderWidth, 0.0f) + soft + 1.0f;
+    Solid(frame, {inset, inset}, style.color, depth);
+  }
 }
 
 void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top) {

@@ -4,6 +4,12 @@
 // field glyph, textured image, capsule line). A draw call happens only when the image texture
 // changes or the stream is full, so a whole menu costs a handful of calls.
 //
+// Opaque panels are not blended over what lies under them: each quad gets a depth by its place in
+// the stream (later = nearer), the inside of every opaque panel goes to a flat-colour pass drawn
+// first with depth writes, and the blended pass then skips every pixel an opaque panel drawn later
+// (or the panel itself) covers, by the depth test. The picture is the same as painting in order;
+// what is hidden is never shaded. This needs a depth buffer of 24 bits (else everything is blended).
+//
 // Coordinates are drawable pixels, origin bottom-left, y up (the canvas's world space).
 #include <array>
 #include <cstdint>
@@ -59,7 +65,7 @@ class UiBatch {
 
   /// Compiles the shader and uploads the font atlas. False when GL refused (logged).
   bool Init(bool es, const FontAtlas* font);
-  /// Starts a canvas pass over a drawable of `size` pixels.
+  /// Starts a canvas pass over a drawable of `size` pixels (clears the depth buffer it sorts by).
   void Begin(glm::ivec2 size);
   /// Draws what is queued; returns the draw calls made since Begin.
   int End();
@@ -76,6 +82,8 @@ class UiBatch {
   void AddLine(std::span<const glm::vec2> points, float width, glm::vec4 color, bool smooth = true);
 
   int DrawCalls() const { return drawCalls_; }
+  /// Opaque panel insides drawn without blending since Begin.
+  int SolidQuads() const { return solidCount_; }
   size_t Triangles() const { return triangles_; }
   const FontAtlas* Font() const { return font_; }
 
@@ -88,14 +96,23 @@ class UiBatch {
     std::array<uint8_t, 4> color;
     std::array<uint8_t, 4> color2;
     float mode;
+    float depth;  ///< clip-space z: the quad's place in the stream
   };
   static constexpr size_t kMaxQuads = 16384;
-  void Quad(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Vertex& v3);
+  // Queues a quad (blended); returns its depth.
+  float Quad(Vertex v0, Vertex v1, Vertex v2, Vertex v3);
+  // The flat, opaque inside of a panel at the panel's depth.
+  void Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, float depth);
   void UseImage(unsigned texture);
   void Flush();
 
-  GlProgram program_;
-  int uProjection_ = -1;
+  GlProgram program_, solidProgram_;
+  int uProjection_ = -1, uSolidProjection_ = -1;
+  bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
+  uint32_t sequence_ = 0;
+  int solidCount_ = 0;
+  std::vector<Vertex> solids_;
+  std::vector<Vertex> upload_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0, whiteTexture_ = 0;
   unsigned image_ = 0;
   bool imagesQueued_ = false;

@@ -214,7 +214,9 @@ void SoundDirector::UpdateHum(int index, Car* car, bool raceOver) {
   const float revs = std::min(wheel / kHumFullSpeed, 1.5f);
   const float scale = static_cast<float>(GetRuntime().GetClock().TimeScale());
   hum.pitch = (kHumRestPitch + kHumPitchRange * revs) * scale;
-  const float volume = (index == 0 ? kHumPlayer : kHumOpponent) * (0.6f + 0.4f * std::min(revs, 1.0f));
+  // A stopped clock (a pause) silences the engines rather than dropping them to a rumble.
+  const float volume =
+      scale < 0.05f ? 0.0f : (index == 0 ? kHumPlayer : kHumOpponent) * (0.6f + 0.4f * std::min(revs, 1.0f));
   if (!hum.voice) {
     hum.voice = audio_->Play("engine", {.volume = volume, .pitch = hum.pitch, .loop = true, .fadeIn = 0.2f});
   } else {

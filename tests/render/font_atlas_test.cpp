@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,3 +143,78 @@ TEST(FontAtlas, ReportsAMissingFontFile) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void ExpectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
+  EXPECT_EQ(a.Width(), b.Width());
+  EXPECT_EQ(a.Height(), b.Height());
+  EXPECT_TRUE(a.Pixels() == b.Pixels());
+  for (FontFace face : {FontFace::Regular, FontFace::Bold})
+    for (uint32_t cp : {uint32_t{'A'}, uint32_t{'W'}, uint32_t{0xE9}, uint32_t{0x2605}, uint32_t{0x4E2D}}) {
+      const FontAtlas::Glyph* x = a.Find(face, cp);
+      const FontAtlas::Glyph* y = b.Find(face, cp);
+      ASSERT_TRUE(x && y);
+      EXPECT_EQ(std::memcmp(x, y, sizeof *x), 0) << cp;
+    }
+  EXPECT_EQ(a.Measure("AVATAR Wave\nToday", 31, FontFace::Bold), b.Measure("AVATAR Wave\nToday", 31, FontFace::Bold));
+}
+
+}  // namespace
+
+// The atlas is built once and read back on later starts; a cache that does not hold this very
+// atlas (damaged, cut short, made from other fonts or sizes) is built anew and replaced.
+TEST(FontAtlas, ACacheGivesTheSameAtlasAndABadOneIsBuiltAnew) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "inkrace-font-cache";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path cache = dir / "atlas.bin";
+  const auto regular = FontAtlas::DefaultRegularPath(), bold = FontAtlas::DefaultBoldPath();
+
+  FontAtlas first;
+  ASSERT_EQ(first.Build(regular, bold, 48, cache), "");
+  EXPECT_FALSE(first.FromCache());
+  ASSERT_TRUE(std::filesystem::exists(cache));
+  ExpectSameAtlas(first, Atlas());
+
+  FontAtlas second;
+  ASSERT_EQ(second.Build(regular, bold, 48, cache), "");
+  EXPECT_TRUE(second.FromCache());
+  ExpectSameAtlas(second, first);
+
+  const std::string good = ReadAll(cache);
+  const auto spoil = [&](const std::string& bytes) {
+    std::ofstream(cache, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  std::string flipped = good;
+  flipped[9] ^= 0x40;                      // the key
+  std::string wild = good;
+  // The first glyph's x (after magic, key, width, height, glyph count and code point): far outside.
+  wild.replace(8 + 8 + 4 + 4 + 4 + 4, 4, "\x7f\x7f\x7f\x0f");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""}, {"cut short", good.substr(0, good.size() / 2)}, {"another key", flipped},
+      {"a glyph outside the atlas", wild}, {"longer than it says", good + "x"},
+  };
+  for (const Case& c : cases) {
+    spoil(c.bytes);
+    FontAtlas a;
+    ASSERT_EQ(a.Build(regular, bold, 48, cache), "") << c.what;
+    EXPECT_FALSE(a.FromCache()) << c.what;
+    ExpectSameAtlas(a, first);
+    EXPECT_TRUE(ReadAll(cache) == good) << c.what << ": replaced by a good one";
+  }
+
+  // Another size is another atlas, not the cached one.
+  FontAtlas bigger;
+  ASSERT_EQ(bigger.Build(regular, bold, 64, cache), "");
+  EXPECT_FALSE(bigger.FromCache());
+  EXPECT_GT(bigger.Height(), first.Height());
+  std::filesystem::remove_all(dir);
+}

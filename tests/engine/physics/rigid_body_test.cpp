@@ -97,6 +97,66 @@ TEST(RigidBody, MovingAChildColliderMovesWhatTheBodyCollidesWithAtOnce) {
   EXPECT_GT(ball.Position().y, 3.4f);
 }
 
+// A redraw retires a shape's nodes into a pool and places them again: their solver shapes stay
+// on the body meanwhile (weightless, touching nothing), and come back where the node now is.
+TEST(RigidBody, ARetiredNodeWeighsNothingAndMeetsNothingUntilItComesBackWhereItNowIs) {
+  SceneObject* car = nullptr;
+  SceneObject* nodes[2] = {};
+  TestRuntime rt([&](Scene& s) {
+    s.System<PhysicsWorld>().SetGravity({0, 0, 0});
+    car = &s.CreateObject("Car");
+    car->AddComponent<RigidBody>();
+    for (int i = 0; i < 2; ++i) {
+      nodes[i] = &s.CreateObject("Node", car);
+      nodes[i]->SetLocalPosition({i == 0 ? -5.0f : 5.0f, 0, 0});
+      nodes[i]->AddComponent<CircleCollider>(0.5f, ColliderDef{.density = 2});
+    }
+  });
+  auto& w = rt.Scene().System<PhysicsWorld>();
+  auto* body = car->GetComponent<RigidBody>();
+  const float one = 3.14159265f * 0.25f * 2;  // a node's mass
+  EXPECT_NEAR(body->Mass(), 2 * one, 1e-4f);
+  const size_t shapes = w.ShapeCount();
+
+  for (bool stepWhileRetired : {false, true}) {
+    SCOPED_TRACE(stepWhileRetired ? "retired across steps" : "retired and back in one frame");
+    nodes[1]->SetActive(false);
+    EXPECT_NEAR(body->Mass(), one, 1e-4f);
+    EXPECT_EQ(w.ShapeCount(), shapes - 1);
+    EXPECT_FALSE(nodes[1]->GetComponent<CircleCollider>()->InWorld());
+    EXPECT_FALSE(w.Raycast({5, -5, 0}, {0, 1, 0}, 10)) << "queries do not see it";
+    std::vector<Collider*> found;
+    w.OverlapCircle({5, 0, 0}, 1, found);
+    EXPECT_TRUE(found.empty());
+    if (stepWhileRetired) rt.Run(5, 0.02);
+
+    // Back in the pool's next shape, somewhere else on the body.
+    const float x = stepWhileRetired ? -1.0f : 2.0f;
+    nodes[1]->SetLocalPosition({x, 0, 0});
+    nodes[1]->SetActive(true);
+    EXPECT_NEAR(body->Mass(), 2 * one, 1e-4f);
+    EXPECT_EQ(w.ShapeCount(), shapes);
+    const auto hit = w.Raycast({x + car->Position().x, -5, 0}, {0, 1, 0}, 10);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, car->Position().y - 0.5f, 1e-3f);
+    EXPECT_EQ(hit->body, body);
+  }
+
+  // What it meets follows it: a ball thrown at where the node now is bounces off it, one thrown
+  // where it was goes through.
+  SceneObject* balls[2] = {};
+  const float at[2] = {-1, 5};
+  for (int i = 0; i < 2; ++i) {
+    balls[i] = &rt.Scene().CreateObject("Ball");
+    balls[i]->SetPosition({car->Position().x + at[i], car->Position().y + 4, 0});
+    balls[i]->AddComponent<RigidBody>().SetVelocity({0, -8, 0});
+    balls[i]->AddComponent<CircleCollider>(0.4f);
+  }
+  rt.RunGameSeconds(1);
+  EXPECT_GT(balls[0]->Position().y, car->Position().y) << "stopped by the node";
+  EXPECT_LT(balls[1]->Position().y, car->Position().y - 2) << "nothing where the node was";
+}
+
 TEST(RigidBody, AnExplosionPushesBodiesInsideItsRadiusOnly) {
   RigidBody* nearBody = nullptr;
   RigidBody* farBody = nullptr;

@@ -33,6 +33,7 @@ class RecordingAudio final : public engine::Audio {
     engine::VoiceId voice;
     bool stopped = false;
     float pitch;
+    float volume;
   };
   const engine::Clock* clock = nullptr;
   std::vector<Played> played;
@@ -40,10 +41,12 @@ class RecordingAudio final : public engine::Audio {
 
   engine::VoiceId Play(std::string_view sound, const engine::PlayDef& def) override {
     const engine::VoiceId id = next_++;
-    played.push_back({std::string(sound), clock ? clock->UnscaledTime() : 0, def, id, false, def.pitch});
+    played.push_back({std::string(sound), clock ? clock->UnscaledTime() : 0, def, id, false, def.pitch, def.volume});
     return id;
   }
-  void SetVolume(engine::VoiceId, float) override {}
+  void SetVolume(engine::VoiceId v, float volume) override {
+    if (Played* p = Find(v)) p->volume = volume;
+  }
   void SetPitch(engine::VoiceId v, float pitch) override {
     if (Played* p = Find(v)) p->pitch = pitch;
   }
@@ -159,6 +162,12 @@ TEST_F(SoundRace, EveryStageOfARaceIsHeardAndNothingLoopsOnAfterIt) {
   rt.Run(1);
   EXPECT_NEAR(SoundDirector::instance->PlayerHumPitch(), racing * 0.2f, racing * 0.05f);
   a->SlowMotion(true);
+  rt.Clock().SetTimeScale(0);  // a pause: the engines fall silent, and come back after
+  rt.Run(1);
+  EXPECT_EQ(audio.Find(hum)->volume, 0.0f);
+  rt.Clock().SetTimeScale(1);
+  rt.Run(1);
+  EXPECT_GT(audio.Find(hum)->volume, 0.2f);
 
   double raced = 0;
   while (a->my->Working() && raced < 90) {
