@@ -6,8 +6,8 @@
 // ghost. The tutorial has no level name, so it keeps no best.
 //
 // Needs (set by the assembly, asserted at start): the race clock, the ghost recorder, the ghost car,
-// and two hand-backs: the layout file of this scene's level ("" for none) and whether the race was
-// lost. Labels are optional. Best times and ghosts are record files beside the save (the runtime's
+// and two hand-backs: the layout file of this scene's level ("" for none) and how the race ended.
+// Labels are optional. Best times and ghosts are record files beside the save (the runtime's
 // GetFiles()), never saved-state keys; a ghost file that is damaged, cut short or recorded
 // elsewhere is ignored with one log line.
 #include <functional>
@@ -28,9 +28,9 @@ class RaceClock;
 
 class BestRun : public engine::Behaviour<BestRun> {
  public:
-  RaceClock* clock = nullptr;
-  GhostRecorder* recorder = nullptr;
-  GhostCar* ghost = nullptr;
+  RaceClock* clock = nullptr;         ///< race time and the finish
+  GhostRecorder* recorder = nullptr;  ///< the run stored as the new ghost on a new best
+  GhostCar* ghost = nullptr;          ///< gets the stored ghost and the hide setting at start
   /// The layout file of the level this scene races ("" for the tutorial); asked once, at start.
   std::function<std::string()> levelOf;
   /// How the race ended: true a win, false a loss, nothing while the game manager has yet to

@@ -22,9 +22,10 @@ using glm::vec3;
 using glm::vec4;
 using namespace scene_kit;
 
-// The ghost's tint: a pale blue, clearly not the player's ink-blue car nor the rival's red one.
-constexpr vec3 kGhostColor{0.62f, 0.82f, 1.0f};
-constexpr float kGhostTransparency = 0.45f;
+// The ghost's tint: a glowing cyan, clearly not the player's ink-blue car nor the rival's red one,
+// and bright enough to read over the sky and over the rival's see-through body behind it.
+constexpr vec3 kGhostColor{0.35f, 0.85f, 1.0f};
+constexpr float kGhostTransparency = 0.6f;
 
 // The race clock: a small white pill under the progress card, right of centre.
 Label& BuildClock(engine::Scene& scene, SceneObject& race) {
@@ -46,6 +47,7 @@ SceneObject& BuildGhost(engine::Scene& scene, float wheelRadius, float tubeRadiu
   SceneObject& root = scene.CreateObject("Ghost");
   car = &root.AddComponent<GhostCar>();
   auto body = SeeThrough(kGhostColor, kGhostTransparency);
+  body->emission = glm::vec4(kGhostColor * 0.5f, 0);
   auto hub = SeeThrough(vec3(1), kGhostTransparency);
   car->material = body;
   car->tubeRadius = tubeRadius;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using engine::FontAtlas;
@@ -170,7 +172,9 @@ void ExpectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
 // The atlas is built once and read back on later starts; a cache that does not hold this very
 // atlas (damaged, cut short, made from other fonts or sizes) is built anew and replaced.
 TEST(FontAtlas, ACacheGivesTheSameAtlasAndABadOneIsBuiltAnew) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "inkrace-font-cache";
+  // One folder per run: test runs of other build trees share the temporary folder.
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("inkrace-font-cache-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::filesystem::path cache = dir / "atlas.bin";
   const auto regular = FontAtlas::DefaultRegularPath(), bold = FontAtlas::DefaultBoldPath();

@@ -218,6 +218,20 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   EXPECT_EQ(page->Current(), 1);
   EXPECT_TRUE(page->tiles[1].now->ActiveInScene());
   EXPECT_TRUE(page->tiles[2].lock->ActiveInScene());
+  // The ghost switch: its choice is kept beside the save, not in a key, and holds after a reload.
+  const engine::MemoryStore::Values keysBefore = rt.Store().All();
+  ASSERT_TRUE(Press(rt, "Ghost Switch"));
+  EXPECT_EQ(page->ghostSwitch->Text(), "GHOST: OFF");
+  EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
+  EXPECT_EQ(rt.Store().All(), keysBefore);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
+  ASSERT_TRUE(Press(rt, "Levels Button"));
+  rt.Run(1);
+  page = rt.Scene().FindComponent<LevelSelectPage>();
+  EXPECT_EQ(page->ghostSwitch->Text(), "GHOST: OFF");
+
   EXPECT_TRUE(Press(rt, "Level 3"));  // locked: nothing happens
   rt.Run(1);
   EXPECT_TRUE(page->page->ActiveInScene());

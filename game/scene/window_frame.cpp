@@ -1,0 +1,94 @@
+#include "game/scene/window_frame.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/fx/animation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel.h"
+#include "engine/ui/poly_line.h"
+#include "engine/ui/rect_transform.h"
+#include "game/scene/scene_kit.h"
+
+namespace scene_kit {
+
+using engine::Panel;
+using engine::PanelDef;
+using engine::SceneObject;
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+std::vector<vec2> PresetStroke(int preset) {
+  std::vector<vec2> p;
+  const int n = 24;
+  for (int i = 0; i <= n; ++i) {
+    const float t = static_cast<float>(i) / n, x = -50 + 100 * t, s = t * 3.14159265f;
+    float y = 0;
+    switch (preset) {
+      case 1: y = 6 * std::sin(s); break;                              // a plank
+      case 2: y = 34 * std::sin(s); break;                             // an arch
+      case 3: y = 12 * std::abs(std::fmod(t * 4, 2.0f) - 1) * 2 - 6; break;  // a zigzag
+      case 4: y = 20 * std::sin(s) + 10 * std::sin(3 * s); break;      // a crown
+      case 5: y = 30 * t; break;                                       // a wedge
+      case 6: y = 26 * std::sin(s) * (1 - 0.5f * t); break;            // a shark fin
+      case 7: y = 10 * std::sin(4 * s); break;                         // a wave
+      default: y = 28 * (1 - std::abs(2 * t - 1)); break;              // a tent
+    }
+    p.push_back({x, y});
+  }
+  return p;
+}
+
+// A miniature car: the stroke and two wheels at its ends.
+void CarPicture(engine::Scene& scene, SceneObject& parent, int preset, float scale, vec4 color) {
+  SceneObject& pic = Node(scene, "Car", parent, {.size = kDrawBox});
+  pic.SetLocalScale(scale);
+  const auto stroke = PresetStroke(preset);
+  pic.AddComponent<engine::PolyLine>(engine::PolyLineDef{.width = 7, .color = color}).SetPoints(stroke);
+  for (vec2 end : {stroke.front(), stroke.back()}) {
+    SceneObject& wheel = Node(scene, "Wheel", pic, {.size = {26, 26}}, end);
+    Icon(wheel, "builtin/circle", {0.12f, 0.12f, 0.15f, 1});
+    SceneObject& hub = Node(scene, "Hub", wheel, {.size = {12, 12}});
+    Icon(hub, "builtin/circle", {0.92f, 0.92f, 0.95f, 1});
+  }
+}
+
+SceneObject& Full(engine::Scene& scene, std::string name, SceneObject& parent) {
+  return Node(scene, std::move(name), parent, {.stretch = true});
+}
+
+// The window frame every pop-up shares: a dimmed screen, a white card, a coloured ribbon title.
+SceneObject& Window(engine::Scene& scene, SceneObject& panel, vec2 size, vec4 ribbon, std::string title, float y) {
+  Dimmer(scene, panel);
+  SceneObject& card = Node(scene, "Card", panel, {.size = size}, {0, y});
+  // Opaque, unlike the menu's cards: the race's big prompts would show through a pop-up's card.
+  Card(card, {1, 1, 1, 1}, 70);
+  SceneObject& band = Node(scene, "Ribbon", card, {.size = {size.x - 120, 170}}, {0, size.y * 0.5f});
+  band.AddComponent<Panel>(PanelDef{.color = ribbon,
+                                    .cornerRadius = 85,
+                                    .borderColor = {1, 1, 1, 0.5f},
+                                    .borderWidth = 6,
+                                    .shadow = true,
+                                    .shadowColor = Shade(ribbon, 0.4f) * vec4(1, 1, 1, 0.7f),
+                                    .shadowOffset = {0, -10},
+                                    .shadowBlur = 12});
+  SceneObject& caption = Node(scene, "Title", band, {.size = {size.x - 200, 140}});
+  Text(caption, std::move(title), 96, kWhite, Shade(ribbon, 0.45f), 5);
+  return card;
+}
+
+engine::AnimationClipPtr PopClip(std::string name, float peak) {
+  auto clip = std::make_shared<engine::AnimationClip>();
+  clip->name = std::move(name);
+  clip->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(0.3f)}, {0.18f, vec3(peak)}, {0.32f, vec3(1)}}});
+  return clip;
+}
+
+void PopOnShow(SceneObject& o) {
+  o.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {PopClip("show")}, .playAutomatically = true});
+}
+
+}  // namespace scene_kit
