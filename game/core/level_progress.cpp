@@ -61,6 +61,8 @@ int LevelProgress::WrapLevel(size_t count) {
   return stored;
 }
 
+void LevelProgress::PlayInstead(int index) { store_.SetInt(keys::kLevel, std::max(index, 0)); }
+
 int LevelProgress::WrapRoom(size_t count) {
   if (!store_.HasKey(keys::kRooms)) store_.SetInt(keys::kRooms, 0);
   const int stored = store_.GetInt(keys::kRooms);

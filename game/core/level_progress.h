@@ -56,6 +56,9 @@ class LevelProgress {
   /// The level index for a list of `count` layouts: an index past the end (or a negative one)
   /// starts the list again at 0, and that is stored.
   int WrapLevel(size_t count);
+  /// Layout `index` is played in place of the stored one (which could not be loaded): it becomes
+  /// the stored level index.
+  void PlayInstead(int index);
   /// The room index for a list of `count` rooms, wrapped the same way ("rooms" is stored even
   /// when it was absent).
   int WrapRoom(size_t count);

@@ -4,7 +4,6 @@
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
 #include "game/core/level_progress.h"
-#include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_info.h"
@@ -72,7 +71,7 @@ void LevelSystem::Start() {
                     "\" instead.";
       if (learned) {
         levelId = id;
-        store.SetInt(keys::kLevel, id);
+        LevelProgress(store).PlayInstead(id);
       }
     }
     if (!data) {

@@ -3,7 +3,6 @@
 #include "engine/core/runtime.h"
 #include "engine/store/store.h"
 #include "game/core/level_progress.h"
-#include "game/core/saved_keys.h"
 
 RoomS* RoomS::instance = nullptr;
 

@@ -3,7 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/geometry/spline.h"
 #include "engine/store/store.h"
-#include "game/core/saved_keys.h"
+#include "game/core/level_progress.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_system.h"
 #include "game/ghost/best_run.h"
@@ -98,7 +98,7 @@ BestRunParts AttachBestRun(engine::Scene& scene, const CarRig& myRig, const Best
   best.levelOf = [s]() -> std::string {
     const LevelSystem* ls = LevelSystem::instance;
     // The tutorial's layout is not a level of the list: it keeps no best.
-    if (!ls || !s->GetRuntime().GetStore().HasKey(keys::kLearn)) return {};
+    if (!ls || !LevelProgress(s->GetRuntime().GetStore()).TutorialWon()) return {};
     if (ls->levelId < 0 || ls->levelId >= static_cast<int>(ls->levelsArr.size())) return {};
     return ls->levelsArr[static_cast<size_t>(ls->levelId)];
   };

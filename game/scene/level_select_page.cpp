@@ -9,9 +9,8 @@
 #include "engine/store/store.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_select_race.h"
-#include "game/ghost/ghost_car.h"
-#include "game/ghost/ghost_settings.h"
 #include "game/progression/best_times.h"
+#include "game/scene/ghost_switch.h"
 #include "game/scene/scene_kit.h"
 #include "game/vehicle/race_clock.h"
 
@@ -60,7 +59,6 @@ void LevelSelectPage::Start() {
     const auto time = i < count ? best.Best(levels[static_cast<size_t>(i)]) : std::nullopt;
     t.time->SetText(time ? std::string(RaceClock::Format(*time, buf)) : std::string(open ? "-" : ""));
   }
-  ShowGhostSwitch(ghost_settings::Hidden(runtime.GetFiles()));
   SetActive(openButton, !reached_.empty());
 }
 
@@ -85,29 +83,16 @@ void LevelSelectPage::Pick(int index) {
   level_select_race::Request(GetRuntime(), index);
 }
 
-void LevelSelectPage::ToggleGhost() {
-  engine::RecordFiles& files = GetRuntime().GetFiles();
-  const bool hidden = !ghost_settings::Hidden(files);
-  ghost_settings::SetHidden(files, hidden);
-  if (ghost) ghost->SetHidden(hidden);
-  ShowGhostSwitch(hidden);
-}
-
-void LevelSelectPage::ShowGhostSwitch(bool hidden) {
-  if (ghostSwitch) ghostSwitch->SetText(hidden ? "GHOST: OFF" : "GHOST: ON");
-}
-
 bool LevelSelectPage::CallOperation(std::string_view name) {
   if (name == "Open") Open();
   else if (name == "Close") Close();
-  else if (name == "ToggleGhost") ToggleGhost();
   else return Component::CallOperation(name);
   return true;
 }
 
 void LevelSelectPage::RemapReferences(const engine::CopyMap& map) {
   for (Tile& t : tiles) map(t.button), map(t.time), map(t.lock), map(t.now);
-  map(page), map(menu), map(startButton), map(openButton), map(ghostSwitch), map(ghost);
+  map(page), map(menu), map(startButton), map(openButton);
 }
 
 // --- a level-select race's scene -------------------------------------------------------------------
@@ -147,8 +132,8 @@ std::vector<std::string> LevelList(const engine::Scene& scene) {
 void BuildTiles(engine::Scene& scene, SceneObject& card, LevelSelectPage& page) {
   const int count = static_cast<int>(page.levels.size());
   const int rows = std::max(1, (count + kColumns - 1) / kColumns);
-  // Six rows of full-size tiles fit the card; more levels make the tiles smaller.
-  const float pitch = std::min(225.0f, 1130.0f / static_cast<float>(rows));
+  // Four rows of full-size tiles fit between the ghost switch and the hint; more make them smaller.
+  const float pitch = std::min(225.0f, 1040.0f / static_cast<float>(rows));
   const float size = pitch - 22;
   const float top = 330;
   LevelSelectPage* p = &page;
@@ -186,7 +171,6 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   page.page = &panel;
   page.menu = def.menu;
   page.startButton = def.startButton;
-  page.ghost = def.ghost;
   page.levels = LevelList(scene);
 
   Dimmer(scene, panel);
@@ -198,12 +182,11 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 740}, kRed, "", 0);
   Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
   close.Bind(page, "Close");
-  Button& ghostButton = PillButton(scene, "Ghost Switch", card, {.size = {440, 110}}, {0, 560},
-                                   {0.62f, 0.82f, 1.0f, 1}, "GHOST: ON", 54);
-  ghostButton.Bind(page, "ToggleGhost");
-  page.ghostSwitch = ghostButton.Object().FindDescendant("Caption")
-                         ? ghostButton.Object().FindDescendant("Caption")->GetComponent<Label>()
-                         : nullptr;
+  BuildGhostSwitch(scene, card, {0, 560}, {440, 110}, def.ghost);
+  Text(Node(scene, "Hint", card, {.size = {880, 110}}, {0, -700}),
+       "Race a level again to beat your best time.\nIt pays nothing and your progress stays.", 38,
+       {0.13f, 0.16f, 0.36f, 0.6f})
+      .wrap = true;
   BuildTiles(scene, card, page);
   panel.SetActive(false);
 

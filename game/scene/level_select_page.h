@@ -1,7 +1,8 @@
 #pragma once
 // The level select: a page opened from the menu with every level the player has reached and its
-// best time, and the ghost switch. Tapping a reached level races it as a level-select race
-// (level_select_race.h); tapping the current level starts the ordinary race, as START does.
+// best time, and the ghost switch (ghost_switch.h). Tapping a reached level races it as a
+// level-select race (level_select_race.h); tapping the current level starts the ordinary race, as
+// START does.
 // In a level-select race's scene it also starts the race at once and turns the result windows'
 // buttons into "AGAIN" and "MENU" (no payout: the race pays nothing and moves no counter).
 //
@@ -35,16 +36,12 @@ class LevelSelectPage : public engine::Behaviour<LevelSelectPage> {
   engine::SceneObject* menu = nullptr;      ///< the menu it covers
   engine::Button* startButton = nullptr;    ///< the menu's START: the current level's ordinary race
   engine::SceneObject* openButton = nullptr;  ///< the menu's way in; hidden while no level is reached
-  engine::Label* ghostSwitch = nullptr;     ///< "GHOST: ON" / "GHOST: OFF"
-  GhostCar* ghost = nullptr;                ///< follows the switch at once
 
   /// Opens and closes the page (the menu shows while it is closed).
   void Open();
   void Close();
   /// A tile's tap: the current level's ordinary race, or a level-select race of a reached level.
   void Pick(int index);
-  /// Flips the ghost setting (kept in its record file).
-  void ToggleGhost();
   /// Levels shown as reached (read at start).
   const std::vector<int>& Reached() const { return reached_; }
   int Current() const { return current_; }
@@ -54,7 +51,6 @@ class LevelSelectPage : public engine::Behaviour<LevelSelectPage> {
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
-  void ShowGhostSwitch(bool hidden);
   std::vector<int> reached_;
   int current_ = 0;
 };

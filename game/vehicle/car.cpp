@@ -14,7 +14,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "game/core/level_progress.h"
-#include "game/core/saved_keys.h"
 #include "game/core/taptic_h8.h"
 #include "game/vehicle/finish.h"
 #include "game/vehicle/number_format.h"

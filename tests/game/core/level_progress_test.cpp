@@ -126,6 +126,15 @@ TEST(LevelProgress, TheListsWrapToTheirFirstEntryAndStoreIt) {
   }
 }
 
+TEST(LevelProgress, ALayoutPlayedInsteadBecomesTheStoredLevel) {
+  engine::MemoryStore store;
+  LevelProgress progress(store);
+  progress.PlayInstead(3);
+  EXPECT_EQ(progress.LevelIndex(), 3);
+  progress.PlayInstead(-2);
+  EXPECT_EQ(store.GetInt(keys::kLevel), 0);
+}
+
 TEST(LevelProgress, ANewPlayerStartsAtLevelOne) {
   engine::MemoryStore store;
   LevelProgress(store).StartNewPlayer();

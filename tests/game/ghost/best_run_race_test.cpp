@@ -22,6 +22,7 @@
 #include "game/ghost/ghost_car.h"
 #include "game/ghost/ghost_recorder.h"
 #include "game/scene/level_scene.h"
+#include "game/scene/ghost_switch.h"
 #include "game/scene/level_select_page.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/race_clock.h"
@@ -221,7 +222,7 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   // The ghost switch: its choice is kept beside the save, not in a key, and holds after a reload.
   const engine::MemoryStore::Values keysBefore = rt.Store().All();
   ASSERT_TRUE(Press(rt, "Ghost Switch"));
-  EXPECT_EQ(page->ghostSwitch->Text(), "GHOST: OFF");
+  EXPECT_EQ(rt.Scene().FindComponent<GhostSwitch>()->caption->Text(), "GHOST: OFF");
   EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
   EXPECT_EQ(rt.Store().All(), keysBefore);
   rt.Runtime().LoadScene();
@@ -230,7 +231,7 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   ASSERT_TRUE(Press(rt, "Levels Button"));
   rt.Run(1);
   page = rt.Scene().FindComponent<LevelSelectPage>();
-  EXPECT_EQ(page->ghostSwitch->Text(), "GHOST: OFF");
+  EXPECT_EQ(rt.Scene().FindComponent<GhostSwitch>()->caption->Text(), "GHOST: OFF");
 
   EXPECT_TRUE(Press(rt, "Level 3"));  // locked: nothing happens
   rt.Run(1);

@@ -4,6 +4,9 @@
 // showed its digit, and nothing is still sounding at the end. Prints its measurements as one JSON
 // object; exit 0 when every check holds, 1 when one fails, 2 on bad input.
 //   race_audio_check RAW SUMMARY.json
+// With --pause it checks a recording of the game window that lost its focus for a while instead:
+// sound, then at least a second of exact silence (the pause), then sound again.
+//   race_audio_check --pause RAW
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -44,9 +47,59 @@ double Rms(const std::vector<float>& mono, size_t from, size_t to) {
 
 }  // namespace
 
+// Mono samples of a raw float32 stereo file, and the peak of either channel.
+std::vector<float> ReadMono(std::vector<char>& bytes, float& peak) {
+  const size_t frames = bytes.size() / (2 * sizeof(float));
+  std::vector<float> mono(frames);
+  peak = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    float l, r;
+    std::memcpy(&l, &bytes[i * 8], 4);
+    std::memcpy(&r, &bytes[i * 8 + 4], 4);
+    mono[i] = 0.5f * (l + r);
+    peak = std::max({peak, std::fabs(l), std::fabs(r)});
+  }
+  return mono;
+}
+
+int CheckPause(const char* path) {
+  std::ifstream raw(path, std::ios::binary);
+  if (!raw) {
+    std::fprintf(stderr, "race_audio_check: cannot read %s\n", path);
+    return 2;
+  }
+  std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+  float peak = 0;
+  const std::vector<float> mono = ReadMono(bytes, peak);
+  // The longest run of exact zeros after the first sound: a paused mixer writes nothing else.
+  size_t first = 0;
+  while (first < mono.size() && mono[first] == 0.0f) ++first;
+  size_t bestStart = 0, bestLength = 0;
+  for (size_t i = first; i < mono.size();) {
+    if (mono[i] != 0.0f) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < mono.size() && mono[j] == 0.0f) ++j;
+    if (j - i > bestLength) bestStart = i, bestLength = j - i;
+    i = j;
+  }
+  const double before = Rms(mono, bestStart > kRate / 2 ? bestStart - kRate / 2 : 0, bestStart);
+  const double after = Rms(mono, bestStart + bestLength, bestStart + bestLength + kRate / 2);
+  nlohmann::ordered_json out = {{"seconds", double(mono.size()) / kRate},
+                                {"pause_at", double(bestStart) / kRate},
+                                {"pause_seconds", double(bestLength) / kRate},
+                                {"rms_before", before},
+                                {"rms_after", after}};
+  std::puts(out.dump().c_str());
+  return bestLength >= size_t(kRate) && before > 0.01 && after > 0.01 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--pause") return CheckPause(argv[2]);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: race_audio_check RAW SUMMARY.json\n");
+    std::fprintf(stderr, "usage: race_audio_check RAW SUMMARY.json | race_audio_check --pause RAW\n");
     return 2;
   }
   std::ifstream raw(argv[1], std::ios::binary);
@@ -61,16 +114,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "race_audio_check: %s is not a race summary\n", argv[2]);
     return 2;
   }
-  const size_t frames = bytes.size() / (2 * sizeof(float));
-  std::vector<float> mono(frames);
   float peak = 0;
-  for (size_t i = 0; i < frames; ++i) {
-    float l, r;
-    std::memcpy(&l, &bytes[i * 8], 4);
-    std::memcpy(&r, &bytes[i * 8 + 4], 4);
-    mono[i] = 0.5f * (l + r);
-    peak = std::max({peak, std::fabs(l), std::fabs(r)});
-  }
+  const std::vector<float> mono = ReadMono(bytes, peak);
+  const size_t frames = mono.size();
 
   nlohmann::ordered_json out;
   std::vector<std::string> faults;

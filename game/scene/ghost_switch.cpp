@@ -1,0 +1,44 @@
+#include "game/scene/ghost_switch.h"
+
+#include "engine/core/runtime.h"
+#include "engine/store/record_files.h"
+#include "game/ghost/ghost_car.h"
+#include "game/ghost/ghost_settings.h"
+#include "game/scene/scene_kit.h"
+
+void GhostSwitch::Start() {
+  hidden_ = ghost_settings::Hidden(GetRuntime().GetFiles());
+  Show();
+}
+
+void GhostSwitch::Toggle() {
+  hidden_ = !hidden_;
+  ghost_settings::SetHidden(GetRuntime().GetFiles(), hidden_);
+  if (ghost) ghost->SetHidden(hidden_);
+  Show();
+}
+
+void GhostSwitch::Show() {
+  if (caption) caption->SetText(hidden_ ? "GHOST: OFF" : "GHOST: ON");
+}
+
+bool GhostSwitch::CallOperation(std::string_view name) {
+  if (name != "Toggle") return Component::CallOperation(name);
+  Toggle();
+  return true;
+}
+
+void GhostSwitch::RemapReferences(const engine::CopyMap& map) { map(caption), map(ghost); }
+
+engine::Button& BuildGhostSwitch(engine::Scene& scene, engine::SceneObject& parent, glm::vec2 at, glm::vec2 size,
+                                 GhostCar* ghost) {
+  using namespace scene_kit;
+  engine::Button& button =
+      PillButton(scene, "Ghost Switch", parent, {.size = size}, at, {0.35f, 0.75f, 0.95f, 1}, "GHOST: ON", size.y * 0.5f);
+  auto& ghostSwitch = button.Object().AddComponent<GhostSwitch>();
+  ghostSwitch.ghost = ghost;
+  if (engine::SceneObject* caption = button.Object().FindDescendant("Caption"))
+    ghostSwitch.caption = caption->GetComponent<engine::Label>();
+  button.Bind(ghostSwitch, "Toggle");
+  return button;
+}
