@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
+#include "game/core/sound_cue.h"
 #include "game/progression/economy.h"
 
 namespace {
@@ -133,10 +134,12 @@ engine::Sequence CustomizeSystem::Rullete() {
     // The flashes are for show: picked apart from the prize, repeats allowed.
     flashed = At(images, random[GetRuntime().GetRandom().Range(0, n)]);
     SetSprite(flashed, spriteChose);
+    SoundCue::Play("roulette_tick");
     co_await engine::Wait(kFlashTime);
   }
   SetSprite(flashed, spriteUnknown);
   SetSprite(At(images, chose), spriteChose);
+  SoundCue::Play("roulette_stop");
   Show(At(buttons, chose), true);
   co_await engine::Wait(kRevealTime);
   SetSprite(At(images, chose), spriteUnknown);
@@ -166,10 +169,12 @@ engine::Sequence CustomizeSystem::RulletePreset() {
     SetSprite(flashed, sprite);
     flashed = At(imagesPresets, random[GetRuntime().GetRandom().Range(0, n)]);
     SetSprite(flashed, spriteChose);
+    SoundCue::Play("roulette_tick");
     co_await engine::Wait(kFlashTime);
   }
   SetSprite(flashed, sprite);
   SetSprite(At(imagesPresets, chosePreset), spriteChose);
+  SoundCue::Play("roulette_stop");
   co_await engine::Wait(kRevealTime);
   SetSprite(At(imagesPresets, chosePreset), sprite);
   SelectPreset(chosePreset);

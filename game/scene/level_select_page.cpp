@@ -12,6 +12,7 @@
 #include "game/progression/best_times.h"
 #include "game/scene/ghost_switch.h"
 #include "game/scene/scene_kit.h"
+#include "game/scene/window_frame.h"
 #include "game/vehicle/race_clock.h"
 
 namespace {
@@ -165,7 +166,7 @@ void BuildTiles(engine::Scene& scene, SceneObject& card, LevelSelectPage& page) 
 }  // namespace
 
 LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& def) {
-  SceneObject& panel = Node(scene, "Level Select Panel", *def.canvas, {.stretch = true});
+  SceneObject& panel = Full(scene, "Level Select Panel", *def.canvas);
   // On an object of its own, always active: it starts with the scene, not when the page opens.
   auto& page = scene.CreateObject("Level Select").AddComponent<LevelSelectPage>();
   page.page = &panel;
@@ -173,13 +174,10 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   page.startButton = def.startButton;
   page.levels = LevelList(scene);
 
-  Dimmer(scene, panel);
-  SceneObject& card = Node(scene, "Card", panel, {.size = {1000, 1560}}, {0, -40});
-  Card(card, {1, 1, 1, 1}, 70);
-  SceneObject& ribbon = Node(scene, "Ribbon", card, {.size = {760, 160}}, {0, 780});
-  Card(ribbon, kBlue, 80);
-  Text(Node(scene, "Title", ribbon, {.size = {700, 130}}), "LEVELS", 92, kWhite, Shade(kBlue, 0.45f), 5);
-  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 740}, kRed, "", 0);
+  // The frame every window shares: dimmer, card, ribbon title.
+  SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "LEVELS", -10);
+  PopOnShow(card);
+  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 710}, kRed, "", 0);
   Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
   close.Bind(page, "Close");
   BuildGhostSwitch(scene, card, {0, 560}, {440, 110}, def.ghost);

@@ -20,7 +20,6 @@
 #include "game/flow/level_info.h"
 #include "game/flow/level_system.h"
 #include "game/flow/room_s.h"
-#include "game/progression/customize_system.h"
 #include "game/progression/gift_system.h"
 #include "game/vehicle/car.h"
 #include "engine/fx/particle_effect.h"
@@ -165,16 +164,6 @@ void SoundDirector::UpdateRace(bool raceOver) {
 
 void SoundDirector::UpdateMenus() {
   if (auto* ui = GetScene().FindSystem<engine::UiSystem>()) Counter(clicks_, static_cast<int>(ui->Clicks()), "click");
-  if (CustomizeSystem* shop = CustomizeSystem::instance) {
-    const bool spinning = shop->Spinning();
-    const double now = GetRuntime().GetClock().Time();
-    if (spinning && (!spin_.on || now >= nextTick_)) {
-      Cue("roulette_tick");
-      nextTick_ = now + CustomizeSystem::kFlashTime;
-    }
-    if (!spinning && spin_.on) Cue("roulette_stop");
-    spin_.on = spinning;
-  }
   if (GiftSystem* gifts = GiftSystem::instance) Counter(chests_, gifts->opens, "chest");
 }
 

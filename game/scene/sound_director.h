@@ -2,7 +2,7 @@
 // SoundDirector: everything the player hears during a level, decided in one place. Once a frame,
 // after the frame's sequences (late frame step), it reads what the game shows and does — the
 // countdown label, the search dots, the windows, the cars' motors and wheels, the pen on the
-// drawing box, the wallet, checkpoints, the roulette, the chests, the interface's clicks — and
+// drawing box, the wallet, checkpoints, the chests, the interface's clicks — and
 // plays what changed; it drains the race events (finish, coin, key, booster, respawn, a bomb's
 // blast, glass) and plays
 // the cues other code named this frame (game/core/sound_cue.h).
@@ -84,8 +84,7 @@ class SoundDirector : public engine::Behaviour<SoundDirector> {
   RaceEvents::Cursor events_;
   SoundWatch timer_, go_, dots_, win_, lose_, money_, checkpoint_, rating_;
   SoundWatch jump_[2], water_[2];
-  SoundWatch air_, clicks_, spin_, chests_;
-  double nextTick_ = 0;
+  SoundWatch air_, clicks_, chests_;
 };
 
 inline SoundDirector* SoundDirector::instance = nullptr;

@@ -93,7 +93,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
 
   // The level select lists the levels reached and races one of them.
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1, 2, 3, 4}));
@@ -178,7 +178,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   EXPECT_EQ(LevelSystem::instance->levelId, 3);
   EXPECT_EQ(saved.All(), before);
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   const auto* tile = rt.Scene().FindComponent<LevelSelectPage>()->tiles[kLevel].time;
   EXPECT_NE(tile->Text(), "-");
 }
@@ -213,7 +213,7 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   rt.Runtime().LoadScene();
   rt.Run(2);
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
   EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1}));
   EXPECT_EQ(page->Current(), 1);
@@ -229,7 +229,7 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   rt.Run(2);
   EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
   ASSERT_TRUE(Press(rt, "Levels Button"));
-  rt.Run(1);
+  rt.RunGameSeconds(0.5);  // the window pops in
   page = rt.Scene().FindComponent<LevelSelectPage>();
   EXPECT_EQ(rt.Scene().FindComponent<GhostSwitch>()->caption->Text(), "GHOST: OFF");
 

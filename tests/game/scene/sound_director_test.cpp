@@ -17,6 +17,7 @@
 #include "game/core/sound_cue.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
+#include "game/progression/customize_system.h"
 #include "game/scene/level_scene.h"
 #include "game/services/my_ads_manager.h"
 #include "game/vehicle/car.h"
@@ -249,6 +250,20 @@ TEST_F(SoundRace, ARewardedVideoIsHeardStartingAndEnding) {
   ASSERT_TRUE(answered);
   EXPECT_EQ(audio.Count("video_end"), 1);
   EXPECT_GT(audio.Times("video_end")[0] - audio.Times("video_start")[0], 4.9);
+}
+
+TEST_F(SoundRace, TheRouletteTicksAtEveryFlashAndStopsOnThePrize) {
+  ASSERT_NE(CustomizeSystem::instance, nullptr);
+  CustomizeSystem::instance->UnlockRandomPreset();  // the free roulette: 8 presets, 16 flashes
+  ASSERT_TRUE(CustomizeSystem::instance->Spinning());
+  rt.RunGameSeconds(6);
+  ASSERT_FALSE(CustomizeSystem::instance->Spinning());
+  const auto ticks = audio.Times("roulette_tick");
+  const auto stop = audio.Times("roulette_stop");
+  ASSERT_EQ(ticks.size(), 16u);
+  ASSERT_EQ(stop.size(), 1u);
+  EXPECT_NEAR(ticks[1] - ticks[0], CustomizeSystem::kFlashTime, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(stop[0] - ticks.back(), CustomizeSystem::kFlashTime, 1.0 / 60 + 1e-6) << "on the prize, not after it";
 }
 
 TEST(SoundDirector, EverySoundItPlaysIsInTheShippedContent) {
