@@ -21,7 +21,7 @@ namespace inkrace_app {
 namespace {
 
 constexpr std::string_view kNames =
-    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|unlock|levels";
+    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|pause|unlock|levels";
 
 struct Step {
   int frame;
@@ -105,6 +105,12 @@ std::vector<Step> Walk(std::string_view name) {
              }},
             {10, press("Start Button")},
             {160, press("Use My Car")}};
+  // The race driving, then the pause button: the pause window over the race.
+  if (name == "pause") {
+    auto steps = Walk("drive");
+    steps.push_back({400, press("Pause Button")});
+    return steps;
+  }
   // A straight line drawn at "Draw!": a car that goes nowhere while the rival drives off.
   if (name == "stuck")
     return {{10, press("Start Button")},

@@ -15,6 +15,7 @@
 //   privacy   the privacy and consent screen
 //   race      ready-made car 2 unlocked and chosen, then start: the race's drawing screen
 //   drive     the same, and the chosen car put on once "Draw!" shows: the race drives on
+//   pause     as drive, then the pause button on frame 400: the pause window over the race
 //   stuck     start, then a straight line built as the car at "Draw!" (frame 160): a stuck car
 //   unlock    the level shown as 3 won and paid out: the milestone's unlock window (frame 200)
 #include <string_view>

@@ -63,6 +63,7 @@
 #include "game/scene/level_builder.h"
 #include "game/props/setting_system.h"
 #include "game/scene/notice_banner.h"
+#include "game/scene/pause_window.h"
 #include "game/scene/rival_view.h"
 #include "game/scene/room_decor.h"
 #include "game/scene/scene_kit.h"
@@ -382,6 +383,8 @@ void AssembleLevelScene(engine::Scene& scene) {
   // Kept for its instance; nothing reads its references, so none is filled.
   scene.CreateObject("UI Controller").AddComponent<UIController>();
 
+  // Escape or the race panel's pause button: resume, restart or back to the menu.
+  BuildPauseWindow(scene, canvas, *race.panel);
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
   // The tile goes to the free strip left of the preset preview, and only the bare menu shows it.

@@ -61,6 +61,7 @@ KeyRun RunWithKeys(bool press) {
     }
     for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
       const auto key = static_cast<engine::Key>(k);
+      if (key == engine::Key::Escape) continue;  // the player's own pause key, not a development one
       Step(rt, [&](engine::Input& in) { if (press) in.FeedKeyDown(key); });
       Step(rt);
       Step(rt, [&](engine::Input& in) { if (press) in.FeedKeyUp(key); });
