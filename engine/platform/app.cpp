@@ -56,6 +56,12 @@ struct App::Impl {
 App::App(AppDef def) : impl_(std::make_unique<Impl>()) { impl_->def = std::move(def); }
 App::~App() = default;
 
+std::filesystem::path App::CacheDirectory() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "inkrace";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".cache" / "inkrace";
+  return DataDirectory() / "cache";
+}
+
 std::filesystem::path App::DataDirectory() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "inkrace";
   if (const char* home = std::getenv("HOME"); home && *home)
@@ -185,12 +191,26 @@ int App::Run() {
   wd.fullscreen = o.fullscreen;
   // A fixed run only needs its frames, not the display's pace.
   wd.vsync = !fixedFrames;
+  // A machine found drawing in software before opens without multisampling straight away, instead
+  // of making a multisampled context only to give it up (a good part of a second on such a machine).
+  const std::filesystem::path softwareMark = CacheDirectory() / "software-gl";
+  std::error_code ec;
+  if (std::filesystem::exists(softwareMark, ec)) wd.samples = 0;
   if (std::string err = a.window.Open(wd); !err.empty()) {
     Log::Error("window: " + err);
     return 1;
   }
+  if (a.window.IsSoftware() != std::filesystem::exists(softwareMark, ec)) {
+    if (a.window.IsSoftware()) {
+      std::filesystem::create_directories(softwareMark.parent_path(), ec);
+      std::FILE* f = std::fopen(softwareMark.c_str(), "w");
+      if (f) std::fclose(f);
+    } else {
+      std::filesystem::remove(softwareMark, ec);  // a GPU now: multisampling again from the next start
+    }
+  }
   Log::Info("window: " + a.window.GlDescription());
-  a.renderer.SetCacheDirectory(DataDirectory() / "cache");
+  a.renderer.SetCacheDirectory(CacheDirectory());
   if (std::string err = a.renderer.Init(a.window.IsEs(), *a.content); !err.empty()) {
     Log::Error("renderer: " + err);
     return 1;

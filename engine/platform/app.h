@@ -34,6 +34,8 @@ class App {
 
   /// Folder of the save and the F12 screenshots: $XDG_DATA_HOME/inkrace, else ~/.local/share/inkrace.
   static std::filesystem::path DataDirectory();
+  /// Folder of what can be made again (the font atlas): $XDG_CACHE_HOME/inkrace, else ~/.cache/inkrace.
+  static std::filesystem::path CacheDirectory();
 
  private:
   struct Impl;

@@ -76,6 +76,7 @@ void GiftSystem::RemapReferences(const engine::CopyMap& map) {
   map(giftWindow);
   map(adButton);
   map(keysButon);
+  map(closeButton);
   map(prize);
   map(buttons);
   map(keys);
@@ -96,16 +97,25 @@ void GiftSystem::WindowOn() {
 void GiftSystem::KeysCheck() {
   if (keysCount <= 0) {
     if (opens >= kChests) {
+      SetActive(closeButton, false);
       if (reloadDelay) reloadDelay(1);
       return;
     }
     SetActive(adButton, true);
     SetActive(keysButon, false);
+    SetActive(closeButton, true);
     return;
   }
+  SetActive(closeButton, false);
   SetActive(adButton, false);
   SetActive(keysButon, true);
   ShowSlots(keys, keysCount, key, noKey);
+}
+
+void GiftSystem::Close() {
+  SetActive(closeButton, false);
+  SetActive(adButton, false);
+  if (reloadDelay) reloadDelay(1);
 }
 
 void GiftSystem::KeysCheckMenu() { ShowSlots(keysMenu, keysCount, key, noKey); }

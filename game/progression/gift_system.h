@@ -42,6 +42,7 @@ class GiftSystem : public engine::Behaviour<GiftSystem> {
   engine::SceneObject* giftWindow = nullptr;
   engine::SceneObject* adButton = nullptr;   ///< "three keys for a video" offer
   engine::SceneObject* keysButon = nullptr;  ///< the window's key display, shown while keys remain
+  engine::SceneObject* closeButton = nullptr;  ///< the way out once the keys are spent (calls Close)
   engine::SceneObject* prize = nullptr;      ///< money prize template; its first child has the amount label
   std::string white;                         ///< sprite: an opened chest
   std::string key;                           ///< sprite: a filled key slot
@@ -70,6 +71,9 @@ class GiftSystem : public engine::Behaviour<GiftSystem> {
   void KeysCheck();
   /// The menu's key slots.
   void KeysCheckMenu();
+  /// The close control: the keys are spent and the video was declined, failed or closed early;
+  /// the game goes on as after the last chest (the reload).
+  void Close();
 
   /// Hand-back, set by the scene assembly: the game manager's reload after `seconds` (ReloadDelay).
   std::function<void(int seconds)> reloadDelay;

@@ -73,6 +73,15 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   video.Object().SetActive(false);
   gift.adButton = &video.Object();
 
+  // The way out once the keys are spent: the video is a choice, never a wall.
+  engine::Button& close = Pill(scene, "Close", window, {140, 140}, {450, 830}, kRed, "", 0);
+  Icon(scene, "Cross", close.Object(), {72, 72}, {0, 0}, "builtin/cross", kWhite);
+  close.SetOnClick([] {
+    if (GiftSystem::instance) GiftSystem::instance->Close();
+  });
+  close.Object().SetActive(false);
+  gift.closeButton = &close.Object();
+
   window.SetActive(false);
   gift.giftWindow = &window;
   return window;

@@ -109,20 +109,26 @@ void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page
   }
 }
 
-void BuildPresetGrid(engine::Scene& scene, SceneObject& parent, CustomizeSystem& c) {
-  c.sprite = "shop/cell_preset";
-  if (c.spriteChose.empty()) c.spriteChose = "shop/cell_chose";
+std::vector<std::string> LoadPresetNames(const engine::Content& content) {
   std::vector<std::string> names(CustomizeSystem::kPresetCount);
   names[0] = "DRAW IT";
-  if (auto json = scene.GetRuntime().GetContent().ReadJson("strokes/presets.json");
+  if (auto json = content.ReadJson("strokes/presets.json");
       json && json->contains("presets") && (*json)["presets"].is_array()) {
     for (const auto& p : (*json)["presets"]) {
       const int id = p.value("preset", -1);
-      if (id > 0 && id < CustomizeSystem::kPresetCount) names[id] = p.value("name", std::string());
+      if (id > 0 && id < CustomizeSystem::kPresetCount && p.value("name", nlohmann::json()).is_string())
+        names[id] = p.value("name", std::string());
     }
   } else {
     engine::Log::Warning("shop: strokes/presets.json: no \"presets\" list; the cars go unnamed");
   }
+  return names;
+}
+
+void BuildPresetGrid(engine::Scene& scene, SceneObject& parent, CustomizeSystem& c) {
+  c.sprite = "shop/cell_preset";
+  if (c.spriteChose.empty()) c.spriteChose = "shop/cell_chose";
+  const std::vector<std::string> names = LoadPresetNames(scene.GetRuntime().GetContent());
   c.carImages.assign(CustomizeSystem::kPresetCount, nullptr);
   c.imagesPresets.assign(CustomizeSystem::kPresetCount, nullptr);
   c.choseBgsPresets.assign(CustomizeSystem::kPresetCount, nullptr);
@@ -206,7 +212,7 @@ SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, Unlocke
   pic.AddComponent<engine::RectTransform>(engine::RectDef{.size = {300, 300}});
   u.prize = &Picture(pic, "");
   pic.SetLocalScale(1.4f);
-  Caption(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it in the shop!", 46, Shade(kInk, 1));
+  Caption(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it under CARS!", 46, Shade(kInk, 1));
   UnlockedSystem* unlocked = &u;
   Pill(scene, "Take It", card, {560, 180}, {0, -330}, kGreen, "TAKE IT", 90).SetOnClick([unlocked] {
     unlocked->UnlockReward();

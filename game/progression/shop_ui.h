@@ -5,9 +5,11 @@
 //
 // Layout: the shop pages are 940 x 1200 canvas units with a centred pivot (the pages the shop
 // window gives its PageSystem); the win card is the 900 x 980 card of the win window.
+#include <string>
 #include <vector>
 
 namespace engine {
+class Content;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -22,6 +24,9 @@ void BuildWheelPages(engine::Scene& scene, engine::SceneObject& page1, engine::S
 /// The nine presets (0 = draw your own) as a 3 x 3 grid with the free roulette button, under a
 /// 940 x 1200 `parent`; sets carImages, imagesPresets, choseBgsPresets and textPresets. Preset
 /// names come from content/strokes/presets.json.
+/// The ready-made cars' names by preset index from content/strokes/presets.json ("DRAW IT" for 0,
+/// empty for a preset the file does not name; a log line when the file has no list).
+std::vector<std::string> LoadPresetNames(const engine::Content& content);
 void BuildPresetGrid(engine::Scene& scene, engine::SceneObject& parent, CustomizeSystem& customize);
 /// The eighteen skin templates (content/wheels.json) under an inactive holder object, for wheels
 /// of `radius` world units; sets `wheels`. The cars' holders are set by the caller.

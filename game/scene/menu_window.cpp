@@ -16,6 +16,8 @@
 #include "game/progression/missions.h"
 #include "game/progression/progression_ui.h"
 #include "game/progression/shop_ui.h"
+#include "engine/core/runtime.h"
+#include "engine/resources/content.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/window_frame.h"
 
@@ -112,13 +114,14 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
 
   // The chosen ready-made car, shown in the middle of the menu (none while the player draws).
   SceneObject& previews = Node(scene, "Preset Previews", panel, {.size = {600, 360}}, {0, -60});
+  const std::vector<std::string> presetNames = LoadPresetNames(scene.GetRuntime().GetContent());
   for (int k = 0; k <= 8; ++k) {
     SceneObject& p = Node(scene, "Preset " + std::to_string(k), previews, {.size = {600, 360}});
     if (k > 0) {
       Card(p, {1, 1, 1, 0.88f}, 60);
       // The shop's own picture of the preset, so the menu shows the car the player picked.
       Icon(Node(scene, "Car", p, {.size = {420, 308}}, {0, 25}), "presets/preset_" + std::to_string(k));
-      Text(Node(scene, "Caption", p, {.size = {500, 70}}, {0, -135}), "READY-MADE CAR " + std::to_string(k), 44,
+      Text(Node(scene, "Caption", p, {.size = {500, 70}}, {0, -135}), k < static_cast<int>(presetNames.size()) && !presetNames[k].empty() ? presetNames[k] : "READY-MADE CAR " + std::to_string(k), 44,
            Shade(kInk, 1) * vec4(1, 1, 1, 0.75f));
       PopOnShow(p);
     }

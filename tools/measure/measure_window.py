@@ -174,7 +174,13 @@ def main():
                 os.makedirs(workdir)
                 home = os.path.join(tmp, f"home-{key[0]}")
                 os.makedirs(home, exist_ok=True)
-                got = run_once(command, args, workdir, home, key[0] == "game")
+                # A program that cannot reach a fresh X server (one of several on a busy machine)
+                # quits at once; such a run is made again, up to twice.
+                for attempt in range(3):
+                    got = run_once(command, args, workdir, home, key[0] == "game")
+                    if not isinstance(got, str) or "during the warm-up" not in got:
+                        break
+                    time.sleep(1)
                 if isinstance(got, str):
                     with open(os.path.join(workdir, "program.log"), errors="replace") as f:
                         tail = f.read()[-2000:]

@@ -249,3 +249,26 @@ TEST(Gift, WheelChestsUnlockAWheelAndPayMoneyOnceThePageIsOwned) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Gift, OnceTheKeysAreSpentTheCloseControlLeadsOn) {
+  Fixture f(1);
+  Gift().WindowOn();
+  ASSERT_NE(Gift().closeButton, nullptr);
+  EXPECT_FALSE(Gift().closeButton->ActiveSelf()) << "a key left: the chests first";
+  Tap(0);
+  EXPECT_TRUE(Gift().closeButton->ActiveInScene());
+  // The video declined or failed: the way out stays.
+  f.ads.rewarded = false;
+  Gift().KeysReset();
+  f.rt.Run(2);
+  EXPECT_TRUE(Gift().closeButton->ActiveInScene());
+  Gift().closeButton->GetComponent<engine::Button>()->Click();
+  EXPECT_FALSE(Gift().adButton->ActiveSelf());
+  const double closed = f.rt.Clock().Time();
+  while (f.rt.Runtime().ReloadCount() == 0 && f.rt.Clock().Time() - closed < 2) f.rt.Run(1);
+  EXPECT_EQ(f.rt.Runtime().ReloadCount(), 1u) << "the game goes on as after the last chest";
+}
+
+}  // namespace
