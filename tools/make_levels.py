@@ -8,6 +8,7 @@ the descriptions and run it again; the JSON files are what the game reads.
 import json
 import math
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
 
@@ -57,13 +58,19 @@ def obj(kind, x, y, **kw):
     return o
 
 
-def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0):
+def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0, idea="", roofs=()):
     t = Track()
     build(t)
     finish_x = t.x - finish_margin - 40.0
     t.flat(20.0)
     t.end_wall()
     track = [{"tag": "Track", "thickness": 8.0, "nodes": [[round(x, 2), round(y, 2)] for x, y in t.nodes]}]
+    for x0, x1, gap in roofs:
+        # A low roof: a slab whose underside runs `gap` over the road from x0 to x1.
+        n = max(2, int(round((x1 - x0) / 6.0)))
+        nodes = [[round(x0 + (x1 - x0) * i / n, 2), round(t.height_at(x0 + (x1 - x0) * i / n) + gap + 5.0, 2)]
+                 for i in range(n + 1)]
+        track.append({"tag": "Track", "thickness": 5.0, "nodes": nodes})
     cps = [{"x": round(cx, 2), "y": round(t.height_at(cx) + 1.0, 2)} for cx in checkpoints_at(finish_x)]
     objects = objects_fn(t, finish_x)
     # The finish area: effect gates just before the line, the chest beyond it (progress > 0.99 there).
@@ -72,6 +79,7 @@ def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0):
     objects.append(obj("chest", finish_x + 14, t.height_at(finish_x + 14) + 1.6, w=4.0, h=3.2))
     return {
         "name": name,
+        "idea": idea,
         "start": {"x": 0.0, "y": round(t.height_at(0.0), 2)},
         "finish": {"x": round(finish_x, 2), "y": round(fy, 2)},
         "pieces": track,
@@ -114,7 +122,7 @@ def tutorial():
     def objs(t, fx):
         return coins_over(t, 30, 6) + coins_over(t, 160, 6)
 
-    return level("First Lines", build, lambda fx: [0, 120, 240], objs)
+    return level("First Lines", build, lambda fx: [0, 120, 240], objs, idea="Draw a line and it becomes your car")
 
 
 def level1():
@@ -140,7 +148,7 @@ def level1():
         o.append(obj("Boost", 460, t.height_at(460) + 0.6, angle=0, w=6.0, h=1.2))
         return o
 
-    return level("Green Meadow", build, lambda fx: [0, 110, 220, 330, 440], objs)
+    return level("Green Meadow", build, lambda fx: [0, 110, 220, 330, 440], objs, idea="Rolling hills and boost pads")
 
 
 def level2():
@@ -168,7 +176,7 @@ def level2():
         o.append(obj("key", 290, t.height_at(290) + 4.0))
         return o
 
-    return level("Puddle Jump", build, lambda fx: [0, 120, 250, 370, 480], objs)
+    return level("Puddle Jump", build, lambda fx: [0, 120, 250, 370, 480], objs, idea="A jump pad, a pond and a glass pane")
 
 
 def level3():
@@ -207,7 +215,7 @@ def level3():
         o.append(obj("bridge", 590, t.height_at(590) + 2.0))
         return o
 
-    return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, 520], objs)
+    return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, 520], objs, idea="Humps, spikes, a bomb and a wire arch")
 
 
 def level4():
@@ -236,7 +244,7 @@ def level4():
         o.append(obj("key", 240, t.height_at(240) + 4.0))
         return o
 
-    return level("Splash Valley", build, lambda fx: [0, 140, 280, 420, 560], objs)
+    return level("Splash Valley", build, lambda fx: [0, 140, 280, 420, 560], objs, idea="A wide pond in a deep valley")
 
 
 def level5():
@@ -271,22 +279,449 @@ def level5():
         o.append(obj("bridge", 612, t.height_at(612) + 2.0))
         return o
 
-    return level("Solo Sprint", build, lambda fx: [0, 130, 260, 390, 520], objs)
+    return level("Solo Sprint", build, lambda fx: [0, 130, 260, 390, 520], objs, idea="The meadow alone: crates, crowds and a wire")
+
+
+# --- the rooms after the first: five levels each, the fifth without an opponent ---------------
+
+def steps(t, count, rise, run=10.0, flat=12.0):
+    for _ in range(count):
+        t.slope(run, rise, step=2.5)
+        t.flat(flat, step=6.0)
+
+
+def bumps(t, count, height, length=14.0):
+    for _ in range(count):
+        t.hill(length, height, step=3.5)
+
+
+def pads(t, xs, kind="Boost", angle=0.0):
+    return [obj(kind, x, t.height_at(x) + 0.6, angle=angle, w=6.0 if kind == "Boost" else 5.0, h=1.2) for x in xs]
+
+
+def glass_at(t, xs):
+    return [obj("glass", x, t.height_at(x) + 4.0, w=1.0, h=8.0) for x in xs]
+
+
+def spaced(fx, count, start=0.0):
+    return [round(start + (fx - 40.0 - start) * i / (count - 1), 1) for i in range(count)]
+
+
+def level6():
+    def build(t):
+        t.flat(50)
+        steps(t, 4, 4.0)
+        t.flat(30)
+        t.slope(60, -16)
+        t.flat(30)
+        steps(t, 5, 4.5, run=9.0)
+        t.flat(30)
+        t.slope(70, -22)
+        t.flat(30)
+        t.hill(40, 6)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 300, 8)
+        o += pads(t, [35, 250])
+        o.append(obj("key", 205, t.height_at(205) + 4.0))
+        o.append(obj("crowd", 160, t.height_at(160), count=7))
+        return o
+
+    return level("Sand Steps", build, lambda fx: spaced(fx, 5), objs, idea="Climb the stairs of sand, one step at a time")
+
+
+def level7():
+    def build(t):
+        t.flat(50)
+        t.hill(60, 7)
+        t.flat(50)
+        t.hill(60, -6)
+        t.flat(50)
+        t.slope(50, 10)
+        t.flat(50)
+        t.hill(60, 8)
+        t.flat(50)
+        t.slope(60, -10)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 400, 6)
+        for x in (80, 190, 310, 430):
+            o += bomb_with_crates(t, x, crates=4)
+        o.append(obj("key", 260, t.height_at(260) + 4.0))
+        o.append(obj("crowd", 470, t.height_at(470), count=8))
+        return o
+
+    return level("Crate Canyon", build, lambda fx: spaced(fx, 5), objs, idea="Bombs blow the crate walls apart as you come")
+
+
+def level8():
+    def build(t):
+        t.flat(40)
+        for _ in range(3):
+            t.hill(36, 9, step=4.0)
+            t.flat(34)
+        t.slope(50, 12)
+        t.flat(40)
+        t.slope(50, -12)
+        for _ in range(2):
+            t.hill(36, 10, step=4.0)
+            t.flat(30)
+        t.flat(150)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
+        o += glass_at(t, [60, 130, 200, 275, 340, 420, 480])
+        o += pads(t, [15, 300])
+        o.append(obj("key", 250, t.height_at(250) + 4.0))
+        return o
+
+    return level("Glass Gallery", build, lambda fx: spaced(fx, 5), objs, idea="Smash through the glass between the humps")
+
+
+def level9():
+    def build(t):
+        t.flat(40)
+        bumps(t, 6, 2.5)
+        t.flat(40)
+        t.slope(60, 14)
+        t.flat(60)
+        t.slope(60, -14)
+        bumps(t, 8, 3.0)
+        t.flat(160)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 300, 6)
+        for x in (150, 215, 240, 265):
+            o.append(obj("pulse", x, t.height_at(x) + 1.25, size=2.4))
+        for x in (160, 230, 255):
+            o.append(obj("power", x, t.height_at(x) + 0.95, size=1.8))
+        o += pads(t, [50, 380])
+        o.append(obj("key", 200, t.height_at(200) + 5.0))
+        o.append(obj("bobber", 120, t.height_at(120) + 9))
+        return o
+
+    return level("Pulse Plateau", build, lambda fx: spaced(fx, 5), objs, idea="Bowl the pulsing balls off the high plateau")
+
+
+def level10():
+    def build(t):
+        t.flat(50)
+        steps(t, 3, 4.0)
+        t.flat(40)
+        t.hill(40, 8)
+        t.flat(40)
+        t.slope(60, -12)
+        bumps(t, 5, 2.5)
+        t.flat(40)
+        t.hill(40, 9)
+        t.flat(30)
+        t.hill(40, -6)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 8) + coins_over(t, 340, 8)
+        o += bomb_with_crates(t, 150, crates=4)
+        o += glass_at(t, [215, 330])
+        o += pads(t, [30, 290])
+        o.append(obj("pulse", 385, t.height_at(385) + 1.25))
+        o.append(obj("crowd", 100, t.height_at(100), count=10))
+        o.append(obj("crowd", 560, t.height_at(560), count=10, speed=5.0))
+        o.append(obj("bridge", 580, t.height_at(580) + 2.0))
+        o.append(obj("key", 260, t.height_at(260) + 4.0))
+        return o
+
+    return level("Desert Show", build, lambda fx: spaced(fx, 5), objs, idea="The whole desert in one solo run: steps, crates and glass")
+
+
+def level11():
+    def build(t):
+        t.flat(50)
+        t.hill(80, -9)
+        t.flat(40)
+        t.hill(50, 10)
+        t.flat(40)
+        t.hill(100, -11)
+        t.flat(40)
+        t.slope(60, 10)
+        t.flat(30)
+        t.slope(60, -10)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
+        o.append(obj("Water", 45, t.height_at(45) + 2.5, w=54.0, h=8.0))
+        o.append(obj("Water", 220, t.height_at(220) + 2.5, w=66.0, h=8.0))
+        o += pads(t, [-10, 160])
+        o.append(obj("key", 135, t.height_at(135) + 4.0))
+        return o
+
+    return level("Frozen Ponds", build, lambda fx: spaced(fx, 5), objs, idea="Two cold ponds: big shapes float, small ones sink")
+
+
+def level12():
+    def build(t):
+        t.flat(50)
+        t.hill(50, 8)
+        t.flat(60)
+        t.hill(50, -6)
+        t.flat(60)
+        t.slope(50, 10)
+        t.flat(70)
+        t.slope(50, -10)
+        t.flat(60)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 300, 6)
+        o += wire_arch(t, 100, span=46.0, rise=6.0)
+        o += wire_arch(t, 205, span=46.0, rise=7.0)
+        o += wire_arch(t, 318, span=56.0, rise=8.0)
+        o += wire_arch(t, 440, span=50.0, rise=7.0)
+        o.append(obj("key", 345, t.height_at(345) + 12.0))
+        o.append(obj("crowd", 170, t.height_at(170), count=8))
+        return o
+
+    return level("Wire Climb", build, lambda fx: spaced(fx, 5), objs, idea="Ride up and over the steel wire arches")
+
+
+def level13():
+    def build(t):
+        t.flat(50)
+        for _ in range(4):
+            t.flat(30)
+            t.hill(16, -3, step=3.0)
+        t.flat(40)
+        t.slope(50, 12)
+        t.flat(30)
+        t.slope(50, -12)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
+        for i in range(4):
+            # Narrow pits: a long car bridges them, a short one needs the jump pad in front.
+            x0 = 5 + 30 + i * 46
+            o += pads(t, [x0 - 5], kind="Jump")
+            o.append(obj("lose", x0 + 8.0, t.height_at(x0 + 8.0) + 0.5, w=2.0, h=1.0))
+        o.append(obj("key", 300, t.height_at(300) + 4.0))
+        return o
+
+    return level("Spike Pits", build, lambda fx: spaced(fx, 6), objs, idea="Jump the pits of spikes or start the stretch again")
+
+
+def level14():
+    def build(t):
+        t.flat(50)
+        t.hill(50, 6)
+        t.flat(90)
+        t.hill(50, -6)
+        t.flat(100)
+        t.slope(50, 8)
+        t.flat(80)
+        t.hill(60, 7)
+        t.flat(70)
+        t.slope(50, -8)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 200, 6)
+        o += pads(t, [80, 300])
+        o.append(obj("key", 250, t.height_at(250) + 3.0))
+        return o
+
+    return level("Icicle Roof", build, lambda fx: spaced(fx, 5), objs, idea="Keep your car low under the icicle roofs",
+                 roofs=((105, 190, 7.5), (245, 335, 7.0), (385, 460, 6.5)))
+
+
+def level15():
+    def build(t):
+        t.flat(50)
+        t.hill(80, -9)
+        t.flat(60)
+        t.hill(18, -4, step=3.0)
+        t.flat(60)
+        t.flat(90)
+        t.hill(50, 7)
+        t.flat(60)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 8) + coins_over(t, 440, 8)
+        o.append(obj("Water", 45, t.height_at(45) + 2.5, w=54.0, h=8.0))
+        o += pads(t, [180], kind="Jump")
+        o.append(obj("lose", 194, t.height_at(194) + 0.5, w=3.0, h=1.0))
+        o += wire_arch(t, 372, span=46.0, rise=6.0)
+        o.append(obj("crowd", 500, t.height_at(500), count=10))
+        o.append(obj("bridge", 520, t.height_at(520) + 2.0))
+        o.append(obj("key", 260, t.height_at(260) + 3.0))
+        return o
+
+    return level("Frost Show", build, lambda fx: spaced(fx, 5), objs, idea="A solo tour of the peaks: pond, pit, roof and wire",
+                 roofs=((250, 320, 7.5),))
+
+
+def level16():
+    def build(t):
+        t.flat(50)
+        t.hill(60, 6)
+        t.flat(60)
+        t.hill(60, -6)
+        t.flat(60)
+        t.slope(50, 8)
+        t.flat(60)
+        t.slope(50, -8)
+        t.flat(30)
+        t.hill(60, 6)
+        t.flat(40)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 380, 6)
+        for x in (140, 260, 400):
+            y = t.height_at(x)
+            o.append(obj("gravity", x, y, nodes=[[x - 14, y + 7.5], [x, y + 6.5], [x + 14, y + 7.5]], gravityConstant=90.0,
+                         count=4))
+        o.append(obj("bridge", 200, t.height_at(200) + 2.0))
+        o.append(obj("key", 330, t.height_at(330) + 4.0))
+        return o
+
+    return level("Gravity Lane", build, lambda fx: spaced(fx, 5), objs, idea="Neon rails hold their weights low over the road")
+
+
+def level17():
+    def build(t):
+        t.x, t.y = -45.0, 60.0
+        t.nodes = [(-45.0, 74.0), (-45.0, 60.0)]
+        t.flat(50)
+        for _ in range(5):
+            t.slope(70, -10)
+            t.flat(20)
+        t.slope(60, 6)
+        t.flat(30)
+        t.slope(70, -10)
+        t.flat(40)
+        t.hill(60, 8)
+        t.flat(40)
+        t.slope(70, -10)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 400, 8)
+        o += pads(t, [60, 160, 250, 340, 420], angle=-6.0)
+        o.append(obj("key", 300, t.height_at(300) + 4.0))
+        o.append(obj("crowd", 480, t.height_at(480), count=8))
+        return o
+
+    return level("Downhill Rush", build, lambda fx: spaced(fx, 5), objs, idea="A long way down with a chain of boosters")
+
+
+def level18():
+    def build(t):
+        t.flat(40)
+        bumps(t, 10, 2.8, length=12.0)
+        t.flat(30)
+        bumps(t, 10, 3.4, length=12.0)
+        t.flat(30)
+        bumps(t, 8, 4.0, length=14.0)
+        t.flat(160)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 270, 6)
+        o += pads(t, [15, 170])
+        o.append(obj("key", 250, t.height_at(250) + 6.0))
+        o.append(obj("bobber", 90, t.height_at(90) + 10))
+        return o
+
+    return level("Bumpy Streets", build, lambda fx: spaced(fx, 5), objs, idea="Cobbles all the way: long cars ride them best")
+
+
+def level19():
+    def build(t):
+        t.flat(50)
+        for h in (10, 12, 14, 12, 11, 15):
+            t.slope(24, h, step=3.0)
+            t.slope(24, -h, step=3.0)
+            t.flat(40)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 6) + coins_over(t, 300, 6)
+        o += pads(t, [30, 134, 240])
+        o.append(obj("key", 200, t.height_at(200) + 4.0))
+        return o
+
+    return level("Flip Crests", build, lambda fx: spaced(fx, 5), objs, idea="Sharp crests throw tall cars on their backs")
+
+
+def level20():
+    def build(t):
+        t.flat(50)
+        t.hill(60, 7)
+        t.flat(50)
+        bumps(t, 6, 3.0, length=12.0)
+        t.flat(60)
+        t.slope(24, 10, step=3.0)
+        t.slope(24, -10, step=3.0)
+        t.flat(60)
+        t.flat(60)
+        t.flat(170)
+
+    def objs(t, fx):
+        o = coins_over(t, 20, 8) + coins_over(t, 420, 8)
+        o += bomb_with_crates(t, 60, crates=4)
+        y = t.height_at(235)
+        o.append(obj("gravity", 235, y, nodes=[[222, y + 7.5], [235, y + 6.5], [248, y + 7.5]], gravityConstant=90.0, count=4))
+        o += wire_arch(t, 340, span=46.0, rise=6.0)
+        o += pads(t, [200, 320])
+        o.append(obj("crowd", 470, t.height_at(470), count=12))
+        o.append(obj("bridge", 490, t.height_at(490) + 2.0))
+        o.append(obj("bobber", 150, t.height_at(150) + 10))
+        o.append(obj("key", 280, t.height_at(280) + 4.0))
+        return o
+
+    return level("Night Show", build, lambda fx: spaced(fx, 5), objs, idea="The city's finale, solo: crates, rails, crests and wire")
+
+
+def render(data):
+    return json.dumps(data, indent=1) + "\n"
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    levels = {"tutorial": tutorial(), "level1": level1(), "level2": level2(), "level3": level3(),
-              "level4": level4(), "level5": level5()}
-    for name, data in levels.items():
-        with open(os.path.join(OUT, name + ".json"), "w") as f:
-            json.dump(data, f, indent=1)
-            f.write("\n")
-        n = sum(len(p["nodes"]) for p in data["pieces"])
-        print(f"{name}: finish x {data['finish']['x']}, {n} track nodes, {len(data['objects'])} objects")
-    with open(os.path.join(OUT, "index.json"), "w") as f:
-        json.dump({"tutorial": "tutorial.json", "levels": [f"level{i}.json" for i in range(1, 6)]}, f, indent=1)
-        f.write("\n")
+    """Writes every level and the index; with --check, writes nothing and fails when a file differs."""
+    check = "--check" in sys.argv[1:]
+    builders = [tutorial, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10,
+                level11, level12, level13, level14, level15, level16, level17, level18, level19, level20]
+    files = {"tutorial.json": builders[0]()}
+    for i, build in enumerate(builders[1:], start=1):
+        files[f"level{i}.json"] = build()
+    index = {"tutorial": "tutorial.json", "levels": [f"level{i}.json" for i in range(1, len(builders))]}
+    stale = []
+    if not check:
+        os.makedirs(OUT, exist_ok=True)
+    for name, data in list(files.items()) + [("index.json", index)]:
+        path = os.path.join(OUT, name)
+        text = render(data)
+        if check:
+            try:
+                with open(path) as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(name)
+            continue
+        with open(path, "w") as f:
+            f.write(text)
+        if name != "index.json":
+            n = sum(len(p["nodes"]) for p in data["pieces"])
+            print(f"{name}: {data['name']!r}, finish x {data['finish']['x']}, {n} track nodes, {len(data['objects'])} objects")
+    if check:
+        if stale:
+            print("make_levels: out of date (run tools/make_levels.py): " + ", ".join(stale), file=sys.stderr)
+            sys.exit(1)
+        print(f"make_levels: {len(files)} levels and the index are up to date")
 
 
 if __name__ == "__main__":

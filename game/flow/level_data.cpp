@@ -59,6 +59,10 @@ engine::Result<LevelData> LevelData::Parse(const Json& json, const std::string& 
   level.file = file;
   if (!json.is_object()) return R::Failure("level \"" + file + "\": expected a JSON object");
   if (auto* n = r.Member(json, "name", "", false); n && n->is_string()) level.name = n->get<std::string>();
+  if (auto* n = r.Member(json, "idea", "", false)) {
+    if (!n->is_string()) return R::Failure("level \"" + file + "\": field \"idea\": expected text");
+    level.idea = n->get<std::string>();
+  }
 
   const Json* start = r.Member(json, "start", "");
   const Json* finish = r.Member(json, "finish", "");

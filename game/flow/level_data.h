@@ -32,6 +32,7 @@ struct LevelData {
 
   std::string file;
   std::string name;
+  std::string idea;                ///< one line on the menu's level card; may be empty
   glm::vec2 start{0};
   glm::vec2 finish{0};
   std::vector<LevelPiece> pieces;

@@ -210,7 +210,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   SceneObject* botObject = &bot.Object();
   SceneObject* cameraPtr = &cameraObject;
   SceneObject* crownPtr = &crown;
+  // The level card's line about this level: filled in once the level is loaded.
+  auto levelIdea = std::make_shared<engine::Label*>(nullptr);
   levelSystem.buildLevel = [=](engine::Scene& s, const LevelData& data) -> SceneObject* {
+    if (*levelIdea) (*levelIdea)->SetText(data.idea.empty() ? data.name : data.name + ": " + data.idea);
     SceneObject& root = BuildLevel(s, data, CurrentLook());
     const vec3 start = vec3(data.start, 0) + kCarDrop;
     myObject->SetPosition(start);
@@ -239,6 +242,11 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& admins = scene.CreateObject("Admins").AddComponent<Admins>();
 
   Menu menu = BuildMenu(scene, canvas, admins);
+  if (SceneObject* card = menu.panel->FindDescendant("Level Card")) {
+    *levelIdea = &Text(Node(scene, "Level Idea", *card, {.size = {900, 96}}, {0, -212}), "", 40, kWhite, kInk, 4);
+    (*levelIdea)->wrap = true;
+    (*levelIdea)->shrinkToFit = true;
+  }
   // The privacy and consent screen, next to the haptics switch.
   SceneObject& privacy = Node(scene, "Privacy Button", *menu.panel,
                               {.size = {110, 110}, .anchored = true, .anchor = {1, 1}, .anchoredPosition = {-250, -95}});

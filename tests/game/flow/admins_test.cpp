@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/level_data.h"
+
 #include <memory>
 #include <set>
 
@@ -412,10 +414,13 @@ TEST(AdminsRaceEnd, TutorialAndFiveWinsAdvanceTheCounters) {
   EXPECT_EQ(rt.Store().GetInt(keys::kFakeLevel), 6);
   EXPECT_EQ(rt.Store().GetInt(keys::kFakeRoom), 0);
   EXPECT_EQ(rt.Store().GetInt(keys::kRooms), 1);
-  // The next scene wraps "level" past the five layouts; the shown number keeps growing.
+  // The next scene plays the sixth layout (or wraps "level" past the last one); the shown number
+  // keeps growing.
   Tap(rt, engine::Key::R);
   if (Admins::ads->unlockPanel->ActiveSelf()) Tap(rt, engine::Key::R);
-  EXPECT_EQ(rt.Store().GetInt(keys::kLevel), 0);
+  const auto index = LevelIndex::Load(rt.Runtime().GetContent());
+  ASSERT_TRUE(index) << index.error;
+  EXPECT_EQ(rt.Store().GetInt(keys::kLevel), index->levels.size() > 5 ? 5 : 0);
   EXPECT_EQ(Admins::ads->lvl->Text(), "LEVEL 6");
 }
 

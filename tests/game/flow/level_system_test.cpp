@@ -28,16 +28,20 @@ std::string LevelName(const engine::Content& content, const std::string& file) {
 }
 
 TEST(LevelSystemTest, SavedLevelPicksTheLayoutAndOutOfRangeBuildsTheFirst) {
+  const auto index = LevelIndex::Load(engine::Content(INKRACE_SOURCE_CONTENT));
+  ASSERT_TRUE(index) << index.error;
+  const int n = static_cast<int>(index->levels.size());
+  ASSERT_GE(n, 5);
   struct Case {
     int stored, built, storedAfter;
-  } cases[] = {{0, 0, 0}, {3, 3, 3}, {4, 4, 4}, {5, 0, 0}, {12, 0, 0}, {-1, 0, 0}, {-7, 0, 0}};
+  } cases[] = {{0, 0, 0}, {3, 3, 3}, {n - 1, n - 1, n - 1}, {n, 0, 0}, {n + 7, 0, 0}, {-1, 0, 0}, {-7, 0, 0}};
   for (const auto& c : cases) {
     TestRuntime rt = MakeRuntime();
     rt.Store().SetInt(keys::kLearn, 1);
     rt.Store().SetInt(keys::kLevel, c.stored);
     Step(rt);
     LevelSystem& ls = *LevelSystem::instance;
-    ASSERT_EQ(ls.levelsArr.size(), 5u);
+    ASSERT_EQ(ls.levelsArr.size(), static_cast<size_t>(n));
     EXPECT_EQ(ls.levelId, c.built) << "stored " << c.stored;
     EXPECT_EQ(rt.Store().GetInt(keys::kLevel), c.storedAfter) << "stored " << c.stored;
     ASSERT_NE(ls.li, nullptr);

@@ -81,8 +81,8 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   engine::MemoryStore& saved = rt.Store();
   saved.SetInt(keys::kLearn, 1);
   saved.SetText(keys::kName, "Tester");
-  saved.SetInt(keys::kLevel, 3);
-  saved.SetInt(keys::kFakeLevel, 9);  // past the first round: every level is reached
+  saved.SetInt(keys::kLevel, 5);
+  saved.SetInt(keys::kFakeLevel, 6);  // levels 1 to 6 reached, the sixth is the current one
   saved.SetInt(keys::kFakeRoom, 3);
   saved.SetInt(keys::kMoney, 120);
   saved.SetInt(keys::kKeys, 2);
@@ -96,7 +96,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   rt.RunGameSeconds(0.5);  // the window pops in
   LevelSelectPage* page = rt.Scene().FindComponent<LevelSelectPage>();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(page->Reached(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
   ASSERT_TRUE(Press(rt, "Level " + std::to_string(kLevel + 1)));
   rt.Run(1);
   ASSERT_TRUE(rt.Runtime().OnScratchStore());
@@ -175,7 +175,7 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   rt.Run(1);
   EXPECT_FALSE(rt.Runtime().OnScratchStore());
   EXPECT_TRUE(Admins::ads->mainPanel->ActiveInScene());
-  EXPECT_EQ(LevelSystem::instance->levelId, 3);
+  EXPECT_EQ(LevelSystem::instance->levelId, 5);
   EXPECT_EQ(saved.All(), before);
   ASSERT_TRUE(Press(rt, "Levels Button"));
   rt.RunGameSeconds(0.5);  // the window pops in
