@@ -59,6 +59,7 @@
 #include "game/vehicle/car_rig.h"
 #include "game/vehicle/crown.h"
 #include "game/scene/finish_area.h"
+#include "game/scene/game_manager_fields.h"
 #include "game/scene/progression_hand_backs.h"
 #include "game/scene/level_builder.h"
 #include "game/props/setting_system.h"
@@ -336,28 +337,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   };
 
   // --- the game manager --------------------------------------------------------------------------
-  admins.taptikImage = menu.taptikImage;
-  admins.taptikOn = kTaptikOn;
-  admins.taptikOff = kTaptikOff;
-  admins.flag = search.flag;
-  admins.flag2 = race.flag2;
-  admins.learnPanel = learn.panel;
-  admins.done = learn.done;
-  admins.huge = learn.huge;
-  admins.small = learn.small;
-  admins.preset = menu.preset;
-  admins.carsPreset = menu.carsPreset;
-  admins.havePreset = kHavePreset;
-  admins.unlockedSystem = &unlocked;
+  FillGameManager(admins, {.menu = menu, .search = search, .race = race, .learn = learn, .unlocked = &unlocked,
+                           .unlockPanel = &unlock, .winPanel = &win, .losePanel = &lose, .shopPanel = &shop,
+                           .missionsPanel = &missions, .my = &my, .bot = &bot, .nickNames = LoadNickNames(scene)});
   ConnectProgression({.admins = &admins, .levels = &levelSystem, .unlocked = &unlocked, .gift = &gift, .shop = &customize});
-  admins.inputField = menu.inputField;
-  admins.myName = search.myName;
-  admins.botName = search.botName;
-  admins.currentLevel = menu.currentLevel;
-  admins.nextLevel = menu.nextLevel;
-  admins.timer = race.timer;
-  admins.startText = race.startText;
-  admins.nickNameBot = race.nickNameBot;
   // The name over the rival's car repeats the one the search gave the race panel.
   auto& echo = canvas.AddComponent<NameEcho>();
   echo.source = race.nickNameBot;
@@ -365,24 +348,6 @@ void AssembleLevelScene(engine::Scene& scene) {
   WireRivalView(scene, canvas, {.camera = &camera, .player = &my.Object(), .rival = &bot.Object(),
                                 .nick = botParts.nickLabel, .racePanel = race.panel, .below = race.drawPanel,
                                 .above = race.panel->FindChild("Progress Card")});
-  admins.mainPanel = menu.panel;
-  admins.unlockPanel = &unlock;
-  admins.searchPanel = search.panel;
-  admins.gamePanel = race.panel;
-  admins.winPanel = &win;
-  admins.losePanel = &lose;
-  admins.drawPanel = race.drawPanel;
-  admins.carShopPanel = &shop;
-  admins.missionsPanel = &missions;
-  admins.points = search.points;
-  admins.nickNames = LoadNickNames(scene);
-  admins.point = "builtin/star";
-  admins.img = menu.img;
-  admins.lvl = menu.lvl;
-  for (int i = 0; i < engine::SpriteLibrary::kFlagCount; ++i) admins.flags.push_back("builtin/flag/" + std::to_string(i));
-  admins.chosee = menu.carsPreset.front()->Parent();
-  admins.my = &my;
-  admins.bot = &bot;
   // The race panel shows both cars' progress and the player's read-outs.
   my.slider = race.mySlider;
   bot.slider = race.botSlider;

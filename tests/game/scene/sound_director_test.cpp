@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -272,8 +273,16 @@ TEST(SoundDirector, EverySoundItPlaysIsInTheShippedContent) {
                            "glass", "bomb", "coin", "key", "checkpoint", "rating", "respawn", "finish", "win", "lose",
                            "click", "roulette_tick", "roulette_stop", "chest", "video_start", "video_end"})
     EXPECT_NE(effects.find(std::string("\"") + name + "\":"), std::string::npos) << name;
-  for (const char* room : {"meadow", "sunset", "frost", "night"})
-    EXPECT_TRUE(engine::Content(INKRACE_SOURCE_CONTENT).Exists(std::string("sound/music/") + room + ".json")) << room;
+  // Every room of rooms.json has its tune, named after the room.
+  const engine::Content content(INKRACE_SOURCE_CONTENT);
+  const auto rooms = content.ReadJson("rooms.json");
+  ASSERT_TRUE(rooms) << rooms.error;
+  ASSERT_FALSE((*rooms)["rooms"].empty());
+  for (const auto& room : (*rooms)["rooms"]) {
+    std::string name = room["name"].get<std::string>();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    EXPECT_TRUE(content.Exists("sound/music/" + name + ".json")) << name;
+  }
 }
 
 }  // namespace
