@@ -129,7 +129,6 @@ class ParticleEffect : public Behaviour<ParticleEffect>, public ParticleEffectDe
   bool seeded_ = false;
   float cycleTime_ = 0;
   float rateCarry_ = 0;
-  bool burstDue_ = false;
   bool havePrevious_ = false;
   glm::vec3 previousOrigin_{0};
   uint64_t emitted_ = 0;

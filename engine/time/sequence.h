@@ -76,9 +76,9 @@ class Sequence {
 
 /// Waits `seconds` of game time.
 struct Wait {
-  double seconds;
-  // Spelled out: clang before 16 cannot make an aggregate from parentheses (Wait(0.5)).
+  // A constructor, not aggregate initialisation with parentheses, which clang 14 lacks.
   constexpr explicit Wait(double s) : seconds(s) {}
+  double seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle h) const noexcept {
     h.promise().delay = seconds;

@@ -46,6 +46,7 @@
 #include "game/progression/unlocked_system.h"
 #include "game/flow/level_select_race.h"
 #include "game/scene/best_run_views.h"
+#include "game/scene/ghost_switch.h"
 #include "game/scene/level_select_page.h"
 #include "game/scene/menu_window.h"
 #include "game/scene/race_panel.h"
@@ -357,7 +358,9 @@ void AssembleLevelScene(engine::Scene& scene) {
   scene.CreateObject("UI Controller").AddComponent<UIController>();
 
   // Escape or the race panel's pause button: resume, restart or back to the menu.
-  BuildPauseWindow(scene, canvas, *race.panel);
+  PauseMenu& pause = BuildPauseWindow(scene, canvas, *race.panel);
+  AddGhostPauseRow(scene, pause, bestRun.ghost);
+  if (levelSelectRace) RouteLevelSelectPause(scene, pause);
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
   // The tile goes to the free strip left of the preset preview, and only the bare menu shows it.

@@ -7,10 +7,12 @@
 #include "engine/core/runtime.h"
 #include "engine/store/record_files.h"
 #include "engine/store/store.h"
+#include "game/flow/admins.h"
 #include "game/flow/level_data.h"
 #include "game/flow/level_select_race.h"
 #include "game/progression/best_times.h"
 #include "game/scene/ghost_switch.h"
+#include "game/scene/pause_window.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/window_frame.h"
 #include "game/vehicle/race_clock.h"
@@ -104,9 +106,12 @@ void LevelSelectRaceFlow::Start() {
 
 void LevelSelectRaceFlow::LateFrameStep() {
   if (!started_) {
-    // Straight into the race, as a press of START would begin it (wheels, chosen car, search).
+    // Straight into the race, as a press of START would begin it (wheels, chosen car, search),
+    // unless it has begun already (the pause window's RESTART starts it itself).
     started_ = true;
-    if (startButton) startButton->Click();
+    const Admins* ads = Admins::ads;
+    const bool onMenu = !ads || !ads->mainPanel || ads->mainPanel->ActiveSelf();
+    if (startButton && onMenu) startButton->Click();
   }
   if (!winPanel || !winPanel->ActiveInScene()) return;
   for (SceneObject* p : payout) SetActive(p, false);
@@ -232,4 +237,16 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
     menu.SetOnClick([rt] { level_select_race::ReturnToMenu(*rt); });
   }
   return page;
+}
+
+void RouteLevelSelectPause(engine::Scene& scene, PauseMenu& pause) {
+  SceneObject* row = pause.rows ? pause.rows->FindChild("Menu") : nullptr;
+  Button* b = row ? row->GetComponent<Button>() : nullptr;
+  if (!b) {
+    engine::Log::Error("level select: the pause window has no MENU row");
+    return;
+  }
+  engine::Runtime* rt = &scene.GetRuntime();
+  b->target = nullptr;
+  b->SetOnClick([rt] { level_select_race::ReturnToMenu(*rt); });
 }

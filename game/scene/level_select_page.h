@@ -20,6 +20,7 @@ class Button;
 class Label;
 }  // namespace engine
 class GhostCar;
+class PauseMenu;
 
 /// The page: fills its tiles from the saved state and the best times when the scene starts.
 class LevelSelectPage : public engine::Behaviour<LevelSelectPage> {
@@ -88,3 +89,6 @@ struct LevelSelectDef {
 /// Builds the page and its menu button; in a level-select race's scene also the race flow and the
 /// result windows' "AGAIN" and "MENU" buttons.
 LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& def);
+/// In a level-select race's scene: the pause window's MENU goes back to the ordinary game, not
+/// into this race again (its RESTART races the level again, as AGAIN does).
+void RouteLevelSelectPause(engine::Scene& scene, PauseMenu& pause);

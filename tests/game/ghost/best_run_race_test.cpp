@@ -244,4 +244,45 @@ TEST(BestRunRace, TheLevelSelectShowsTheLevelsReachedAndKeepsTheCurrentOneATapAw
   EXPECT_TRUE(Admins::ads->searchPanel->ActiveInScene());
 }
 
+TEST(BestRunRace, ThePauseWindowHidesTheGhostAndLeavesALevelSelectRaceForTheMenu) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetInt(keys::kLevel, 3);
+  rt.Store().SetInt(keys::kFakeLevel, 9);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  const engine::MemoryStore::Values before = rt.Store().All();
+
+  level_select_race::Request(rt.Runtime(), 1);
+  rt.Run(1);
+  ASSERT_TRUE(rt.Runtime().OnScratchStore());
+  Admins* a = Admins::ads;
+  for (int i = 0; i < 600 && a->timer->Text() != "Draw!"; ++i) rt.Run(1);
+  a->alredyDraw = true;
+  rt.RunGameSeconds(4);
+  ASSERT_TRUE(a->_start) << "racing";
+
+  flow_test::Tap(rt, engine::Key::Escape);
+  rt.Run(1);
+  ASSERT_NE(ActiveButton(rt.Scene(), "Resume"), nullptr) << "paused";
+  GhostSwitch* row = nullptr;
+  std::vector<GhostSwitch*> switches;
+  rt.Scene().FindComponents(switches, true);
+  ASSERT_EQ(switches.size(), 1u) << "the pause window's row is the one switch showing";
+  row = switches.front();
+  EXPECT_EQ(row->caption->Text(), "GHOST: ON");
+  ASSERT_TRUE(Press(rt, "Ghost Switch"));
+  EXPECT_EQ(row->caption->Text(), "GHOST: OFF");
+  EXPECT_TRUE(rt.Scene().FindComponent<GhostCar>()->Hidden());
+
+  // MENU leaves the level-select race for the ordinary game; the saved state is as it was.
+  ASSERT_TRUE(Press(rt, "Menu"));
+  rt.Run(1);
+  EXPECT_FALSE(rt.Runtime().OnScratchStore());
+  EXPECT_FALSE(level_select_race::Requested(rt.Runtime()));
+  EXPECT_EQ(LevelSystem::instance->levelId, 3);
+  EXPECT_TRUE(Admins::ads->mainPanel->ActiveInScene());
+  EXPECT_EQ(rt.Store().All(), before);
+}
+
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -246,12 +245,15 @@ struct Shipped {
 
 std::vector<Shipped> ShippedStrokes() {
   std::vector<Shipped> out;
-  const std::regex pattern(R"((\d+)(p?)\.json)");
+  // "<digits>.json" or "<digits>p.json" (read by hand: <regex> trips GCC 12's maybe-uninitialized
+  // warning under the sanitizers).
   for (const auto& e : fs::directory_iterator(fs::path(INKRACE_SOURCE_CONTENT) / "strokes")) {
-    std::smatch m;
     const std::string file = e.path().filename().string();
-    if (std::regex_match(file, m, pattern))
-      out.push_back({m[1].str() + m[2].str(), m[2].length() > 0, std::stoi(m[1].str())});
+    const size_t digits = file.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos) continue;
+    const std::string rest = file.substr(digits);
+    if (rest != ".json" && rest != "p.json") continue;
+    out.push_back({file.substr(0, digits) + (rest == "p.json" ? "p" : ""), rest == "p.json", std::stoi(file.substr(0, digits))});
   }
   return out;
 }
