@@ -11,6 +11,8 @@ import os
 import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
+# Effect gates before every finish: one per celebration burst the finish area builds.
+FINISH_GATES = 5
 
 
 class Track:
@@ -73,9 +75,11 @@ def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0, idea="", 
         track.append({"tag": "Track", "thickness": 5.0, "nodes": nodes})
     cps = [{"x": round(cx, 2), "y": round(t.height_at(cx) + 1.0, 2)} for cx in checkpoints_at(finish_x)]
     objects = objects_fn(t, finish_x)
-    # The finish area: effect gates just before the line, the chest beyond it (progress > 0.99 there).
+    # The finish area: effect gates just before the line, one for each of the finish's five
+    # celebration bursts (game/scene/finish_area.cpp), and the chest beyond it (progress > 0.99 there).
     fy = t.height_at(finish_x)
-    objects += [obj("vfx", finish_x - 12 - 6 * i, t.height_at(finish_x - 12 - 6 * i) + 3, w=1.0, h=8.0) for i in range(3)]
+    objects += [obj("vfx", finish_x - 12 - 6 * i, t.height_at(finish_x - 12 - 6 * i) + 3, w=1.0, h=8.0)
+                for i in range(FINISH_GATES)]
     objects.append(obj("chest", finish_x + 14, t.height_at(finish_x + 14) + 1.6, w=4.0, h=3.2))
     return {
         "name": name,
@@ -393,10 +397,11 @@ def level9():
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 300, 6)
-        for x in (150, 215, 240, 265):
+        # Two balls and a battery on the plateau, far apart: the player's lane meets them, the
+        # opponent's does not, so they stay few.
+        for x in (175, 255):
             o.append(obj("pulse", x, t.height_at(x) + 1.25, size=2.4))
-        for x in (160, 230, 255):
-            o.append(obj("power", x, t.height_at(x) + 0.95, size=1.8))
+        o.append(obj("power", 215, t.height_at(215) + 0.95, size=1.8))
         o += pads(t, [50, 380])
         o.append(obj("key", 200, t.height_at(200) + 5.0))
         o.append(obj("bobber", 120, t.height_at(120) + 9))

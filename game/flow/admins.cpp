@@ -270,7 +270,8 @@ engine::Sequence Admins::startGame(bool learn) {
   }
   co_await engine::Wait(1.0);
 
-  if (Crown::instance) SetActive(Crown::instance->crown, true);
+  // The crown marks a leader, and a race without an opponent has none.
+  if (Crown::instance && bot && bot->Object().ActiveInScene()) SetActive(Crown::instance->crown, true);
   if (timer) {
     timer->Object().SetActive(false);
     timer->Object().SetLocalScale(3.0f);
