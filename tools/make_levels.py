@@ -586,7 +586,7 @@ def level16():
         o = coins_over(t, 20, 6) + coins_over(t, 380, 6)
         for x in (140, 260, 400):
             y = t.height_at(x)
-            o.append(obj("gravity", x, y, nodes=[[x - 14, y + 7.5], [x, y + 6.5], [x + 14, y + 7.5]], gravityConstant=90.0,
+            o.append(obj("gravity", x, y, nodes=[[x - 14, y + 12.5], [x, y + 11.5], [x + 14, y + 12.5]], gravityConstant=90.0,
                          count=4))
         o.append(obj("bridge", 200, t.height_at(200) + 2.0))
         o.append(obj("key", 330, t.height_at(330) + 4.0))
