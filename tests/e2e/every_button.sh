@@ -16,7 +16,7 @@ WINDOW_NAME=$3
 INDEX=$4
 BACK_LIMIT=${EVERY_BUTTON_BACK_LIMIT:-25}
 # Buttons that lead away from a window, tried in this order on the way back.
-BACK='^(Close|Close Button|Back|Back Button|Exit|Home|Menu|Menu Button|No Thanks|Continue|Resume|OK|Ok|X)$'
+BACK='^(Close|Close Button|Back|Back Button|Exit|Home|Menu|Menu Button|No Thanks|Continue|Done|Great|OK|Ok|X)$'
 
 rm -rf "$OUT"
 mkdir -p "$OUT/data"
@@ -29,7 +29,7 @@ OPEN=()
 [ "$WINDOW_NAME" = menu ] || OPEN=(--dev-open "$WINDOW_NAME")
 # The gift window opens only with all three keys.
 [ "$WINDOW_NAME" != gift ] || OPEN+=(--dev-keys 3)
-"$INKRACE" --window 540x960 --dev-skip-tutorial --dev-watch "${OPEN[@]}" >"$LOG" 2>&1 &
+"$INKRACE" --window "${EVERY_BUTTON_WINDOW:-360x640}" --dev-skip-tutorial --dev-watch "${OPEN[@]}" >"$LOG" 2>&1 &
 GAME=$!
 cleanup() { kill "$GAME" 2>/dev/null || true; wait "$GAME" 2>/dev/null || true; }
 trap cleanup EXIT
@@ -61,7 +61,15 @@ click() {  # NAME@X,Y
 WIN=$(xdotool search --sync --onlyvisible --name InkRace | head -n 1)
 [ -n "$WIN" ] || fail "no game window"
 if [ "$WINDOW_NAME" = menu ]; then wait_for '^dev: menu 1' 40; else wait_for '^dev: opened' 40; fi
-sleep 0.6  # the window's pop-ins settle and the list is printed again
+# The window's pop-ins settle and the list is printed again; a window that opens after a
+# reload (the unlock window) shows an empty list until then.
+sleep 0.6
+start=$SECONDS
+while [ -z "$(buttons)" ]; do
+  [ $((SECONDS - start)) -lt 15 ] || fail "no buttons listed"
+  sleep 0.2
+done
+sleep 0.3
 mapfile -t LIST < <(buttons)
 [ "${#LIST[@]}" -gt 0 ] || fail "no buttons listed"
 
@@ -71,12 +79,12 @@ if [ "$INDEX" = list ]; then
 fi
 [ "$INDEX" -lt "${#LIST[@]}" ] || fail "only ${#LIST[@]} buttons"
 TARGET=${LIST[$INDEX]}
-MARK=$(wc -l <"$LOG")
 click "$TARGET"
 echo "every_button: $WINDOW_NAME: clicked ${TARGET%@*}"
 
-# Back on the menu: the latest "dev: menu" line after the click says 1 and the game still runs.
-back() { tail -n +"$((MARK + 1))" "$LOG" | grep '^dev: menu ' | tail -n 1 | grep -q 'menu 1'; }
+# Back on the menu: the latest "dev: menu" line says 1 (a button that changes nothing on the menu
+# prints none) a second after the click, when whatever it started has begun.
+back() { grep '^dev: menu ' "$LOG" | tail -n 1 | grep -q 'menu 1'; }
 start=$SECONDS
 sleep 1
 while ! back; do
