@@ -393,10 +393,11 @@ def level9():
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 300, 6)
-        for x in (150, 215, 240, 265):
+        # Two balls and a battery on the plateau, far apart: the player's lane meets them, the
+        # opponent's does not, so they stay few.
+        for x in (175, 255):
             o.append(obj("pulse", x, t.height_at(x) + 1.25, size=2.4))
-        for x in (160, 230, 255):
-            o.append(obj("power", x, t.height_at(x) + 0.95, size=1.8))
+        o.append(obj("power", 215, t.height_at(215) + 0.95, size=1.8))
         o += pads(t, [50, 380])
         o.append(obj("key", 200, t.height_at(200) + 5.0))
         o.append(obj("bobber", 120, t.height_at(120) + 9))

@@ -14,22 +14,12 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/palette.h"
 
 namespace progression_ui::kit {
 
-// The house palette (bright, with one dark ink for text outlines and shadows).
-inline constexpr glm::vec4 kInk{0.16f, 0.14f, 0.31f, 1};
-inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
-inline constexpr glm::vec4 kCream{1.0f, 0.97f, 0.91f, 1};
-inline constexpr glm::vec4 kBlue{0.25f, 0.55f, 0.98f, 1};
-inline constexpr glm::vec4 kSky{0.55f, 0.80f, 1.0f, 1};
-inline constexpr glm::vec4 kGreen{0.30f, 0.80f, 0.38f, 1};
-inline constexpr glm::vec4 kYellow{1.0f, 0.79f, 0.20f, 1};
-inline constexpr glm::vec4 kOrange{1.0f, 0.52f, 0.20f, 1};
-inline constexpr glm::vec4 kRed{0.95f, 0.28f, 0.33f, 1};
-inline constexpr glm::vec4 kPurple{0.56f, 0.38f, 0.95f, 1};
-
-inline glm::vec4 Shade(glm::vec4 c, float k = 0.55f) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+// The house palette and its shade (game/ui/palette.h).
+using namespace ::ui;
 
 inline engine::SceneObject& Node(engine::Scene& scene, std::string name, engine::SceneObject& parent, glm::vec2 size,
                                  glm::vec2 at = {0, 0}) {

@@ -25,18 +25,18 @@ using engine::PanelDef;
 using engine::SceneObject;
 using glm::vec2;
 using glm::vec4;
-// The house's node and shade helpers; this file keeps its own palette.
+// The house's node helper and its palette (game/ui/palette.h).
 using progression_ui::kit::Node;
 using progression_ui::kit::Shade;
 
 namespace {
 
-constexpr vec4 kInk{0.13f, 0.16f, 0.36f, 1};
-constexpr vec4 kWhite{1, 1, 1, 1};
-constexpr vec4 kGreen{0.27f, 0.78f, 0.42f, 1};
-constexpr vec4 kOrange{0.99f, 0.47f, 0.20f, 1};
-constexpr vec4 kPurple{0.60f, 0.36f, 0.92f, 1};
-constexpr vec4 kBlue{0.22f, 0.56f, 0.96f, 1};
+using ::ui::kBlue;
+using ::ui::kGreen;
+using ::ui::kInk;
+using ::ui::kOrange;
+using ::ui::kPurple;
+using ::ui::kWhite;
 constexpr const char* kCoin = "progression/coin";
 
 Image& Picture(SceneObject& o, std::string sprite, bool hit = false) {

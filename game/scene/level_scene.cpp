@@ -92,6 +92,45 @@ using namespace level_windows;
 constexpr vec3 kCameraOffset{3.0f, -6.5f, -40.0f};
 constexpr vec3 kCarDrop{0, 3.5f, 0};
 
+struct World {
+  SceneObject* cameraObject;
+  engine::Camera* camera;
+  engine::BackgroundGradient* gradient;
+};
+
+// The camera (placed for the start; the level start moves it with the car), the sun and the sky.
+World BuildWorld(engine::Scene& scene) {
+  World w{};
+  SceneObject& cameraObject = scene.CreateObject("Main Camera");
+  cameraObject.SetLocalPosition(kCameraOffset + kCarDrop);
+  w.cameraObject = &cameraObject;
+  w.camera = &cameraObject.AddComponent<engine::Camera>(engine::CameraDef{.fieldOfView = 60, .nearClip = 0.5f,
+                                                                          .farClip = 400});
+  SceneObject& sun = scene.CreateObject("Sun");
+  sun.SetLocalRotation(glm::quatLookAtLH(glm::normalize(vec3(0.45f, -0.7f, 0.55f)), vec3(0, 1, 0)));
+  sun.AddComponent<engine::Light>(engine::LightDef{.color = {1.0f, 0.97f, 0.9f}, .intensity = 0.95f,
+                                                   .ambientColor = {0.42f, 0.45f, 0.52f}});
+  w.gradient = &scene.CreateObject("Background").AddComponent<engine::BackgroundGradient>();
+  return w;
+}
+
+// RoomS with the rooms of content/rooms.json, each with its props and roadside templates (kept
+// under the switched-off `templates`).
+RoomS& BuildRooms(engine::Scene& scene, SceneObject& templates, engine::BackgroundGradient& gradient) {
+  auto& roomS = scene.CreateObject("Rooms").AddComponent<RoomS>();
+  roomS.gradientBackground = &gradient;
+  if (auto rooms = RoomInfo::LoadList(scene.GetRuntime().GetContent())) {
+    roomS.roomInfos = std::move(*rooms);
+    for (RoomInfo& room : roomS.roomInfos) {
+      room.props = BuildPropsTemplate(scene, templates, room.propsKind);
+      room.backPrefab = BuildBackTemplate(scene, templates, room.backKind);
+    }
+  } else {
+    engine::Log::Error(rooms.error);
+  }
+  return roomS;
+}
+
 LevelLook CurrentLook() {
   LevelLook look;
   if (RoomS* rooms = RoomS::instance; rooms && !rooms->roomInfos.empty()) {
@@ -136,32 +175,13 @@ void AssembleLevelScene(engine::Scene& scene) {
   // Lanes, track, props and debris; the car rigs use the same lane layers.
   const scene_kit::Layers layers = scene_kit::SetUpLayers(scene);
 
-  // --- world: camera, light, sky -----------------------------------------------------------------
-  SceneObject& cameraObject = scene.CreateObject("Main Camera");
-  cameraObject.SetLocalPosition(kCameraOffset + kCarDrop);
-  auto& camera = cameraObject.AddComponent<engine::Camera>(engine::CameraDef{.fieldOfView = 60, .nearClip = 0.5f,
-                                                                             .farClip = 400});
-  SceneObject& sun = scene.CreateObject("Sun");
-  sun.SetLocalRotation(glm::quatLookAtLH(glm::normalize(vec3(0.45f, -0.7f, 0.55f)), vec3(0, 1, 0)));
-  sun.AddComponent<engine::Light>(engine::LightDef{.color = {1.0f, 0.97f, 0.9f}, .intensity = 0.95f,
-                                                   .ambientColor = {0.42f, 0.45f, 0.52f}});
-  SceneObject& sky = scene.CreateObject("Background");
-  auto& gradient = sky.AddComponent<engine::BackgroundGradient>();
-
-  // --- rooms -------------------------------------------------------------------------------------
+  // --- world: camera, light, sky; the rooms ------------------------------------------------------
+  const World world = BuildWorld(scene);
+  SceneObject& cameraObject = *world.cameraObject;
+  engine::Camera& camera = *world.camera;
   SceneObject& templates = scene.CreateObject("Templates");
   templates.SetActive(false);
-  auto& roomS = scene.CreateObject("Rooms").AddComponent<RoomS>();
-  roomS.gradientBackground = &gradient;
-  if (auto rooms = RoomInfo::LoadList(scene.GetRuntime().GetContent())) {
-    roomS.roomInfos = std::move(*rooms);
-    for (RoomInfo& room : roomS.roomInfos) {
-      room.props = BuildPropsTemplate(scene, templates, room.propsKind);
-      room.backPrefab = BuildBackTemplate(scene, templates, room.backKind);
-    }
-  } else {
-    engine::Log::Error(rooms.error);
-  }
+  BuildRooms(scene, templates, *world.gradient);
 
   // --- cars and crown ----------------------------------------------------------------------------
   // Both cars wait inactive until the race set-up; the level system puts them on the start.

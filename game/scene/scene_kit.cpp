@@ -30,8 +30,6 @@ Layers SetUpLayers(engine::Scene& scene) {
   return l;
 }
 
-glm::vec4 Shade(glm::vec4 c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
 engine::MaterialPtr Lit(glm::vec3 rgb) {
   auto m = std::make_shared<engine::Material>();
   m->color = glm::vec4(rgb, 1);

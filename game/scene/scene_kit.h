@@ -22,6 +22,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ui/palette.h"
 
 namespace scene_kit {
 
@@ -41,18 +42,8 @@ struct Layers {
 /// Adds the game's layers to the scene's physics and sets which pairs collide (idempotent).
 Layers SetUpLayers(engine::Scene& scene);
 
-// --- palette -----------------------------------------------------------------------------------
-inline constexpr glm::vec4 kInk{0.13f, 0.16f, 0.36f, 1};
-inline constexpr glm::vec4 kWhite{1, 1, 1, 1};
-inline constexpr glm::vec4 kOrange{0.99f, 0.47f, 0.20f, 1};
-inline constexpr glm::vec4 kGreen{0.27f, 0.78f, 0.42f, 1};
-inline constexpr glm::vec4 kYellow{1.0f, 0.80f, 0.16f, 1};
-inline constexpr glm::vec4 kBlue{0.22f, 0.56f, 0.96f, 1};
-inline constexpr glm::vec4 kPurple{0.60f, 0.36f, 0.92f, 1};
-inline constexpr glm::vec4 kRed{0.93f, 0.27f, 0.30f, 1};
-inline constexpr glm::vec4 kCardWhite{1, 1, 1, 0.96f};
-/// A darker shade of a colour for outlines and shadows.
-glm::vec4 Shade(glm::vec4 c, float k = 0.55f);
+// --- palette: the house's one (game/ui/palette.h) -------------------------------------------------
+using namespace ::ui;
 
 // --- world -------------------------------------------------------------------------------------
 engine::MaterialPtr Lit(glm::vec3 rgb);

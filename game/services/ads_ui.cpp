@@ -10,6 +10,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/local_ad_service.h"
+#include "game/ui/palette.h"
 
 using engine::Button;
 using engine::Image;
@@ -25,8 +26,8 @@ using glm::vec4;
 
 namespace {
 
-constexpr vec4 kInk{0.13f, 0.16f, 0.36f, 1};
-constexpr vec4 kWhite{1, 1, 1, 1};
+using ::ui::kInk;
+using ::ui::kWhite;
 
 SceneObject& Node(engine::Scene& scene, std::string name, SceneObject& parent, const RectDef& rect, vec2 at = {0, 0}) {
   SceneObject& o = scene.CreateObject(std::move(name), &parent);

@@ -11,6 +11,7 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+#include <sys/types.h>
 
 typedef void (*SwapFn)(void*, unsigned long);
 typedef void* (*DlsymFn)(void*, const char*);
@@ -31,12 +32,15 @@ static double Now(void) {
 static void Record(void) {
   const char* path = getenv("SWAP_COUNTER_FILE");
   if (!path) return;
-  char line[96];
+  char line[96], temp[4096];
   const int n = snprintf(line, sizeof line, "%.6f %llu\n", firstSwap, swaps);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Written aside and renamed, so the script never reads a file cut short.
+  if (snprintf(temp, sizeof temp, "%s.tmp", path) >= (int)sizeof temp) return;
+  const int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
-  if (write(fd, line, (size_t)n) < 0) { /* nothing to do: the script sees the old figures */ }
+  const ssize_t written = write(fd, line, (size_t)n);
   close(fd);
+  if (written == n) rename(temp, path);
 }
 
 static DlsymFn RealDlsym(void) {
