@@ -11,6 +11,8 @@ import os
 import sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "levels")
+# Effect gates before every finish: one per celebration burst the finish area builds.
+FINISH_GATES = 5
 
 
 class Track:
@@ -73,9 +75,11 @@ def level(name, build, checkpoints_at, objects_fn, finish_margin=10.0, idea="", 
         track.append({"tag": "Track", "thickness": 5.0, "nodes": nodes})
     cps = [{"x": round(cx, 2), "y": round(t.height_at(cx) + 1.0, 2)} for cx in checkpoints_at(finish_x)]
     objects = objects_fn(t, finish_x)
-    # The finish area: effect gates just before the line, the chest beyond it (progress > 0.99 there).
+    # The finish area: effect gates just before the line, one for each of the finish's five
+    # celebration bursts (game/scene/finish_area.cpp), and the chest beyond it (progress > 0.99 there).
     fy = t.height_at(finish_x)
-    objects += [obj("vfx", finish_x - 12 - 6 * i, t.height_at(finish_x - 12 - 6 * i) + 3, w=1.0, h=8.0) for i in range(3)]
+    objects += [obj("vfx", finish_x - 12 - 6 * i, t.height_at(finish_x - 12 - 6 * i) + 3, w=1.0, h=8.0)
+                for i in range(FINISH_GATES)]
     objects.append(obj("chest", finish_x + 14, t.height_at(finish_x + 14) + 1.6, w=4.0, h=3.2))
     return {
         "name": name,
@@ -582,7 +586,7 @@ def level16():
         o = coins_over(t, 20, 6) + coins_over(t, 380, 6)
         for x in (140, 260, 400):
             y = t.height_at(x)
-            o.append(obj("gravity", x, y, nodes=[[x - 14, y + 7.5], [x, y + 6.5], [x + 14, y + 7.5]], gravityConstant=90.0,
+            o.append(obj("gravity", x, y, nodes=[[x - 14, y + 12.5], [x, y + 11.5], [x + 14, y + 12.5]], gravityConstant=90.0,
                          count=4))
         o.append(obj("bridge", 200, t.height_at(200) + 2.0))
         o.append(obj("key", 330, t.height_at(330) + 4.0))

@@ -96,7 +96,11 @@ void ShapeBuilder::PlaceBody(std::span<const glm::vec3> work) const {
   for (const auto& p : work) centroid += glm::vec2(p.x, p.y);
   centroid /= static_cast<float>(work.size());
   if (rig_.body) rig_.body->SetPosition({centroid.x, centroid.y, 0});
-  if (rig_.ps) rig_.ps->Object().SetPosition({centroid.x, centroid.y, 0});
+  if (rig_.ps) {
+    // The puff plays with every new shape, where the new body sits.
+    rig_.ps->Object().SetPosition({centroid.x, centroid.y, 0});
+    rig_.ps->Play();
+  }
 }
 
 float ShapeBuilder::PlaceCrown(engine::SceneObject* anchor, float offsetX, float high) const {

@@ -20,6 +20,7 @@
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
+#include "game/ui/switch.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
 
@@ -33,9 +34,7 @@ double PingPong(double x) {
   return 1.0 - std::abs(m - 1.0);
 }
 
-void SetActive(engine::SceneObject* o, bool active) {
-  if (o) o->SetActive(active);
-}
+using ui::SetActive;
 
 void SetText(engine::Label* label, std::string_view text) {
   if (label) label->SetText(text);
@@ -270,7 +269,8 @@ engine::Sequence Admins::startGame(bool learn) {
   }
   co_await engine::Wait(1.0);
 
-  if (Crown::instance) SetActive(Crown::instance->crown, true);
+  // The crown marks a leader, and a race without an opponent has none.
+  if (Crown::instance && bot && bot->Object().ActiveInScene()) SetActive(Crown::instance->crown, true);
   if (timer) {
     timer->Object().SetActive(false);
     timer->Object().SetLocalScale(3.0f);

@@ -62,7 +62,7 @@ BotRig AttachBot(engine::Scene& scene, const CarRig& rig, const BotRigDef& def) 
   bot.rbs = rig.rbs;
   bot.zoneDraw = def.zone;
   bot.paint = out.paint;
-  bot.ps = def.ps;
+  bot.ps = def.ps ? def.ps : rig.ps;
   bot.meshGen = rig.meshGen;
   bot.nick = out.nick;
   out.bot = &bot;

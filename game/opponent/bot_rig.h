@@ -36,7 +36,7 @@ struct BotRigDef {
   bool drawBotCar = false;
   /// The drawing zone whose local units are stroke units; the probe and the line go under it.
   engine::SceneObject* zone = nullptr;
-  /// Effect placed at each new shape's centroid; nullptr for none.
+  /// Effect placed at each new shape's centroid; nullptr takes the rig's own.
   engine::ParticleEffect* ps = nullptr;
   /// The name label's first text (the game manager's search screen names the opponent later).
   std::string nickText = "Rival";

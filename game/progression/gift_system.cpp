@@ -17,6 +17,7 @@
 #include "game/progression/customize_system.h"
 #include "game/progression/missions.h"
 #include "game/services/my_ads_manager.h"
+#include "game/ui/switch.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ void ShowSlots(const std::vector<engine::Image*>& slots, int filled, const std::
     if (slots[i]) slots[i]->sprite = i < filled ? key : noKey;
 }
 
-void SetActive(engine::SceneObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
+using ui::SetActive;
 
 }  // namespace
 

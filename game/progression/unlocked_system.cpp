@@ -15,12 +15,11 @@
 #include "game/progression/customize_system.h"
 #include "game/progression/missions.h"
 #include "game/services/my_ads_manager.h"
+#include "game/ui/switch.h"
 
 namespace {
 
-void SetActive(engine::SceneObject* o, bool on) {
-  if (o) o->SetActive(on);
-}
+using ui::SetActive;
 
 void ShowPicture(engine::Image* target, const engine::Image* source) {
   if (!target || !source) return;

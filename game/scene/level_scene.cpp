@@ -53,6 +53,7 @@
 #include "game/scene/result_windows.h"
 #include "game/scene/window_frame.h"
 #include "game/scene/crown_look.h"
+#include "game/scene/preset_looks.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
 #include "game/services/my_ads_manager.h"
@@ -296,6 +297,8 @@ void AssembleLevelScene(engine::Scene& scene) {
   drawing.wheel2 = myRig.wheel2;
   drawing.hyro1 = myRig.hyro1;
   drawing.hyro2 = myRig.hyro2;
+  drawing.ps = myRig.ps;
+  AttachPresetLooks(scene, myRig, drawing);
   drawing.ps1 = &myRig.ps1->Object();
   drawing.ps2 = &myRig.ps2->Object();
   Search search = BuildSearch(scene, canvas);

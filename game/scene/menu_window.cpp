@@ -177,8 +177,11 @@ SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins
   SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "SHOP", -30);
   CloseButton(scene, card, {440, 730}, admins, "ShopSwitch");
   // The eighteen wheels, nine a page; the page system slides the second one in from the right.
-  SceneObject& page1 = Node(scene, "Page1", card, {.size = {940, 1200}}, {0, -40});
-  SceneObject& page2 = Node(scene, "Page2", card, {.size = {940, 1200}}, {4000, -40});
+  // The pages sit where the page system puts them ((0, 0) and 4000 to the right) under a holder
+  // that sets them below the title, so the first open does not slide them into place.
+  SceneObject& pageHolder = Node(scene, "Pages", card, {.size = {940, 1200}}, {0, -40});
+  SceneObject& page1 = Node(scene, "Page1", pageHolder, {.size = {940, 1200}}, {0, 0});
+  SceneObject& page2 = Node(scene, "Page2", pageHolder, {.size = {940, 1200}}, {4000, 0});
   BuildWheelPages(scene, page1, page2, customize);
   pages = &card.AddComponent<PageSystem>();
   pages->page1 = &page1;

@@ -206,6 +206,14 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
                                          .sprite = "builtin/star", .additive = true};
   rig.ps1 = &Effect(s, "ps1", root, {ends[0].x, ends[0].y, 0}, sparks);
   rig.ps2 = &Effect(s, "ps2", root, {ends[1].x, ends[1].y, 0}, sparks);
+  // A puff of ink round the new body: the drawing turning into a car. Stopped until a shape is
+  // made, and colour-matched to the body so the two cars' puffs tell apart.
+  const glm::vec3 ink = glm::mix(glm::vec3(def.bodyColor), glm::vec3(1), 0.3f);
+  rig.ps = &Effect(s, "ps", root, {0, 0, 0},
+                   {.duration = 0.25f, .burstCount = 40, .rate = 40, .capacity = 64, .lifetimeMin = 0.4f,
+                    .lifetimeMax = 0.8f, .speedMin = 3, .speedMax = 8, .direction = {0, 1, 0}, .spreadAngle = 180,
+                    .radius = 1.5f, .drag = 2, .sizeMin = 0.9f, .sizeMax = 1.5f, .sizeEnd = 0.3f,
+                    .colorStart = {ink, 0.95f}, .colorEnd = {1, 1, 1, 0}, .sprite = "builtin/glow"});
   rig.nitro = &Effect(s, "nitro", root, {ends[0].x - def.wheelRadius, ends[0].y + 0.4f, 0.2f},
                       {.duration = 1, .looping = true, .rate = 60, .capacity = 96, .lifetimeMin = 0.25f,
                        .lifetimeMax = 0.45f, .speedMin = 6, .speedMax = 10, .direction = {-1, 0.1f, 0},

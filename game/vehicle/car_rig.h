@@ -107,6 +107,8 @@ struct CarRig {
   engine::SceneObject* wheelHolder1 = nullptr;
   engine::SceneObject* wheelHolder2 = nullptr;
   engine::SceneObject* crownPos = nullptr;
+  /// The puff of ink at the centroid of each new shape (the conversion plays it).
+  engine::ParticleEffect* ps = nullptr;
   engine::ParticleEffect* ps1 = nullptr;
   engine::ParticleEffect* ps2 = nullptr;
   engine::ParticleEffect* nitro = nullptr;

@@ -24,7 +24,7 @@ class Crown : public engine::Behaviour<Crown> {
   engine::SceneObject* crownPosMy = nullptr;
   engine::SceneObject* crownPosBot = nullptr;
 
-  /// The anchor of the current leader (nullptr until both anchors exist).
+  /// The anchor of the current leader (nullptr unless both anchors exist and are active in the scene).
   engine::SceneObject* Leader() const { return crownPos; }
 
   void Wake() override { instance = this; }

@@ -343,9 +343,28 @@ TEST(AdminsStart, CountdownWaitsForTheFirstStrokeThenMotorsThenStart) {
   const double motors = rt.Clock().Time();
   ASSERT_TRUE(RunUntil(rt, [&] { return a._start; }, 2));
   EXPECT_NEAR(rt.Clock().Time() - motors, 1.0, kFrame + 1e-6);
-  EXPECT_TRUE(Crown::instance->crown->ActiveSelf());
+  // The tutorial has no opponent, so no leader: the crown stays hidden and off the player's car.
+  EXPECT_FALSE(a.bot->Object().ActiveSelf());
+  EXPECT_FALSE(Crown::instance->crown->ActiveSelf());
+  EXPECT_EQ(Crown::instance->Leader(), nullptr);
   EXPECT_FALSE(a.timer->Object().ActiveSelf());
   EXPECT_FLOAT_EQ(a.timer->Object().LocalScale().x, 3.0f);
+}
+
+TEST(AdminsStart, TheCrownShowsOnlyWhenTheOpponentRaces) {
+  // Room level 1 races the opponent; room level 5 does not.
+  for (int fakeRoom : {0, 4}) {
+    TestRuntime rt = MakeRuntime();
+    rt.Store().SetInt(keys::kLearn, 1);
+    rt.Store().SetInt(keys::kFakeRoom, fakeRoom);
+    Step(rt);
+    RaceUntilStart(rt);
+    Step(rt);
+    const bool opponent = fakeRoom == 0;
+    EXPECT_EQ(Admins::ads->bot->Object().ActiveSelf(), opponent) << fakeRoom;
+    EXPECT_EQ(Crown::instance->crown->ActiveSelf(), opponent) << fakeRoom;
+    EXPECT_EQ(Crown::instance->Leader() != nullptr, opponent) << fakeRoom;
+  }
 }
 
 TEST(AdminsStart, StrokeBeforeTheSetUpStartsTheCountdownAtOnce) {

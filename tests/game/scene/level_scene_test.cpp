@@ -4,9 +4,12 @@
 
 #include <functional>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/fx/background_gradient.h"
 #include "engine/fx/camera.h"
+#include "engine/fx/particle_effect.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/sprite_library.h"
 #include "engine/ui/text_field.h"
 #include "game/core/saved_keys.h"
+#include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_info.h"
 #include "game/flow/level_system.h"
@@ -22,7 +26,11 @@
 #include "game/flow/room_s.h"
 #include "game/flow/ui_controller.h"
 #include "game/progression/customize_system.h"
+#include "game/opponent/bot.h"
 #include "game/scene/level_scene.h"
+#include "game/scene/preset_looks.h"
+#include "engine/geometry/material.h"
+#include "engine/geometry/mesh_renderer.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
 #include "tests/support/test_runtime.h"
@@ -124,17 +132,22 @@ TEST(LevelScene, MenuButtonsOpenTheirWindows) {
   Admins* a = Admins::ads;
   engine::Scene& scene = rt.Scene();
 
+  // The shop's pages are built where the page system keeps them: nothing moves on the first open.
+  auto* pages = a->carShopPanel->GetComponentInChildren<PageSystem>();
+  ASSERT_NE(pages, nullptr);
+  const glm::vec3 page1Built = pages->page1->Position(), page2Built = pages->page2->Position();
   ButtonNamed(scene, "Shop Button")->Click();
   EXPECT_TRUE(a->carShopPanel->ActiveSelf());
   EXPECT_FALSE(a->mainPanel->ActiveSelf());
+  rt.Run(2);
+  EXPECT_EQ(pages->page1->Position(), page1Built);
+  EXPECT_EQ(pages->page2->Position(), page2Built);
   a->carShopPanel->FindDescendant("Close")->GetComponent<engine::Button>()->Click();
   EXPECT_FALSE(a->carShopPanel->ActiveSelf());
   EXPECT_TRUE(a->mainPanel->ActiveSelf());
 
   // The shop's second page slides in; the cars button opens the ready-made cars' own window.
   a->ShopSwitch();
-  auto* pages = a->carShopPanel->GetComponentInChildren<PageSystem>();
-  ASSERT_NE(pages, nullptr);
   pages->page1On = false;
   rt.Run(14);
   EXPECT_EQ(pages->page2->LocalPosition().x, 0);
@@ -184,6 +197,22 @@ TEST(LevelScene, StartLeadsThroughTheSearchIntoTheRace) {
   EXPECT_TRUE(a->my->Object().ActiveInScene());
   EXPECT_TRUE(a->bot->Object().ActiveInScene());
   EXPECT_EQ(a->timer->Text(), "Draw!");
+
+  // Every conversion, the rival's and the player's, plays its puff where the new body sits.
+  Bot* bot = a->bot->Object().GetComponent<Bot>();
+  ASSERT_NE(bot, nullptr);
+  ASSERT_NE(bot->ps, nullptr);
+  EXPECT_GT(bot->ps->EmittedCount(), 0u) << "the rival's first shape";
+  Drawing* drawing = LevelSystem::instance->drawing;
+  ASSERT_NE(drawing->ps, nullptr);
+  EXPECT_NE(drawing->ps, bot->ps);
+  EXPECT_EQ(drawing->ps->EmittedCount(), 0u);
+  drawing->pointsToLR = {{-40, -20}, {-25, -5}, {-10, 2}, {10, 2}, {25, -5}, {40, -20}};
+  drawing->Draw();
+  EXPECT_TRUE(drawing->ps->IsEmitting());
+  EXPECT_LT(glm::distance(drawing->ps->Object().Position(), drawing->body->Position()), 1e-3f);
+  rt.Run(2);
+  EXPECT_GT(drawing->ps->EmittedCount(), 0u);
 }
 
 // Objects of the scene but the opponent's wheel skins, a random pick of differently built looks.
@@ -198,6 +227,28 @@ size_t ObjectsButTheRivalsSkins(const engine::Scene& scene) {
   for (const engine::SceneObject* holder : {shop->firsWheelBot, shop->secondWheelBot})
     if (holder) n -= below(*holder);
   return n;
+}
+
+TEST(LevelScene, AChosenPresetRacesInItsOwnLook) {
+  for (int preset : {0, 3, 8}) {
+    TestRuntime rt(AssembleLevelScene);
+    rt.Store().SetInt(keys::kPreset, preset);
+    rt.Runtime().LoadScene();
+    rt.Run(1);
+    LevelSystem::instance->Go();
+    rt.Run(1);
+    Drawing& d = *LevelSystem::instance->drawing;
+    // One look and one material for every preset index the shop can save.
+    ASSERT_EQ(d.carsPreset.size(), 9u);
+    ASSERT_EQ(d.cars_m.size(), 9u);
+    ASSERT_NE(d.mr, nullptr);
+    EXPECT_EQ(d.mr->material, d.cars_m[static_cast<size_t>(preset)]) << preset;
+    if (preset > 0) {
+      EXPECT_EQ(d.mr->material->color, PresetBodyColor(preset)) << preset;
+    }
+    for (int k = 0; k < 9; ++k)
+      EXPECT_EQ(d.carsPreset[static_cast<size_t>(k)]->ActiveInScene(), preset != 0 && k == preset) << preset << " look " << k;
+  }
 }
 
 TEST(LevelScene, AReloadBuildsTheSceneAgain) {

@@ -81,6 +81,15 @@ TEST(Crown, ATieGoesToThePlayerAndTheMarkerSpinsAboutUp) {
   w.bot->SetPosition({10.01f, 0, 2});
   w.rt->Run(1, 0.1);
   EXPECT_EQ(w.crown->Leader(), w.bot);
+  // An opponent that is out of the race (its car inactive) leaves the crown without a leader,
+  // even with its anchor ahead where it stayed.
+  w.bot->SetPosition({9, 0, 2});
+  w.rt->Run(1, 0.1);
+  ASSERT_EQ(w.crown->Leader(), w.my);
+  w.bot->SetActive(false);
+  w.bot->SetPosition({30, 0, 2});
+  w.rt->Run(1, 0.1);
+  EXPECT_EQ(w.crown->Leader(), nullptr);
 }
 
 struct WrapCase {

@@ -49,6 +49,8 @@ TEST(Finish, TheSlowMotionRampStepsBackToFullSpeed) {
 
 }  // namespace
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/fx/animation.h"
 #include "game/flow/level_data.h"
@@ -74,6 +76,20 @@ TEST(AddFinish, GivesTheBuiltLevelsFinishAreaItsEffectsAndTheChestsClip) {
   EXPECT_TRUE(finish->anim->Object().CompareTag("chest"));
   finish->ChestOpen();
   EXPECT_TRUE(finish->anim->IsPlaying());
+
+  // Every shipped level has a gate for each burst, so the last ones fire too.
+  const engine::Content& content = rt.Runtime().GetContent();
+  auto index = LevelIndex::Load(content);
+  ASSERT_TRUE(index) << index.error;
+  std::vector<std::string> files = index->levels;
+  files.push_back(index->tutorial);
+  for (const std::string& file : files) {
+    auto level = LevelData::Load(content, file);
+    ASSERT_TRUE(level) << level.error;
+    const auto gates = std::count_if(level->objects.begin(), level->objects.end(),
+                                     [](const LevelObject& o) { return o.kind == "vfx"; });
+    EXPECT_GE(static_cast<size_t>(gates), finish->ps.size()) << file;
+  }
 
   engine::LogCapture log;
   engine::SceneObject& bare = rt.Scene().CreateObject("No level");
