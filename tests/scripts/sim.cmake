@@ -218,6 +218,6 @@ if(TARGET inkrace-sim)
   # until every shipped level passes them; today some strokes and presets stick on levels 1-4.
   add_test(NAME sim.check_levels
            COMMAND ${CMAKE_COMMAND} -DCASE=check_levels -DSIM=$<TARGET_FILE:inkrace-sim> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-                   "-DCHECK_ARGS=--seeds;20;--strokes;0;--presets;0;--max-seconds;120;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
+                   "-DCHECK_ARGS=--seeds;20;--strokes;0;--presets;0;--max-seconds;120;--reference-seeds;2;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(sim.check_levels PROPERTIES TIMEOUT 900 LABELS sim)
 endif()
