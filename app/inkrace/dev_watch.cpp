@@ -8,10 +8,12 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/flow/admins.h"
 #include "game/flow/level_system.h"
@@ -35,6 +37,7 @@ class DevWatch : public engine::Behaviour<DevWatch> {
           char line[64];
           std::snprintf(line, sizeof line, "dev: start %.0f %.0f\n", c.x, height - c.y);
           Say(line);
+          SaySaved();
           start_ = true;
         }
     }
@@ -58,9 +61,11 @@ class DevWatch : public engine::Behaviour<DevWatch> {
     }
     if (!window_ && ads->winPanel && ads->winPanel->ActiveInScene()) {
       Say("dev: window win\n");
+      SaySaved();
       window_ = true;
     } else if (!window_ && ads->losePanel && ads->losePanel->ActiveInScene()) {
       Say("dev: window loss\n");
+      SaySaved();
       window_ = true;
     }
     WatchButtons(height);
@@ -112,6 +117,14 @@ class DevWatch : public engine::Behaviour<DevWatch> {
   bool onMenu_ = false;
   int still_ = 0;
 
+  // What a reload must carry over: the level counters and the wallet.
+  void SaySaved() {
+    const engine::Store& store = GetRuntime().GetStore();
+    char line[96];
+    std::snprintf(line, sizeof line, "dev: saved level %d fakelevel %d money %d\n", store.GetInt(keys::kLevel),
+                  store.GetInt(keys::kFakeLevel), store.GetInt(keys::kMoney));
+    Say(line);
+  }
   static void Say(const char* line) {
     std::fputs(line, stdout);
     std::fflush(stdout);
