@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -29,6 +32,11 @@ Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() {
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check runs now, while the display driver is still loaded: once SDL_Quit unloads it
+  // its frames have no name, and a suppression (tests/lsan.supp) can no longer match them.
+  if (impl_->sdlStarted) __lsan_do_leak_check();
+#endif
   if (impl_->sdlStarted) SDL_Quit();
 }
 
@@ -52,7 +60,12 @@ std::string Window::Open(const WindowDef& def) {
     int samples;
   };
   std::vector<Attempt> attempts;
+#ifdef __EMSCRIPTEN__
+  // The browser offers WebGL2 only, which is OpenGL ES 3.0.
+  for (bool es : {true}) {
+#else
   for (bool es : {false, true}) {
+#endif
     if (def.samples > 0) attempts.push_back({es, def.samples});
     attempts.push_back({es, 0});
   }
