@@ -1,5 +1,7 @@
 #include "app/inkrace/dev_open.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
@@ -145,8 +147,16 @@ class DevOpen : public engine::Behaviour<DevOpen> {
   std::vector<Step> steps;
   void FrameStep() override {
     ++frame_;
-    for (const Step& s : steps)
+    int last = 0;
+    for (const Step& s : steps) {
       if (s.frame == frame_) s.run(GetScene());
+      last = std::max(last, s.frame);
+    }
+    // Told to a driving script once the walk has had half a second to settle.
+    if (frame_ == last + 30) {
+      std::printf("dev: opened\n");
+      std::fflush(stdout);
+    }
   }
 
  private:

@@ -6,6 +6,9 @@
 //                                   box unit is S pixels (box y runs up, window y down)
 //   dev: race                       the motors switched on
 //   dev: window win | window loss   a result window opened
+//   dev: saved level L fakelevel F money M
+//                                   the saved level counters and wallet, after the start line
+//                                   and after the result window's line
 // It reads the scene and never changes it.
 #include "engine/core/scene.h"
 

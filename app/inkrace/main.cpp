@@ -28,11 +28,14 @@ int main(int argc, char** argv) {
   if (options->demo) {
     def.assembly = [](engine::Scene& scene) { engine::AssembleDemoScene(scene); };
   } else {
-    // The development options act on the first scene only; reloads are the game's own.
+    // The development options act on the first scene only; reloads are the game's own. The
+    // watch alone goes on telling a driving script what every later scene shows.
     def.assembly = [devOptions = dev.options](engine::Scene& scene) mutable {
       inkrace_app::ApplyDevOptions(scene, devOptions);
       AssembleLevelScene(scene);
+      const bool watch = devOptions.watch;
       devOptions = {};
+      devOptions.watch = watch;
     };
   }
   engine::App app(std::move(def));

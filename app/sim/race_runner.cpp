@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -70,7 +72,14 @@ class Driver {
     // The level chosen did not load (the game plays another one, or none): not the race asked for.
     if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
     else Observe();
+    if (trace_) Trace();
     return phase_ != Phase::Done;
+  }
+
+  /// Starts writing the trace (--trace). False when the file cannot be written.
+  bool OpenTrace(const std::string& path) {
+    trace_.reset(std::fopen(path.c_str(), "w"));
+    return static_cast<bool>(trace_);
   }
 
   bool OutOfTime() const {
@@ -110,6 +119,27 @@ class Driver {
   const std::string& Error() const { return error_; }
 
  private:
+  // Frame number, then x, y and the z angle of each car (player, opponent) exactly, or "-" for a
+  // car not in the race.
+  void Trace() {
+    Admins* ads = Admins::ads;
+    std::fprintf(trace_.get(), "%llu", static_cast<unsigned long long>(out_.frames));
+    for (const Car* car : {ads ? ads->my : nullptr, ads ? ads->bot : nullptr}) {
+      if (!car || !car->Object().ActiveInScene()) {
+        std::fputs(" -", trace_.get());
+        continue;
+      }
+      const glm::vec3 p = car->Object().Position();
+      std::fprintf(trace_.get(), " %a %a %a", static_cast<double>(p.x), static_cast<double>(p.y),
+                   static_cast<double>(car->Object().EulerAngles().z));
+    }
+    std::fputc('\n', trace_.get());
+  }
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> trace_;
+
   static void Feed(engine::Input& input, const PointerEvent& e) {
     switch (e.kind) {
       case PointerEvent::Kind::Down: input.FeedPointerDown(e.position); break;
@@ -316,6 +346,10 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   runtime.LoadScene();
 
   Driver driver(runtime, options, out, sound.pace);
+  if (!options.traceFile.empty() && !driver.OpenTrace(options.traceFile)) {
+    out.error = "cannot write the trace file \"" + options.traceFile + "\"";
+    return out;
+  }
   while (!driver.OutOfTime() && driver.Step()) {
   }
   // A recording goes on a little past the end: whatever still sounds then would be stuck.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/number_text.h"
 #include "engine/time/clock.h"
 
 namespace inkrace_sim {
@@ -19,6 +20,7 @@ bool ParseNumber(std::string_view text, T& out) {
   const auto r = std::from_chars(text.data(), end, out);
   return r.ec == std::errc() && r.ptr == end;
 }
+bool ParseNumber(std::string_view text, double& out) { return engine::ParseReal(text, out); }
 
 bool ParseSeconds(std::string_view text, double& out) {
   // from_chars for doubles also takes "1e-2"; fractions like 1/60 are common for frame times.
@@ -122,6 +124,10 @@ SimParse ParseSimOptions(std::span<const std::string_view> args) {
       if (!hasValue || v.empty()) return fail(need("a folder"));
       o.saveDir = v;
       ++i;
+    } else if (a == "--trace") {
+      if (!hasValue || v.empty()) return fail(need("a file"));
+      o.traceFile = v;
+      ++i;
     } else {
       return fail("unknown argument \"" + std::string(a) + "\" (see --help)");
     }
@@ -152,6 +158,7 @@ std::string SimUsage() {
          "  --save DIR           keep the store in DIR/save.db and the best times and ghosts beside it;\n"
          "                       a later run races beside the ghost stored there (default: a fresh\n"
          "                       temporary folder)\n"
+         "  --trace FILE         write both cars' poses every frame to FILE (hexadecimal floats)\n"
          "  --audio              play the sound on SDL's output, paced by it (SDL_AUDIODRIVER=disk and\n"
          "                       SDL_DISKAUDIOFILE=PATH record raw float32 stereo at 48 kHz); 2 s more after the end\n"
          "exit status: 0 a race was run (finished or not), 1 the scene could not be played (a level that\n"

@@ -47,6 +47,9 @@ struct SimOptions {
   static constexpr double kAudioTail = 2.0;
   /// Folder of a store kept across runs (DIR/save.db); empty = a fresh temporary store.
   std::string saveDir;
+  /// When set, every frame's poses of both cars are written here as hexadecimal floats, one line a
+  /// frame, so two builds' races can be compared frame by frame.
+  std::string traceFile;
   bool help = false;
   /// Set by the runner: the store had no "learn" when the scene was built.
   bool tutorialRace = false;

@@ -10,13 +10,27 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/platform/web_page.h"
 #include "engine/platform/window.h"
+#include "engine/platform/write_counting_store.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/content.h"
 #include "engine/store/record_files.h"
 #include "engine/store/sqlite_store.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
+
+using SteadyClock = std::chrono::steady_clock;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 struct App::Impl {
   AppDef def;
@@ -25,10 +39,18 @@ struct App::Impl {
   std::unique_ptr<SqliteStore> store;
   std::unique_ptr<DiskRecordFiles> files;
   std::unique_ptr<Content> content;
+  std::unique_ptr<WriteCountingStore> countingStore;
   AudioSystem audio;
   AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
   std::unique_ptr<Runtime> runtime;
   bool overlay = false;
+  SteadyClock::time_point last;
+  double frameMs = 0;
+  int frame = 0;
+  int exitCode = 0;
+  uint64_t reloadsSynced = 0;
+
+  bool Frame();
 };
 
 App::App(AppDef def) : impl_(std::make_unique<Impl>()) { impl_->def = std::move(def); }
@@ -73,21 +95,90 @@ std::filesystem::path ScreenshotPath() {
 
 }  // namespace
 
+// One frame of the loop: input, the game, drawing, the screenshot when due. False when the app
+// should stop (quit asked, or the fixed frame count reached).
+bool App::Impl::Frame() {
+  const PlatformOptions& o = def.options;
+  const bool fixedFrames = o.frames > 0;
+  const auto begin = SteadyClock::now();
+  // A tab that was hidden comes back without the hidden time counted as one long frame.
+  if (WebPage::TakeResumed()) last = begin;
+  const double real = fixedFrames ? 1.0 / 60.0 : std::chrono::duration<double>(begin - last).count();
+  last = begin;
+  ++frame;
+
+  Runtime& rt = *runtime;
+  Input& input = rt.GetInput();
+  input.BeginFrame();
+  WindowEvents events;
+  window.PumpEvents(input, events);
+  if (events.quit) return false;
+  if (events.toggleOverlay) overlay = !overlay;
+  if (events.focusLost) audio.SetPaused(true);
+  if (events.focusGained) audio.SetPaused(false);
+
+  rt.Frame(real);
+  const glm::ivec2 drawable = window.DrawableSize();
+  renderer.Render(rt.GetScene(), drawable);
+  const RenderStats stats = renderer.Stats();
+  if (overlay) renderer.DrawOverlay(Overlay(frameMs, rt.StepsLastFrame(), stats), drawable);
+
+  const bool lastFrame = fixedFrames && frame >= o.frames;
+  if (events.screenshot || (lastFrame && !o.screenshotPath.empty())) {
+    const std::filesystem::path path = events.screenshot ? ScreenshotPath() : std::filesystem::path(o.screenshotPath);
+    if (std::string err = window.WriteScreenshot(path); !err.empty()) {
+      Log::Error(err);
+      if (!events.screenshot) exitCode = 1;
+    } else {
+      std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f\n",
+                  path.c_str(), drawable.x, drawable.y, stats.drawCalls,
+                  static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles,
+                  stats.culled, static_cast<double>(stats.worldScale));
+      std::fflush(stdout);
+    }
+  }
+  window.Swap();
+  const double workMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
+  WebPage::RecordFrame(workMs);
+  WebPage::FirstFrameShown();
+  // The browser keeps the save in IndexedDB: after a scene load, and soon after the store changed.
+  const bool loaded = rt.ReloadCount() != reloadsSynced;
+  reloadsSynced = rt.ReloadCount();
+  WebPage::NoteStore(countingStore->Writes(), std::chrono::duration<double>(begin.time_since_epoch()).count(), loaded);
+  if (lastFrame) return false;
+
+  if (!fixedFrames && !kBrowser) {
+    // vsync paces most displays; this keeps to the target where it does not (or runs faster).
+    // In the browser the page's animation frames pace the loop.
+    const int fps = rt.GetClock().TargetFrameRate();
+    if (fps > 0) {
+      const auto target = begin + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto now = SteadyClock::now();
+      if (now + std::chrono::milliseconds(1) < target) std::this_thread::sleep_until(target - std::chrono::microseconds(500));
+    }
+  }
+  frameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
+  return true;
+}
+
 int App::Run() {
   Impl& a = *impl_;
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
 
   // One copy of the game per save; a second one plays on without keeping progress (Notice()).
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/true);
+  // In the browser the folder is the tab's own copy of IndexedDB, so a lock file there would lock
+  // nothing: no lock (a second tab's save overwrites the first's at its next sync).
+  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/!kBrowser);
   if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
+  a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
   a.content = std::make_unique<Content>(Content::DefaultRoot());
   // The game's own record files (best times, ghosts) live beside the save.
   a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
   a.audio.Load(*a.content);
   // A fixed run (screenshots) is looked at, not listened to.
   if (!fixedFrames) a.audioDevice.Open(a.audio);
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.store.get(),
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(),
                                                      .content = a.content.get(),
                                                      .files = a.files.get(),
                                                      .seed = o.seed.value_or(EntropySeed()),
@@ -130,60 +221,22 @@ int App::Run() {
   rt.SetAssembly(a.def.assembly);
   rt.GetInput().SetScreenSize(glm::vec2(a.window.DrawableSize()));
   rt.LoadScene();
+  a.last = SteadyClock::now();
 
-  using SteadyClock = std::chrono::steady_clock;
-  auto last = SteadyClock::now();
-  double frameMs = 0;
-  int exitCode = 0;
-  for (int frame = 1;; ++frame) {
-    const auto begin = SteadyClock::now();
-    const double real = fixedFrames ? 1.0 / 60.0 : std::chrono::duration<double>(begin - last).count();
-    last = begin;
-
-    Input& input = rt.GetInput();
-    input.BeginFrame();
-    WindowEvents events;
-    a.window.PumpEvents(input, events);
-    if (events.quit) break;
-    if (events.toggleOverlay) a.overlay = !a.overlay;
-    if (events.focusLost) a.audio.SetPaused(true);
-    if (events.focusGained) a.audio.SetPaused(false);
-
-    rt.Frame(real);
-    const glm::ivec2 drawable = a.window.DrawableSize();
-    a.renderer.Render(rt.GetScene(), drawable);
-    const RenderStats stats = a.renderer.Stats();
-    if (a.overlay) a.renderer.DrawOverlay(Overlay(frameMs, rt.StepsLastFrame(), stats), drawable);
-
-    const bool last_frame = fixedFrames && frame >= o.frames;
-    if (events.screenshot || (last_frame && !o.screenshotPath.empty())) {
-      const std::filesystem::path path = events.screenshot ? ScreenshotPath() : std::filesystem::path(o.screenshotPath);
-      if (std::string err = a.window.WriteScreenshot(path); !err.empty()) {
-        Log::Error(err);
-        if (!events.screenshot) exitCode = 1;
-      } else {
-        std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f\n",
-                    path.c_str(), drawable.x, drawable.y, stats.drawCalls,
-                    static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles,
-                    stats.culled, static_cast<double>(stats.worldScale));
-        std::fflush(stdout);
-      }
-    }
-    a.window.Swap();
-    if (last_frame) break;
-
-    if (!fixedFrames) {
-      // vsync paces most displays; this keeps to the target where it does not (or runs faster).
-      const int fps = rt.GetClock().TargetFrameRate();
-      if (fps > 0) {
-        const auto target = begin + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-        const auto now = SteadyClock::now();
-        if (now + std::chrono::milliseconds(1) < target) std::this_thread::sleep_until(target - std::chrono::microseconds(500));
-      }
-    }
-    frameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frame from its animation frames; this never returns to main, which
+  // keeps the app (on main's stack) alive for as long as the page is open.
+  WebPage::Install();
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        if (!static_cast<Impl*>(app)->Frame()) emscripten_cancel_main_loop();
+      },
+      &a, 0, true);
+#else
+  while (a.Frame()) {
   }
-  return exitCode;
+#endif
+  return a.exitCode;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/number_text.h"
+
 namespace engine {
 namespace {
 
@@ -13,6 +15,13 @@ bool ParseNumber(std::string_view text, T& out) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+// Reals through number_text: the browser build's C++ library has from_chars for integers only.
+bool ParseNumber(std::string_view text, float& out) {
+  double v = 0;
+  if (!ParseReal(text, v)) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 // "WxH" with both sides positive and no larger than any real screen.

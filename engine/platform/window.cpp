@@ -60,7 +60,12 @@ std::string Window::Open(const WindowDef& def) {
     int samples;
   };
   std::vector<Attempt> attempts;
+#ifdef __EMSCRIPTEN__
+  // The browser offers WebGL2 only, which is OpenGL ES 3.0.
+  for (bool es : {true}) {
+#else
   for (bool es : {false, true}) {
+#endif
     if (def.samples > 0) attempts.push_back({es, def.samples});
     attempts.push_back({es, 0});
   }

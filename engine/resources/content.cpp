@@ -23,6 +23,10 @@ fs::path Content::DefaultRoot() {
     const fs::path beside = exe.parent_path() / "content";
     if (fs::is_directory(beside, ec)) return beside;
   }
+#ifdef __EMSCRIPTEN__
+  // The browser build packs content/ into the page's data file, mounted at /content.
+  if (fs::is_directory("/content", ec)) return fs::path("/content");
+#endif
 #ifdef INKRACE_SOURCE_CONTENT
   return fs::path(INKRACE_SOURCE_CONTENT);
 #else

@@ -11,7 +11,17 @@
 // A sequence belongs to the component that started it. The scene resumes due sequences once a
 // frame, after the frame steps; a scene reload or destroying the owner discards them, deactivating
 // the owner's object does not.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (libc++ 13) still has the coroutine types under experimental/.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <exception>
 #include <functional>
 #include <utility>

@@ -35,6 +35,9 @@ class UiSystem : public SceneSystem {
   /// its parents up to `canvasRoot`; nullptr when there is none.
   static Component* HandlerFor(const SceneObject& hit, const SceneObject& canvasRoot);
 
+  /// The handler a press at `windowPixel` would go to across all canvases (topmost first), or nullptr.
+  Component* HandlerAt(glm::vec2 windowPixel) const { return PickAll(windowPixel).handler; }
+
   /// Runs the frame's layout and dispatch once per frame (later calls in the same frame do nothing).
   void Update();
 

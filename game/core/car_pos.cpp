@@ -1,8 +1,8 @@
 #include "game/core/car_pos.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "engine/core/number_text.h"
 #include "engine/resources/json_text.h"
 
 namespace {
@@ -11,12 +11,9 @@ namespace {
 // always reads as a real.
 void AppendNumber(std::string& out, float v) {
   if (!std::isfinite(v)) v = 0;  // JSON has no NaN or infinity
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  (void)ec;
-  std::string_view s(buf, static_cast<size_t>(end - buf));
-  out += s;
-  if (s.find_first_of(".eE") == std::string_view::npos) out += ".0";
+  const size_t from = out.size();
+  engine::AppendShortestReal(out, v);
+  if (out.find_first_of(".eE", from) == std::string::npos) out += ".0";
 }
 
 }  // namespace

@@ -30,5 +30,6 @@ if(TARGET inkrace-sim AND TARGET inkrace_audio_device)
   add_test(NAME sim.race_audio
            COMMAND ${CMAKE_COMMAND} -DSIM=$<TARGET_FILE:inkrace-sim> -DCHECK=$<TARGET_FILE:inkrace_race_audio_check>
                    -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT=${CMAKE_BINARY_DIR}/race_audio -P ${CMAKE_CURRENT_LIST_FILE})
-  set_tests_properties(sim.race_audio PROPERTIES TIMEOUT 300 LABELS sim)
+  # Timed against the sound clock: run alone, so a machine busy with the other tests cannot make it late.
+  set_tests_properties(sim.race_audio PROPERTIES TIMEOUT 300 LABELS sim RUN_SERIAL TRUE)
 endif()

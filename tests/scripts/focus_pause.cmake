@@ -27,5 +27,6 @@ if(TARGET inkrace AND TARGET inkrace_race_audio_check AND XVFB_RUN_FOR_FOCUS AND
            COMMAND ${CMAKE_COMMAND} -DXVFB_RUN=${XVFB_RUN_FOR_FOCUS} -DINKRACE=$<TARGET_FILE:inkrace>
                    -DCHECK=$<TARGET_FILE:inkrace_race_audio_check> -DOUT=${CMAKE_BINARY_DIR}/focus_pause
                    -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_FILE})
-  set_tests_properties(window.focus_pauses_sound PROPERTIES TIMEOUT 180 LABELS window)
+  # Reads silence and sound by time: run alone, so the other tests cannot starve the window.
+  set_tests_properties(window.focus_pauses_sound PROPERTIES TIMEOUT 180 LABELS window RUN_SERIAL TRUE)
 endif()
