@@ -17,21 +17,21 @@ EM_JS(int, inkrace_webgl_device, (int scratch, char* out, int size), {
   var gl = null;
   try {
     if (scratch) {
-      gl = document.createElement('canvas').getContext('webgl2');
-    } else if (typeof GLctx !== 'undefined') {
+      gl = document.createElement("canvas").getContext("webgl2");
+    } else if (typeof GLctx !== "undefined") {
       gl = GLctx;
     }
   } catch (e) {
     gl = null;
   }
   if (!gl) return 0;
-  var info = gl.getExtension('WEBGL_debug_renderer_info');
-  var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : '';
+  var info = gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
   if (scratch) {
-    var lose = gl.getExtension('WEBGL_lose_context');
+    var lose = gl.getExtension("WEBGL_lose_context");
     if (lose) lose.loseContext();
   }
-  if (typeof name !== 'string' || name.length == 0) return 0;
+  if (typeof name !== "string" || name.length == 0) return 0;
   stringToUTF8(name, out, size);
   return 1;
 });
