@@ -325,6 +325,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   walletView.racePanel = race.panel;
   walletView.windows = {&win, &prizeWindow, &unlock, &giftWindow};
   walletView.raceTop = race.panel->FindChild("Progress Card");
+  walletView.raceTopCovers = {learn.panel};
   // What keeps this run from being an ordinary one (a save not kept, a level that did not load),
   // on the menu, where the player looks before a race.
   BuildNoticeBanner(scene, *menu.panel);

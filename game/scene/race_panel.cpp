@@ -140,8 +140,10 @@ Learn BuildLearn(engine::Scene& scene, SceneObject& canvas) {
   Learn l{};
   SceneObject& panel = Full(scene, "Learn Panel", canvas);
   l.panel = &panel;
-  SceneObject& card = Node(scene, "Card", panel, {.size = {940, 250}, .anchored = true, .anchor = {0.5f, 1},
-                                                  .anchoredPosition = {0, -430}});
+  // The tutorial race has no rival: its card takes the progress card's place (same size, drawn over
+  // it), clear of the speed, the pause button and the clock under it, and of the praise below.
+  SceneObject& card = Node(scene, "Card", panel, {.size = {1010, 240}, .anchored = true, .anchor = {0.5f, 1},
+                                                  .anchoredPosition = {0, -150}});
   Card(card, kCardWhite, 60);
   PopOnShow(card);
   auto step = [&](const char* nm, const char* text, int preset, float scale) -> SceneObject& {
