@@ -27,7 +27,7 @@ namespace {
 
 constexpr std::string_view kNames =
     "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|pause|unlock|levels|"
-    "learn|air";
+    "learn|air|promo|promo-race";
 
 struct Step {
   int frame;
@@ -161,6 +161,13 @@ std::vector<Step> Walk(std::string_view name) {
   if (name == "drive-alone") {
     auto steps = Walk("drive");
     steps.insert(steps.begin(), {4, [](engine::Scene& s) { s.GetRuntime().GetStore().SetInt(keys::kFakeRoom, 4); }});
+    return steps;
+  }
+  // The advertised game's page, from the menu's tile and from the banner during a race.
+  if (name == "promo") return {{60, press("Cross Promo")}};
+  if (name == "promo-race") {
+    auto steps = Walk("drive");
+    steps.push_back({400, press("Get", "Banner")});
     return steps;
   }
   if (name == "levels") return {{10, press("Levels Button")}};

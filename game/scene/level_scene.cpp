@@ -392,6 +392,10 @@ void AssembleLevelScene(engine::Scene& scene) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = menu.panel;
   promoView.covers = {&missions, &shop, &cars};
+  // The tile or the banner opens the advertised game's page: a race left for it waits, paused.
+  adsScreen.onPromoPage = [&pause] {
+    if (pause.CanPause() && !pause.Paused()) pause.Pause();
+  };
   BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);
