@@ -56,6 +56,7 @@
 #include "game/scene/preset_looks.h"
 #include "game/scene/wiring_name_echo.h"
 #include "game/services/ads_ui.h"
+#include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/car_rig.h"
@@ -396,6 +397,7 @@ void AssembleLevelScene(engine::Scene& scene) {
   adsScreen.onPromoPage = [&pause] {
     if (pause.CanPause() && !pause.Paused()) pause.Pause();
   };
+  pause.screenCovered = [&adsScreen] { return adsScreen.Service().OnScreen() != LocalAdService::Overlay::None; };
   BuildSettingsWindow(scene, canvas, *menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, missionsSystem);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -30,8 +32,10 @@ using namespace ::ui;
 LocalAdService& AdsScreen::Service() const { return service ? *service : LocalAdService::Shared(); }
 
 void AdsScreen::LateFrameStep() {
-  const LocalAdService& s = Service();
+  LocalAdService& s = Service();
   using Overlay = LocalAdService::Overlay;
+  // Back (Escape) leaves the advertised game's page, as a phone's back button leaves a page.
+  if (s.OnScreen() == Overlay::Promo && GetRuntime().GetInput().KeyDown(engine::Key::Escape)) s.ClosePromoPage();
   SetActive(banner, s.BannerShown());
   SetActive(crossPromo, s.CrossPromoShown() && s.OnScreen() == Overlay::None);
   SetActive(interstitial, s.OnScreen() == Overlay::Interstitial);

@@ -63,8 +63,10 @@ TEST(PauseWindow, LeavingARaceForTheAdvertisedGamesPagePausesIt) {
   rt.Run(1);
   EXPECT_EQ(LocalAdService::Shared().OnScreen(), LocalAdService::Overlay::Promo);
   EXPECT_TRUE(menu->Paused()) << "the race waits for the player's return";
-  LocalAdService::Shared().ClosePromoPage();
+  // Back leaves the page; it does not resume the race hidden under it.
+  flow_test::Tap(rt, engine::Key::Escape);
   rt.Run(1);
+  EXPECT_EQ(LocalAdService::Shared().OnScreen(), LocalAdService::Overlay::None);
   EXPECT_TRUE(menu->Paused()) << "back in the game, the pause window is where to go on from";
   EXPECT_TRUE(Find(rt.Scene(), "Pause Window")->ActiveInScene());
 }
