@@ -162,7 +162,7 @@ def level2():
         t.hill(50, 10)
         t.slope(40, -8)
         t.flat(40)
-        t.hill(70, -9)  # the pond, with the jump pad just before it
+        t.hill(140, -10)  # the pond, with the jump pad just before it
         t.flat(40)
         t.hill(60, 12)
         t.flat(30)
@@ -175,7 +175,7 @@ def level2():
         o = coins_over(t, 20, 6) + coins_over(t, 320, 8)
         # The water fills the pond's bottom up to a little under its rims: a car that jumps short
         # lands in it and pays by its size, one that clears it rolls on.
-        o.append(obj("Water", 200, -5.5, w=50.0, h=8.0))
+        o.append(obj("Water", 228, -6.0, w=96.0, h=8.0))
         o.append(obj("Jump", 152, t.height_at(152) + 0.6, angle=0, w=5.0, h=1.2))
         o.append(obj("glass", 380, t.height_at(380) + 4.0, w=1.0, h=8.0))
         o.append(obj("Boost", 440, t.height_at(440) + 0.6, angle=0, w=6.0, h=1.2))
@@ -316,7 +316,7 @@ def spaced(fx, count, start=0.0):
 def level6():
     def build(t):
         t.flat(50)
-        steps(t, 4, 4.0)
+        steps(t, 4, 4.0, run=7.0)
         t.flat(30)
         t.slope(60, -16)
         t.flat(30)
