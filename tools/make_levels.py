@@ -182,16 +182,16 @@ def level2():
         o.append(obj("key", 290, t.height_at(290) + 4.0))
         return o
 
-    return level("Puddle Jump", build, lambda fx: [0, 120, 250, 370, 480], objs, idea="A jump pad, a pond and a glass pane")
+    return level("Puddle Jump", build, lambda fx: [0, 120, 330, 420, 500], objs, idea="A jump pad, a pond and a glass pane")
 
 
 def level3():
     def build(t):
         t.flat(40)
-        t.hill(50, 9)
-        t.hill(50, 12)
-        t.hill(50, 9)
-        t.flat(30)
+        t.hill(40, 9)
+        t.hill(40, 11)
+        t.hill(40, 9)
+        t.flat(60)
         t.slope(70, 16)
         t.flat(40)
         t.flat(50)
@@ -301,6 +301,13 @@ def bumps(t, count, height, length=14.0):
         t.hill(length, height, step=3.5)
 
 
+def canyons(t, count, width=26.0, depth=6.0, between=10.0):
+    """Deep dips in a row, each climbed out of on a steep rim."""
+    for _ in range(count):
+        t.hill(width, -depth, step=1.5)
+        t.flat(between, step=7.0)
+
+
 def pads(t, xs, kind="Boost", angle=0.0):
     return [obj(kind, x, t.height_at(x) + 0.6, angle=angle, w=6.0 if kind == "Boost" else 5.0, h=1.2) for x in xs]
 
@@ -341,25 +348,26 @@ def level7():
     def build(t):
         t.flat(50)
         t.hill(60, 7)
-        t.flat(50)
-        t.hill(60, -6)
-        t.flat(50)
+        t.flat(30)
+        canyons(t, 3)
+        t.flat(30)
         t.slope(50, 10)
-        t.flat(50)
-        t.hill(60, 8)
-        t.flat(50)
+        t.flat(30)
+        canyons(t, 3)
+        t.flat(30)
         t.slope(60, -10)
         t.flat(170)
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 400, 6)
-        for x in (80, 190, 310, 430):
+        # A bomb with its crate wall before each canyon row and halfway along it.
+        for x in (88, 150, 298, 362):
             o += bomb_with_crates(t, x, crates=4)
         o.append(obj("key", 260, t.height_at(260) + 4.0))
         o.append(obj("crowd", 470, t.height_at(470), count=8))
         return o
 
-    return level("Crate Canyon", build, lambda fx: spaced(fx, 5), objs, idea="Bombs blow the crate walls apart as you come")
+    return level("Crate Canyon", build, lambda fx: spaced(fx, 5), objs, idea="Bombs blow the crate walls apart over the deep canyons")
 
 
 def level8():
@@ -391,27 +399,27 @@ def level9():
         t.flat(75)
         t.hill(40, 4)
         t.hill(40, 4)
-        t.flat(40)
-        t.slope(60, 14)
-        t.flat(90)  # the plateau
-        t.slope(60, -14)
-        t.flat(30)
-        t.hill(50, 5)
-        t.flat(160)
+        t.flat(60)
+        t.hill(60, -6)
+        t.flat(60)
+        t.slope(36, 12)
+        t.flat(25)
+        t.slope(36, 12)  # up to the high plateau in two steep pitches
+        t.flat(240)  # the plateau, with the finish on it
 
     def objs(t, fx):
-        o = coins_over(t, 20, 6) + coins_over(t, 340, 6)
-        # Two balls and a battery on the plateau, far apart: the player's lane meets them, the
-        # opponent's does not, so they stay few.
-        for x in (225, 295):
+        o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
+        # Two balls and a battery on the plateau just before the line: the car bowls them on
+        # over it (they stand in the player's lane only, so they stay few and come last).
+        for x in (fx - 26, fx - 16):
             o.append(obj("pulse", x, t.height_at(x) + 1.25, size=2.4))
-        o.append(obj("power", 260, t.height_at(260) + 0.95, size=1.8))
-        o += pads(t, [60, 425])
-        o.append(obj("key", 245, t.height_at(245) + 5.0))
+        o.append(obj("power", fx - 8, t.height_at(fx - 8) + 0.95, size=1.8))
+        o += pads(t, [60, 330])
+        o.append(obj("key", 250, t.height_at(250) + 4.0))
         o.append(obj("bobber", 160, t.height_at(160) + 9))
         return o
 
-    return level("Pulse Plateau", build, lambda fx: spaced(fx, 5), objs, idea="Bowl the pulsing balls off the high plateau")
+    return level("Pulse Plateau", build, lambda fx: spaced(fx, 5), objs, idea="Up to the high plateau, then bowl the balls over the line")
 
 
 def level10():
