@@ -112,4 +112,5 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   bool Lift();
 
   int stuckLifts_ = 0;
+  mutable std::vector<glm::vec3> path_;  // the main nodes' positions for the stuck check
 };
