@@ -320,12 +320,13 @@ bool HitsSolidSide(b2Fixture* f, const b2Vec2& worldPoint, const b2Vec2& worldNo
   const b2Transform& xf = f->GetBody()->GetTransform();
   const b2Vec2 p = b2MulT(xf, worldPoint);
   const b2Vec2 n = b2MulT(xf.q, worldNormal);
+  // The edge nearest the point decides (of equally near ones, the one most square to the ray).
   float bestDist = b2_maxFloat, bestAlign = -1, side = 1;
-  for (int32 i = 0; i + 1 < chain->m_count; ++i) {
+  const auto consider = [&](int32 i) {
     const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[i + 1];
     const b2Vec2 e = b - a;
     const float len2 = b2Dot(e, e);
-    if (len2 <= 0) continue;
+    if (len2 <= 0) return;
     const float t = b2Clamp(b2Dot(p - a, e) / len2, 0.0f, 1.0f);
     const float d = b2DistanceSquared(p, a + t * e);
     b2Vec2 right(e.y, -e.x);
@@ -337,7 +338,43 @@ bool HitsSolidSide(b2Fixture* f, const b2Vec2& worldPoint, const b2Vec2& worldNo
       bestAlign = align;
       side = dot;
     }
+  };
+  // A track is one long chain: on a still one the broad phase names the edges within kNear of the
+  // hit (each edge is a child with its own box), and no edge further away can be nearer than the
+  // one hit. Taken in the chain's order they decide as the whole chain would; the whole chain is
+  // walked only when they leave doubt.
+  if (f->GetBody()->GetType() == b2_staticBody) {
+    constexpr float kNear = 0.5f;
+    constexpr int kMaxNear = 64;
+    struct Near {
+      const b2BroadPhase* broad;
+      const b2Fixture* fixture;
+      int32 children[kMaxNear];
+      int count = 0;
+      bool overflow = false;
+      bool QueryCallback(int32 id) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broad->GetUserData(id));
+        if (proxy->fixture != fixture) return true;
+        if (count == kMaxNear) {
+          overflow = true;
+          return false;
+        }
+        children[count++] = proxy->childIndex;
+        return true;
+      }
+    } near{&f->GetBody()->GetWorld()->GetContactManager().m_broadPhase, f};
+    b2AABB box;
+    box.lowerBound = worldPoint - b2Vec2(kNear, kNear);
+    box.upperBound = worldPoint + b2Vec2(kNear, kNear);
+    near.broad->Query(&near, box);
+    if (!near.overflow && near.count > 0) {
+      std::sort(near.children, near.children + near.count);
+      for (int k = 0; k < near.count; ++k) consider(near.children[k]);
+      if (bestDist < 0.25f * kNear * kNear) return side > 0;
+      bestDist = b2_maxFloat, bestAlign = -1, side = 1;
+    }
   }
+  for (int32 i = 0; i + 1 < chain->m_count; ++i) consider(i);
   return side > 0;
 }
 
