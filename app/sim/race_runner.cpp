@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
+#include "game/drawing/stuck_help.h"
 #include "game/flow/admins.h"
 #include "game/ghost/best_run.h"
 #include "game/ghost/ghost_car.h"
@@ -40,8 +41,8 @@ constexpr vec2 kScreen{1080, 1920};
 // How far before a stroke's first point the finger goes down: the press point itself is never
 // recorded, and a sample counts once it is more than 3 units from the last one.
 constexpr float kLeadIn = 3.5f;
-// Frames the menu gets to lay itself out before the start button is looked for, and after which a
-// missing button is an error.
+// Logic frames the menu gets to lay itself out before the start button is looked for, and after
+// which a missing button is an error.
 constexpr uint64_t kMenuSettleFrames = 2;
 constexpr uint64_t kMenuGiveUpFrames = 60;
 
@@ -58,21 +59,27 @@ class Driver {
   Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out, std::function<void(double)> pace)
       : rt_(runtime), o_(options), out_(out), pace_(std::move(pace)) {}
 
-  // One frame: this frame's input, the frame, then what the game shows now.
-  bool Step() {
+  // One drawn frame of --dt: the logic frames it is due, each with its own input, then what the
+  // game shows after it. The runner feeds and looks once per logic frame, so a race at any --dt is
+  // the race at 1/60, logic frame for logic frame. `tail` goes on past the end (the sound's tail).
+  bool Step(bool tail = false) {
     if (pace_) pace_(static_cast<double>(out_.frames) * o_.dt);
     engine::Input& input = rt_.GetInput();
-    input.BeginFrame();
-    if (!queue_.empty()) {
-      for (const PointerEvent& e : queue_.front()) Feed(input, e);
-      queue_.pop_front();
+    const int due = rt_.GetClock().TakeLogicFrames(o_.dt);
+    for (int i = 0; i < due && (tail || phase_ != Phase::Done); ++i) {
+      input.BeginFrame();
+      if (!queue_.empty()) {
+        for (const PointerEvent& e : queue_.front()) Feed(input, e);
+        queue_.pop_front();
+      }
+      rt_.Frame(engine::Clock::kLogicFrame);
+      ++logicFrames_;
+      // The level chosen did not load (the game plays another one, or none): not the race asked for.
+      if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
+      else Observe();
+      if (trace_) Trace();
     }
-    rt_.Frame(o_.dt);
     ++out_.frames;
-    // The level chosen did not load (the game plays another one, or none): not the race asked for.
-    if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
-    else Observe();
-    if (trace_) Trace();
     return phase_ != Phase::Done;
   }
 
@@ -119,11 +126,11 @@ class Driver {
   const std::string& Error() const { return error_; }
 
  private:
-  // Frame number, then x, y and the z angle of each car (player, opponent) exactly, or "-" for a
-  // car not in the race.
+  // Logic frame number, then x, y and the z angle of each car (player, opponent) exactly, or "-"
+  // for a car not in the race.
   void Trace() {
     Admins* ads = Admins::ads;
-    std::fprintf(trace_.get(), "%llu", static_cast<unsigned long long>(out_.frames));
+    std::fprintf(trace_.get(), "%llu", static_cast<unsigned long long>(logicFrames_));
     for (const Car* car : {ads ? ads->my : nullptr, ads ? ads->bot : nullptr}) {
       if (!car || !car->Object().ActiveInScene()) {
         std::fputs(" -", trace_.get());
@@ -179,6 +186,13 @@ class Driver {
     return true;
   }
 
+  // A tap on a button where the screen shows it.
+  void Press(const engine::SceneObject& button) {
+    const vec2 at = engine::ScreenRect(button).Center();
+    queue_.push_back({{PointerEvent::Kind::Down, at}});
+    queue_.push_back({{PointerEvent::Kind::Up, at}});
+  }
+
   void KeyTap(engine::Key key) {
     queue_.push_back({{PointerEvent::Kind::KeyDown, {}, key}});
     queue_.push_back({{PointerEvent::Kind::KeyUp, {}, key}});
@@ -211,7 +225,7 @@ class Driver {
     if (ads && ads->timer) {
       const std::string shown = ads->timer->Object().ActiveInScene() ? ads->timer->Text() : std::string();
       const bool banner = ads->startText && ads->startText->Object().ActiveInScene();
-      const double frameStart = static_cast<double>(out_.frames - 1) * o_.dt;
+      const double frameStart = static_cast<double>(logicFrames_ - 1) * engine::Clock::kLogicFrame;
       if (shown != countdownText_ && (shown == "3" || shown == "2" || shown == "1")) out_.countdown.push_back(frameStart);
       if (banner && !countdownBanner_) out_.countdown.push_back(frameStart);
       countdownText_ = shown;
@@ -220,18 +234,16 @@ class Driver {
 
     switch (phase_) {
       case Phase::Menu: {
-        if (out_.frames < kMenuSettleFrames) break;
+        if (logicFrames_ < kMenuSettleFrames) break;
         std::vector<engine::Button*> buttons;
         scene.FindComponents(buttons, true);
         const auto it = std::find_if(buttons.begin(), buttons.end(),
                                      [](engine::Button* b) { return b->Object().Name() == "Start Button"; });
         if (it == buttons.end()) {
-          if (out_.frames >= kMenuGiveUpFrames) Fail("the menu shows no start button");
+          if (logicFrames_ >= kMenuGiveUpFrames) Fail("the menu shows no start button");
           break;
         }
-        const vec2 at = engine::ScreenRect((*it)->Object()).Center();
-        queue_.push_back({{PointerEvent::Kind::Down, at}});
-        queue_.push_back({{PointerEvent::Kind::Up, at}});
+        Press((*it)->Object());
         phase_ = Phase::Search;
         break;
       }
@@ -272,6 +284,7 @@ class Driver {
         out_.finished = true;
         out_.playerTime = RaceTime();
       }
+      if (o_.answerStuck && !out_.finished) AnswerStuck(*ads);
       if (ads->lose && !out_.opponentTime) out_.opponentTime = RaceTime();
       if (Shows(ads->winPanel)) out_.window = "win";
       else if (Shows(ads->losePanel)) out_.window = "loss";
@@ -280,13 +293,35 @@ class Driver {
 
   }
 
+  // The player's answer to the stuck car's help: the checkpoint button when it shows, otherwise a
+  // new stroke when "Draw again!" shows, unless this stuck spell was answered with one already
+  // (the car has not got further than where it was then): then the player waits for the button.
+  void AnswerStuck(const Admins& ads) {
+    if (!queue_.empty() || !ads.my) return;
+    if (!help_) help_ = rt_.GetScene().FindComponent<StuckHelp>();
+    if (!help_) return;
+    const float x = ads.my->Object().Position().x;
+    if (Shows(help_->button)) {
+      Press(*help_->button);
+      out_.checkpointPresses = *out_.checkpointPresses + 1;
+      answeredAt_.reset();
+    } else if (Shows(help_->prompt) && !(answeredAt_ && x <= *answeredAt_ + StuckHelp::kProgressStep)) {
+      if (!DrawStroke(*o_.answerStuck)) return Fail("the scene has no drawing zone");
+      out_.stuckRedraws = *out_.stuckRedraws + 1;
+      answeredAt_ = x;
+    }
+  }
+
   engine::Runtime& rt_;
   const SimOptions& o_;
   RaceSummary& out_;
   Phase phase_ = Phase::Menu;
+  uint64_t logicFrames_ = 0;
   std::deque<std::vector<PointerEvent>> queue_;
   double raceStart_ = 0;
   size_t nextRedraw_ = 0;
+  StuckHelp* help_ = nullptr;
+  std::optional<float> answeredAt_;  ///< the car's x when this stuck spell was answered with a stroke
   std::string error_;
   std::function<void(double)> pace_;
   std::string countdownText_;
@@ -345,6 +380,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   });
   runtime.LoadScene();
 
+  if (o.answerStuck) out.stuckRedraws = out.checkpointPresses = 0;
   Driver driver(runtime, options, out, sound.pace);
   if (!options.traceFile.empty() && !driver.OpenTrace(options.traceFile)) {
     out.error = "cannot write the trace file \"" + options.traceFile + "\"";
@@ -354,7 +390,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   }
   // A recording goes on a little past the end: whatever still sounds then would be stuck.
   if (o.audio)
-    for (int i = 0; i < static_cast<int>(SimOptions::kAudioTail / o.dt); ++i) driver.Step();
+    for (int i = 0; i < static_cast<int>(SimOptions::kAudioTail / o.dt); ++i) driver.Step(/*tail=*/true);
   driver.Finish();
   out.error = driver.Error();
 
@@ -384,6 +420,8 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["keys"] = s.keys;
   j["boosts"] = s.boosts;
   j["opponent_redraws"] = s.opponentRedraws;
+  if (s.stuckRedraws) j["stuck_redraws"] = *s.stuckRedraws;
+  if (s.checkpointPresses) j["checkpoint_presses"] = *s.checkpointPresses;
   j["player_progress"] = Round3(s.playerProgress);
   j["player_x"] = Round3(s.playerX);
   j["window"] = text(s.window);

@@ -28,7 +28,8 @@ struct SimOptions {
   /// Leave "learn" absent: the tutorial race (only on a store that has not won it).
   bool tutorial = false;
   uint64_t seed = 1;
-  /// Frame time in real seconds, (0, 1/3].
+  /// Drawn frame time in real seconds, (0, 1/3]: how the display's frames fall. The game's logic runs
+  /// in its own frames of Clock::kLogicFrame, so a race is the same at any value.
   double dt = 1.0 / 60.0;
   /// The run stops after this much game time, seconds (menu, search and countdown included).
   double maxSeconds = 180;
@@ -36,6 +37,11 @@ struct SimOptions {
   std::optional<CarPos> stroke;
   std::string strokeFile;
   std::vector<Redraw> redraws;  ///< in ascending time
+  /// Answers the stuck car's help as a player would: when "Draw again!" shows, this stroke is drawn
+  /// on the pad (once for each time the car gets stuck), and when the checkpoint button shows, the
+  /// pointer presses it. Unset: the player ignores the help, as every run did before.
+  std::optional<CarPos> answerStuck;
+  std::string answerStuckFile;
   /// Ready-made car 1..8: stored as "preset" and built with the T key when "Draw!" shows.
   std::optional<int> preset;
   /// The opponent races alone: the player never draws and is not waited for.
@@ -47,8 +53,8 @@ struct SimOptions {
   static constexpr double kAudioTail = 2.0;
   /// Folder of a store kept across runs (DIR/save.db); empty = a fresh temporary store.
   std::string saveDir;
-  /// When set, every frame's poses of both cars are written here as hexadecimal floats, one line a
-  /// frame, so two builds' races can be compared frame by frame.
+  /// When set, every logic frame's poses of both cars are written here as hexadecimal floats, one
+  /// line a logic frame, so two builds' (or two --dt's) races can be compared frame by frame.
   std::string traceFile;
   bool help = false;
   /// Set by the runner: the store had no "learn" when the scene was built.
