@@ -7,11 +7,11 @@
 #include "engine/ui/rect_transform.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/progression_ui.h"
-#include "game/progression/progression_ui_kit.h"
+#include "game/ui/kit.h"
 
 namespace progression_ui {
 
-using namespace kit;
+using namespace ::ui;
 
 engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& parent, GiftSystem& gift) {
   if (gift.prizes.empty()) gift.prizes = {1};
@@ -24,14 +24,12 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   Dimmer(scene, window, 1.0f);
   Icon(scene, "Rays", window, {1500, 1500}, {0, 120}, "builtin/glow", {0.55f, 0.45f, 1.0f, 0.55f});
   // Clear of the wallet's counter in the top-left corner, where the chests' coins land.
-  engine::SceneObject& title = Node(scene, "Title", window, {860, 150}, {0, 690});
-  Card(title, kPurple, 75, true, 6, {1, 1, 1, 0.5f});
-  TextNode(scene, "Caption", title, {780, 120}, {0, 4}, "OPEN THE CHESTS!", 76, kWhite, 6);
+  Ribbon(scene, window, {0, 690}, 860, kPurple, "OPEN THE CHESTS!");
 
   // The money prize: a tag with the amount over a coin, copied into an opened chest.
   engine::SceneObject& tag = Node(scene, "PrizeTemplate", window, {210, 96}, {0, -30});
   Card(tag, kWhite, 45, true, 5, kYellow);
-  TextNode(scene, "Amount", tag, {120, 70}, {28, 2}, "0", 56, kOrange, 0);
+  TextNode(scene, "Amount", tag, {120, 70}, {28, 2}, "0", 56, {.color = kOrange});
   Icon(scene, "Coin", tag, {80, 80}, {-58, 0}, kCoinSprite);
   tag.SetActive(false);
   gift.prize = &tag;
@@ -65,7 +63,7 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   Card(play, kWhite, 55, false);
   engine::Image& triangle = Icon(scene, "Triangle", play, {60, 60}, {5, 0}, "builtin/triangle", kGreen);
   triangle.Object().SetLocalEulerAngles({0, 0, -90});  // a play sign
-  TextNode(scene, "Caption", video.Object(), {280, 110}, {20, 0}, "GET +3", 66, kWhite, 5);
+  TextNode(scene, "Caption", video.Object(), {280, 110}, {20, 0}, "GET +3", 66, {.outline = kInk, .outlineWidth = 5, .wrap = true});
   Icon(scene, "Key", video.Object(), {120, 120}, {230, 0}, kKeySprite);
   video.SetOnClick([] {
     if (GiftSystem::instance) GiftSystem::instance->KeysReset();
@@ -74,8 +72,7 @@ engine::SceneObject& BuildGiftWindow(engine::Scene& scene, engine::SceneObject& 
   gift.adButton = &video.Object();
 
   // The way out once the keys are spent: the video is a choice, never a wall.
-  engine::Button& close = Pill(scene, "Close", window, {140, 140}, {450, 830}, kRed, "", 0);
-  Icon(scene, "Cross", close.Object(), {72, 72}, {0, 0}, "builtin/cross", kWhite);
+  engine::Button& close = CloseButton(scene, window, {450, 830});
   close.SetOnClick([] {
     if (GiftSystem::instance) GiftSystem::instance->Close();
   });

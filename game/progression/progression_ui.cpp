@@ -12,12 +12,12 @@
 #include "game/progression/coin_fly.h"
 #include "game/progression/economy.h"
 #include "game/progression/missions.h"
-#include "game/progression/progression_ui_kit.h"
+#include "game/ui/kit.h"
 
 namespace progression_ui {
 namespace {
 
-using namespace kit;
+using namespace ::ui;
 
 /// One mission row: icon, description, progress bar, reward and the claim overlay.
 void MissionRow(engine::Scene& scene, engine::SceneObject& card, MissionsList& m, int index, glm::vec2 at,
@@ -31,7 +31,7 @@ void MissionRow(engine::Scene& scene, engine::SceneObject& card, MissionsList& m
   Icon(scene, "Icon", badge, {90, 90}, {0, 0}, iconSprite);
 
   m.missionT =
-      &TextNode(scene, "Description", row, {470, 110}, {-20, 45}, m.missionText, 46, kInk, 0, engine::TextAlign::Left);
+      &TextNode(scene, "Description", row, {470, 110}, {-20, 45}, m.missionText, 46, {.color = kInk, .align = engine::TextAlign::Left, .wrap = true});
   engine::SceneObject& bar = Node(scene, "Progress", row, {470, 44}, {-20, -55});
   m.progressBar = &bar.AddComponent<engine::Slider>(
       engine::SliderDef{.backgroundColor = {0.87f, 0.88f, 0.95f, 1}, .fillColor = accent, .cornerRadius = 22});
@@ -39,7 +39,7 @@ void MissionRow(engine::Scene& scene, engine::SceneObject& card, MissionsList& m
   engine::SceneObject& reward = Node(scene, "Reward", row, {170, 170}, {size.x * 0.5f - 115, 0});
   Card(reward, {1.0f, 0.95f, 0.78f, 1}, 36, false);
   Icon(scene, "Coin", reward, {76, 76}, {0, 28}, kCoinSprite);
-  m.rewardText = &TextNode(scene, "Amount", reward, {150, 64}, {0, -46}, "0", 52, kOrange, 0);
+  m.rewardText = &TextNode(scene, "Amount", reward, {150, 64}, {0, -46}, "0", 52, {.color = kOrange});
 
   // The claim overlay covers the whole row; a tap anywhere on it claims.
   engine::SceneObject& claim = Node(scene, "Claim", row, size);
@@ -48,10 +48,10 @@ void MissionRow(engine::Scene& scene, engine::SceneObject& card, MissionsList& m
   button.SetOnClick([index] {
     if (Missions::instance) Missions::instance->CloseReward(index);
   });
-  TextNode(scene, "Done", claim, {420, 90}, {-190, 40}, "COMPLETED!", 62, kWhite, 5);
-  TextNode(scene, "Tap", claim, {420, 60}, {-190, -45}, "Tap to claim", 44, {1, 1, 1, 0.9f}, 0);
+  TextNode(scene, "Done", claim, {420, 90}, {-190, 40}, "COMPLETED!", 62, {.outline = kInk, .outlineWidth = 5});
+  TextNode(scene, "Tap", claim, {420, 60}, {-190, -45}, "Tap to claim", 44, {.color = {1, 1, 1, 0.9f}, .wrap = true});
   Icon(scene, "Coin", claim, {100, 100}, {150, 0}, kCoinSprite);
-  m.rewardTextClaim = &TextNode(scene, "Amount", claim, {180, 90}, {300, 0}, "0", 72, kWhite, 6);
+  m.rewardTextClaim = &TextNode(scene, "Amount", claim, {180, 90}, {300, 0}, "0", 72, {.outline = kInk, .outlineWidth = 6});
   claim.SetActive(false);
   m.rewardWindow = &claim;
 }
@@ -86,7 +86,7 @@ MoneyCounter BuildMoneyCounter(engine::Scene& scene, engine::SceneObject& parent
                       .anchoredPosition = offset});
   Card(pill, {0.13f, 0.12f, 0.30f, 0.82f}, size.y * 0.5f, true, 5, {1, 1, 1, 0.25f});
   engine::Image& coin = Icon(scene, "Coin", pill, {112, 112}, {-size.x * 0.5f + 20, 0}, kCoinSprite);
-  engine::Label& amount = TextNode(scene, "Amount", pill, {190, 80}, {36, 2}, "0", 60, kWhite, 4);
+  engine::Label& amount = TextNode(scene, "Amount", pill, {190, 80}, {36, 2}, "0", 60, {.outline = kInk, .outlineWidth = 4});
   economy.money = &amount;
   economy.moneyGO = &pill;
   if (missions) missions->moneyPos = &coin.Object();
@@ -105,12 +105,10 @@ engine::SceneObject& BuildCoinTemplate(engine::Scene& scene, engine::SceneObject
 engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObject& window, Missions& missions,
                                          std::function<void()> close) {
   if (missions.missions.size() < 3) missions.missions = DefaultMissions();
-  Dimmer(scene, window);
   const glm::vec2 size{980, 1360};
-  engine::SceneObject& card = Node(scene, "MissionsCard", window, size, {0, -90});
-  Card(card, kCream, 56, true, 8, kWhite);
-  Ribbon(scene, card, size, "MISSIONS", kPurple);
-  CloseButton(scene, card, size, [close = std::move(close)] {
+  engine::SceneObject& card =
+      Window(scene, window, {.size = size, .y = -90, .ribbon = kPurple, .title = "MISSIONS", .card = kCream});
+  CloseButton(scene, card, CloseButtonAt(size)).SetOnClick([close = std::move(close)] {
     if (close) close();
   });
 
@@ -120,10 +118,11 @@ engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObje
     MissionRow(scene, card, missions.missions[i], i, {0, 350 - i * 285.0f}, icons[i], accents[i]);
 
   // The marks towards the main reward, with the prize they lead to.
-  TextNode(scene, "Subtitle", card, {800, 70}, {0, 540}, "Complete missions, earn coins!", 46, kPurple, 0);
+  TextNode(scene, "Subtitle", card, {800, 70}, {0, 540}, "Complete missions, earn coins!", 46,
+           {.color = kPurple, .wrap = true});
   engine::SceneObject& track = Node(scene, "Marks", card, {880, 270}, {0, -505});
   Card(track, {0.93f, 0.89f, 1.0f, 1}, 40, false);
-  TextNode(scene, "Hint", track, {700, 64}, {-80, 92}, "Claim 5 missions for a big prize!", 44, kPurple, 0);
+  TextNode(scene, "Hint", track, {700, 64}, {-80, 92}, "Claim 5 missions for a big prize!", 44, {.color = kPurple, .wrap = true});
   missions.openTrigger = std::string(kMarkEmptySprite);
   missions.closeTrigger = std::string(kMarkCollectedSprite);
   missions.triggers.clear();
@@ -134,15 +133,12 @@ engine::SceneObject& BuildMissionsWindow(engine::Scene& scene, engine::SceneObje
 
   // The main reward window sits over the card and opens by itself when the marks are full.
   engine::SceneObject& reward = Node(scene, "MainReward", window, {4000, 4000});
-  Dimmer(scene, reward, 0.7f);
-  const glm::vec2 rsize{820, 900};
-  engine::SceneObject& rcard = Node(scene, "MainRewardCard", reward, rsize);
-  Card(rcard, kCream, 56, true, 8, kWhite);
-  Ribbon(scene, rcard, rsize, "BIG PRIZE!", kOrange);
+  engine::SceneObject& rcard = Window(
+      scene, reward, {.size = {820, 900}, .ribbon = kOrange, .title = "BIG PRIZE!", .card = kCream, .dim = 0.7f});
   Icon(scene, "Glow", rcard, {520, 520}, {0, 90}, "builtin/glow", {1.0f, 0.86f, 0.35f, 0.9f});
   Icon(scene, "Chest", rcard, {380, 340}, {0, 100}, kOpenChestSprite);
   Icon(scene, "Coin", rcard, {110, 110}, {-70, -150}, kCoinSprite);
-  TextNode(scene, "Amount", rcard, {220, 100}, {70, -150}, std::to_string(Missions::kMainRewardMoney), 84, kOrange, 0);
+  TextNode(scene, "Amount", rcard, {220, 100}, {70, -150}, std::to_string(Missions::kMainRewardMoney), 84, {.color = kOrange});
   engine::Button& claim = Pill(scene, "Claim", rcard, {460, 150}, {0, -320}, kGreen, "CLAIM", 72);
   claim.onClick = [](engine::Button& b) {
     if (Missions::instance) Missions::instance->MainReward(&b.Object());
@@ -157,7 +153,7 @@ engine::SceneObject& BuildMissionsWarning(engine::Scene& scene, engine::SceneObj
   const glm::vec2 corner = rect ? rect->LocalMax() - glm::vec2(12) : glm::vec2(0);
   engine::SceneObject& badge = Node(scene, "Warning", button, {64, 64}, corner);
   Card(badge, kRed, 32, true, 5, kWhite);
-  TextNode(scene, "Mark", badge, {40, 52}, {0, 2}, "!", 46, kWhite, 0);
+  TextNode(scene, "Mark", badge, {40, 52}, {0, 2}, "!", 46);
   badge.SetActive(false);
   missions.warning = &badge;
   return badge;

@@ -11,9 +11,9 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "game/progression/customize_system.h"
-#include "game/progression/progression_ui_kit.h"
 #include "game/progression/unlocked_system.h"
 #include "game/progression/wheel_looks.h"
+#include "game/ui/kit.h"
 
 using engine::Button;
 using engine::Image;
@@ -25,48 +25,19 @@ using engine::PanelDef;
 using engine::SceneObject;
 using glm::vec2;
 using glm::vec4;
-// The house's node helper and its palette (game/ui/palette.h).
-using progression_ui::kit::Node;
-using progression_ui::kit::Shade;
+// The house's interface kit and palette (game/ui/).
+using namespace ::ui;
 
 namespace {
 
-using ::ui::kBlue;
-using ::ui::kGreen;
-using ::ui::kInk;
-using ::ui::kOrange;
-using ::ui::kPurple;
-using ::ui::kWhite;
 constexpr const char* kCoin = "progression/coin";
-
-Image& Picture(SceneObject& o, std::string sprite, bool hit = false) {
-  return o.AddComponent<Image>(ImageDef{.sprite = std::move(sprite), .preserveAspect = true, .raycastTarget = hit});
-}
-
-Label& Caption(SceneObject& o, std::string text, float size, vec4 color, vec4 outline = {0, 0, 0, 0}, float width = 0) {
-  return o.AddComponent<Label>(LabelDef{.text = std::move(text), .fontSize = size, .color = color, .outlineColor = outline,
-                                        .outlineWidth = width, .bold = true, .shrinkToFit = true});
-}
-
-// A pill button in the house style: its own darker shade as the shadow, bold outlined caption.
-Button& Pill(engine::Scene& scene, std::string name, SceneObject& parent, vec2 size, vec2 at, vec4 color,
-             std::string caption, float fontSize) {
-  SceneObject& o = Node(scene, std::move(name), parent, size, at);
-  o.AddComponent<Panel>(PanelDef{.color = color, .cornerRadius = size.y * 0.5f, .borderColor = {1, 1, 1, 0.45f},
-                                 .borderWidth = 5, .shadow = true, .shadowColor = Shade(color, 0.5f),
-                                 .shadowOffset = {0, -12}, .shadowBlur = 4});
-  if (!caption.empty())
-    Caption(Node(scene, "Caption", o, {size.x - 60, size.y - 30}), std::move(caption), fontSize, kWhite,
-            Shade(color, 0.45f), 4);
-  return o.AddComponent<Button>();
-}
 
 // The price tag of a roulette: a coin and the amount, to the right of the caption.
 void CoinTag(engine::Scene& scene, SceneObject& button, int amount, float x) {
   SceneObject& tag = Node(scene, "Price", button, {170, 70}, {x, 0});
   tag.AddComponent<Panel>(PanelDef{.color = {0, 0, 0, 0.18f}, .cornerRadius = 35, .raycastTarget = false});
-  Picture(Node(scene, "Coin", tag, {52, 52}, {-48, 0}), kCoin);
-  Caption(Node(scene, "Amount", tag, {100, 56}, {22, 0}), std::to_string(amount), 44, kWhite);
+  Icon(Node(scene, "Coin", tag, {52, 52}, {-48, 0}), kCoin);
+  Text(Node(scene, "Amount", tag, {100, 56}, {22, 0}), std::to_string(amount), 44, kWhite);
 }
 
 }  // namespace
@@ -80,14 +51,14 @@ void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page
   CustomizeSystem* shop = &c;
   for (int page = 0; page < 2; ++page) {
     SceneObject& root = page == 0 ? page1 : page2;
-    Caption(Node(scene, "Heading", root, {800, 80}, {0, 520}), page == 0 ? "WHEELS" : "WHEELS II", 64, kInk);
+    Text(Node(scene, "Heading", root, {800, 80}, {0, 520}), page == 0 ? "WHEELS" : "WHEELS II", 64, kInk);
     for (int k = 0; k < CustomizeSystem::kWheelsPerPage; ++k) {
       const int id = page * CustomizeSystem::kWheelsPerPage + k;
       const vec2 at{(static_cast<float>(k % 3) - 1) * 270, 320 - static_cast<float>(k / 3) * 270};
       SceneObject& slot = Node(scene, "Wheel Slot " + std::to_string(id), root, {240, 240}, at);
       // Back to front: the roulette cell (a "?" while locked), the wheel button over it once
       // owned, the selection frame over both.
-      c.images[id] = &Picture(Node(scene, "Cell", slot, {240, 240}), c.spriteUnknown);
+      c.images[id] = &Icon(Node(scene, "Cell", slot, {240, 240}), c.spriteUnknown);
       SceneObject& wheel = Node(scene, "Wheel Button", slot, {240, 240});
       wheel.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 1}, .cornerRadius = 40});
       Image& pic = wheel.AddComponent<Image>(ImageDef{.sprite = WheelSprite(id), .preserveAspect = true});
@@ -96,7 +67,7 @@ void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page
       wheel.SetActive(false);
       c.buttons[id] = &pic;
       SceneObject& frame = Node(scene, "Frame", slot, {250, 250});
-      c.choseBgs[id] = &Picture(frame, "shop/frame");
+      c.choseBgs[id] = &Icon(frame, "shop/frame");
       frame.SetActive(false);
     }
     Button& spin = Pill(scene, "Spin", root, {620, 170}, {0, -490}, page == 0 ? kOrange : kPurple, "SPIN", 70);
@@ -134,27 +105,27 @@ void BuildPresetGrid(engine::Scene& scene, SceneObject& parent, CustomizeSystem&
   c.choseBgsPresets.assign(CustomizeSystem::kPresetCount, nullptr);
   c.textPresets.assign(CustomizeSystem::kPresetCount, nullptr);
   CustomizeSystem* shop = &c;
-  Caption(Node(scene, "Heading", parent, {800, 80}, {0, 520}), "READY-MADE CARS", 64, kInk);
+  Text(Node(scene, "Heading", parent, {800, 80}, {0, 520}), "READY-MADE CARS", 64, kInk);
   for (int id = 0; id < CustomizeSystem::kPresetCount; ++id) {
     const vec2 at{(static_cast<float>(id % 3) - 1) * 300, 330 - static_cast<float>(id / 3) * 270};
     SceneObject& slot = Node(scene, "Preset Slot " + std::to_string(id), parent, {280, 250}, at);
     Image& cell = slot.AddComponent<Image>(ImageDef{.sprite = c.sprite});
     c.imagesPresets[id] = &cell;
     slot.AddComponent<Button>().SetOnClick([shop, id] { shop->SelectPreset(id); });
-    c.carImages[id] = &Picture(Node(scene, "Car", slot, {250, 170}, {0, 25}), "presets/preset_" + std::to_string(id));
-    Caption(Node(scene, "Name", slot, {250, 46}, {0, -90}), names[id], 36, kInk);
+    c.carImages[id] = &Icon(Node(scene, "Car", slot, {250, 170}, {0, 25}), "presets/preset_" + std::to_string(id));
+    Text(Node(scene, "Name", slot, {250, 46}, {0, -90}), names[id], 36, kInk);
     // A locked car: a "LOCKED" badge over its name, the picture veiled under a padlock. The badge
     // carries the label the shop hides on unlock, so veil and padlock go with it; the veil leaves
     // the cell's edge clear for the roulette's flashing.
     SceneObject& lock = Node(scene, "Locked", slot, {250, 50}, {0, -90});
     if (id > 0) {
       lock.AddComponent<Panel>(PanelDef{.color = kInk, .cornerRadius = 25, .raycastTarget = false});
-      c.textPresets[id] = &Caption(lock, "LOCKED", 32, kWhite);
+      c.textPresets[id] = &Text(lock, "LOCKED", 32, kWhite);
       SceneObject& veil = Node(scene, "Veil", lock, {250, 170}, {0, 115});
       veil.AddComponent<Panel>(PanelDef{.color = {0.93f, 0.95f, 1, 0.6f}, .cornerRadius = 30, .raycastTarget = false});
-      Picture(Node(scene, "Lock", veil, {80, 80}), "shop/lock");
+      Icon(Node(scene, "Lock", veil, {80, 80}), "shop/lock");
     } else {
-      c.textPresets[id] = &Caption(lock, "", 32, kWhite);
+      c.textPresets[id] = &Text(lock, "", 32, kWhite);
     }
     SceneObject& frame = Node(scene, "Frame", slot, {290, 260});
     c.choseBgsPresets[id] = &frame.AddComponent<Image>(ImageDef{.sprite = "shop/frame", .raycastTarget = false});
@@ -177,7 +148,7 @@ void BuildWinClaims(engine::Scene& scene, SceneObject& winCard, UnlockedSystem& 
     b.Object().FindChild("Caption")->SetLocalPosition({50, 0, 0});
     SceneObject& badge = Node(scene, "Video", b.Object(), {110, 110}, {-220, 0});
     badge.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.95f}, .cornerRadius = 30, .raycastTarget = false});
-    Image& play = Picture(Node(scene, "Play", badge, {60, 60}, {5, 0}), "builtin/triangle");
+    Image& play = Icon(Node(scene, "Play", badge, {60, 60}, {5, 0}), "builtin/triangle");
     play.color = color;
     play.Object().SetLocalEulerAngles({0, 0, -90});
     return b;
@@ -188,7 +159,7 @@ void BuildWinClaims(engine::Scene& scene, SceneObject& winCard, UnlockedSystem& 
   x5.onClick = [unlocked](Button& b) { unlocked->ClaimX5(&b.Object()); };
   x5.Object().SetActive(false);
   SceneObject& plain = Node(scene, "No Thanks", winCard, {460, 90}, {0, -410});
-  Caption(plain, "No, thanks", 52, Shade(kInk, 1)).color.a = 0.6f;
+  Text(plain, "No, thanks", 52, Shade(kInk, 1)).color.a = 0.6f;
   plain.GetComponent<Label>()->raycastTarget = true;
   plain.AddComponent<Button>().onClick = [unlocked](Button& b) { unlocked->NoThanks(&b.Object()); };
   u.x2Claim = &x2.Object();
@@ -197,22 +168,16 @@ void BuildWinClaims(engine::Scene& scene, SceneObject& winCard, UnlockedSystem& 
 }
 
 SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, UnlockedSystem& u) {
-  SceneObject& window = scene.CreateObject("Prize Window", &canvas);
-  window.AddComponent<engine::RectTransform>(engine::RectDef{.stretch = true});
-  window.AddComponent<Panel>(PanelDef{.color = {0.05f, 0.06f, 0.15f, 0.6f}});
-  SceneObject& card = Node(scene, "Card", window, {900, 1000});
-  card.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 1}, .cornerRadius = 70, .shadow = true});  // over the win window: opaque
-  SceneObject& band = Node(scene, "Ribbon", card, {780, 170}, {0, 500});
-  band.AddComponent<Panel>(PanelDef{.color = kBlue, .cornerRadius = 85, .borderColor = {1, 1, 1, 0.5f}, .borderWidth = 6,
-                                    .shadow = true, .shadowColor = Shade(kBlue, 0.4f)});
-  Caption(Node(scene, "Title", band, {700, 140}), "NEW PRIZE!", 96, kWhite, Shade(kBlue, 0.45f), 5);
-  Picture(Node(scene, "Shine", card, {640, 640}, {0, 120}), "builtin/glow").color = {1, 0.85f, 0.3f, 0.8f};
+  SceneObject& window = Full(scene, "Prize Window", canvas);
+  // Over the win window, whose card would show through a see-through one.
+  SceneObject& card = Window(scene, window, {900, 1000}, kBlue, "NEW PRIZE!");
+  Icon(Node(scene, "Shine", card, {640, 640}, {0, 120}), "builtin/glow").color = {1, 0.85f, 0.3f, 0.8f};
   SceneObject& pic = scene.CreateObject("Prize", &card);
   pic.SetLocalPosition({0, 120, 0});
   pic.AddComponent<engine::RectTransform>(engine::RectDef{.size = {300, 300}});
-  u.prize = &Picture(pic, "");
+  u.prize = &Icon(pic, "");
   pic.SetLocalScale(1.4f);
-  Caption(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it under CARS!", 46, Shade(kInk, 1));
+  Text(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it under CARS!", 46, Shade(kInk, 1));
   UnlockedSystem* unlocked = &u;
   Pill(scene, "Take It", card, {560, 180}, {0, -330}, kGreen, "TAKE IT", 90).SetOnClick([unlocked] {
     unlocked->UnlockReward();
@@ -224,5 +189,5 @@ SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, Unlocke
 
 void BuildMilestoneItem(engine::Scene& scene, SceneObject& parent, UnlockedSystem& u) {
   SceneObject& item = Node(scene, "Milestone Item", parent, {360, 360}, {0, 150});
-  u.img = &Picture(item, "items/bronze_cup");
+  u.img = &Icon(item, "items/bronze_cup");
 }

@@ -52,7 +52,7 @@ GhostSwitch& AttachGhostSwitch(engine::Button& button, GhostCar* ghost) {
 engine::Button& BuildGhostSwitch(engine::Scene& scene, engine::SceneObject& parent, glm::vec2 at, glm::vec2 size,
                                  GhostCar* ghost) {
   using namespace scene_kit;
-  engine::Button& button = PillButton(scene, "Ghost Switch", parent, {.size = size}, at, kSwitchColor, "GHOST: ON",
+  engine::Button& button = Pill(scene, "Ghost Switch", parent, {.size = size}, at, kSwitchColor, "GHOST: ON",
                                       size.y * 0.5f);
   AttachGhostSwitch(button, ghost);
   return button;

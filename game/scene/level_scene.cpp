@@ -332,7 +332,7 @@ void AssembleLevelScene(engine::Scene& scene) {
 
   // Beside the drawing zone, the chosen ready-made car in one press (the T key does the same);
   // shown only with a car chosen, which the menu may change up to the start.
-  Button& usePreset = PillButton(scene, "Use My Car", *race.panel,
+  Button& usePreset = Pill(scene, "Use My Car", *race.panel,
                                  {.size = {320, 100}, .anchored = true, .anchor = {0.5f, 0},
                                   .anchoredPosition = {300, 1000}},
                                  {}, kPurple, "USE MY CAR", 44);

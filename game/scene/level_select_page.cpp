@@ -145,7 +145,7 @@ void BuildTiles(engine::Scene& scene, SceneObject& card, LevelSelectPage& page) 
   LevelSelectPage* p = &page;
   for (int i = 0; i < count; ++i) {
     const vec2 at{(static_cast<float>(i % kColumns) - 1.5f) * 225.0f, top - pitch * static_cast<float>(i / kColumns)};
-    Button& b = PillButton(scene, "Level " + std::to_string(i + 1), card, {.size = {205, size}}, at, kTileColor, "", 0);
+    Button& b = Pill(scene, "Level " + std::to_string(i + 1), card, {.size = {205, size}}, at, kTileColor, "", 0);
     b.Object().GetComponent<engine::Panel>()->cornerRadius = 40;
     b.SetOnClick([p, i] { p->Pick(i); });
     LevelSelectPage::Tile tile;
@@ -182,8 +182,7 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   // The frame every window shares: dimmer, card, ribbon title.
   SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "LEVELS", -10);
   PopOnShow(card);
-  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 710}, kRed, "", 0);
-  Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
+  Button& close = CloseButton(scene, card, {440, 710});
   close.Bind(page, "Close");
   BuildGhostSwitch(scene, card, {0, 560}, {440, 110}, def.ghost);
   Text(Node(scene, "Hint", card, {.size = {880, 110}}, {0, -700}),
@@ -196,7 +195,7 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   // The menu's way in, on the level card's left (the best time sits on its right).
   if (def.menu) {
     if (SceneObject* levelCard = def.menu->FindDescendant("Level Card")) {
-      Button& open = PillButton(scene, "Levels Button", *levelCard, {.size = {230, 76}}, {-345, 82}, kBlue, "LEVELS", 40);
+      Button& open = Pill(scene, "Levels Button", *levelCard, {.size = {230, 76}}, {-345, 82}, kBlue, "LEVELS", 40);
       open.Bind(page, "Open");
       page.openButton = &open.Object();
     }
@@ -216,9 +215,9 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   if (def.winCard) {
     for (const char* name : {"Reward", "Claim X2", "Claim X5", "No Thanks"})
       if (SceneObject* o = def.winCard->FindChild(name)) flow.payout.push_back(o);
-    Button& again = PillButton(scene, "Again", *def.winCard, {.size = {620, 170}}, {0, -260}, kGreen, "AGAIN", 80);
+    Button& again = Pill(scene, "Again", *def.winCard, {.size = {620, 170}}, {0, -260}, kGreen, "AGAIN", 80);
     again.SetOnClick([rt, level] { level_select_race::Request(*rt, level); });
-    Button& menu = PillButton(scene, "Menu", *def.winCard, {.size = {460, 110}}, {0, -420}, kBlue, "MENU", 56);
+    Button& menu = Pill(scene, "Menu", *def.winCard, {.size = {460, 110}}, {0, -420}, kBlue, "MENU", 56);
     menu.SetOnClick([rt] { level_select_race::ReturnToMenu(*rt); });
     // Where the reward was: which level this was, since it pays nothing.
     SceneObject& caption = Node(scene, "Level Caption", *def.winCard, {.size = {420, 110}}, {0, 40});
@@ -233,7 +232,7 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
         b->SetOnClick([rt, level] { level_select_race::Request(*rt, level); });
       }
     // Under the card: the loss window's own button fills its foot.
-    Button& menu = PillButton(scene, "Menu", *def.loseCard, {.size = {380, 110}}, {0, -540}, kBlue, "MENU", 56);
+    Button& menu = Pill(scene, "Menu", *def.loseCard, {.size = {380, 110}}, {0, -540}, kBlue, "MENU", 56);
     menu.SetOnClick([rt] { level_select_race::ReturnToMenu(*rt); });
   }
   return page;

@@ -131,7 +131,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
 
   // Shop, cars and missions, then the big start button.
   auto squareButton = [&](const char* nm, float x, vec4 color, const char* icon, const char* caption) -> Button& {
-    Button& b = PillButton(scene, nm, panel, {.size = {230, 230}, .anchored = true, .anchor = {0.5f, 0},
+    Button& b = Pill(scene, nm, panel, {.size = {230, 230}, .anchored = true, .anchor = {0.5f, 0},
                                               .anchoredPosition = {x, 560}}, {}, color, "", 0);
     b.Object().GetComponent<Panel>()->cornerRadius = 60;
     SceneObject& iconObject = Node(scene, "Icon", b.Object(), {.size = {130, 130}}, {0, 22});
@@ -147,7 +147,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   missionsButton.Bind(admins, "MissionsSwitch");
   m.missionsButton = &missionsButton.Object();
 
-  Button& start = PillButton(scene, "Start Button", panel, {.size = {660, 210}, .anchored = true, .anchor = {0.5f, 0},
+  Button& start = Pill(scene, "Start Button", panel, {.size = {660, 210}, .anchored = true, .anchor = {0.5f, 0},
                                                             .anchoredPosition = {0, 285}},
                              {}, kOrange, "START", 120);
   start.Bind(admins, "StartGame");
@@ -159,23 +159,11 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   return m;
 }
 
-namespace {
-
-// The round red cross at a window's corner, bound to the game manager's switch `op`.
-SceneObject& CloseButton(engine::Scene& scene, SceneObject& card, vec2 at, Admins& admins, const char* op) {
-  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, at, kRed, "", 0);
-  Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
-  close.Bind(admins, op);
-  return close.Object();
-}
-
-}  // namespace
-
 SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins, CustomizeSystem& customize,
                        PageSystem*& pages) {
   SceneObject& panel = Full(scene, "Car Shop Panel", canvas);
   SceneObject& card = Window(scene, panel, {1000, 1500}, kBlue, "SHOP", -30);
-  CloseButton(scene, card, {440, 730}, admins, "ShopSwitch");
+  CloseButton(scene, card, {440, 730}).Bind(admins, "ShopSwitch");
   // The eighteen wheels, nine a page; the page system slides the second one in from the right.
   // The pages sit where the page system puts them ((0, 0) and 4000 to the right) under a holder
   // that sets them below the title, so the first open does not slide them into place.
@@ -207,8 +195,7 @@ SceneObject& BuildCars(engine::Scene& scene, SceneObject& canvas, SceneObject& m
   SceneObject& card = Window(scene, panel, {1000, 1500}, kPurple, "CARS", -30);
   SceneObject* p = &panel;
   SceneObject* m = &menu;
-  Button& close = PillButton(scene, "Close", card, {.size = {120, 120}}, {440, 730}, kRed, "", 0);
-  Icon(Node(scene, "Cross", close.Object(), {.size = {64, 64}}), "builtin/cross");
+  Button& close = CloseButton(scene, card, {440, 730});
   close.onClick = [p, m](Button&) {
     p->SetActive(false);
     m->SetActive(true);

@@ -97,7 +97,7 @@ engine::SceneObject& AddPauseRow(engine::Scene& scene, PauseMenu& menu, std::str
   assert(menu.rows && menu.card);
   const size_t index = menu.rows->Children().size();
   const float y = -static_cast<float>(index) * (kRowHeight + kRowGap);
-  engine::Button& row = PillButton(scene, std::move(name), *menu.rows, {.size = {600, kRowHeight}}, {0, y}, color,
+  engine::Button& row = Pill(scene, std::move(name), *menu.rows, {.size = {600, kRowHeight}}, {0, y}, color,
                                    std::move(caption), 76);
   row.onClick = [press = std::move(onPress)](engine::Button&) { press(); };
   // The card holds the ribbon and every row; the rows hang from its top.
@@ -114,7 +114,7 @@ PauseMenu& BuildPauseWindow(engine::Scene& scene, engine::SceneObject& canvas, e
   auto& menu = canvas.AddComponent<PauseMenu>();
 
   // The pause button: a round white card with two bars, left of the race clock.
-  engine::Button& pause = PillButton(scene, "Pause Button", racePanel,
+  engine::Button& pause = Pill(scene, "Pause Button", racePanel,
                                      {.size = {100, 100}, .anchored = true, .anchor = {0.5f, 1},
                                       .anchoredPosition = {180, -330}},
                                      {}, kWhite, "", 0);
@@ -128,15 +128,7 @@ PauseMenu& BuildPauseWindow(engine::Scene& scene, engine::SceneObject& canvas, e
 
   // The window: a dimmed screen, a card with a ribbon title, the rows.
   engine::SceneObject& window = Node(scene, "Pause Window", canvas, {.stretch = true});
-  Dimmer(scene, window);
-  engine::SceneObject& card = Node(scene, "Card", window, {.size = {kCardWidth, 600}});
-  Card(card, kWhite, 70);
-  engine::SceneObject& ribbon = Node(scene, "Ribbon", card, {.size = {kCardWidth - 120, 170}});
-  ribbon.AddComponent<engine::Panel>(engine::PanelDef{.color = kBlue, .cornerRadius = 85,
-                                                      .borderColor = {1, 1, 1, 0.5f}, .borderWidth = 6,
-                                                      .shadow = true, .shadowColor = Shade(kBlue, 0.4f),
-                                                      .shadowOffset = {0, -10}, .shadowBlur = 12});
-  Text(Node(scene, "Title", ribbon, {.size = {kCardWidth - 200, 140}}), "PAUSED", 96, kWhite, Shade(kBlue, 0.45f), 5);
+  engine::SceneObject& card = Window(scene, window, {kCardWidth, 600}, kBlue, "PAUSED");
   menu.window = &window;
   menu.card = &card;
   menu.rows = &scene.CreateObject("Rows", &card);

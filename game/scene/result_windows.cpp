@@ -52,7 +52,7 @@ SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins
   Text(Node(scene, "Line", card, {.size = {760, 140}}, {0, -60}), "The rival crossed the line first.\nDraw a faster car!",
        50, {0.13f, 0.16f, 0.36f, 0.85f})
       .wrap = true;
-  Button& retry = PillButton(scene, "Try Again", card, {.size = {580, 180}}, {0, -290}, kOrange, "TRY AGAIN", 88);
+  Button& retry = Pill(scene, "Try Again", card, {.size = {580, 180}}, {0, -290}, kOrange, "TRY AGAIN", 88);
   retry.Bind(admins, "ReloadScene");
   panel.SetActive(false);
   return panel;
@@ -66,7 +66,7 @@ SceneObject& BuildUnlock(engine::Scene& scene, SceneObject& canvas, Admins& admi
   BuildMilestoneItem(scene, card, unlocked);
   Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -90}), "A reward for your progress!", 50,
        {0.13f, 0.16f, 0.36f, 0.85f});
-  PillButton(scene, "Great", card, {.size = {560, 180}}, {0, -320}, kGreen, "GREAT!", 90).Bind(admins, "ReloadAfterUnlcok");
+  Pill(scene, "Great", card, {.size = {560, 180}}, {0, -320}, kGreen, "GREAT!", 90).Bind(admins, "ReloadAfterUnlcok");
   panel.SetActive(false);
   return panel;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The scene assembly's small toolbox: the collision layers every level uses, shared materials,
-// mesh objects, and the canvas building blocks (cards, labels, pill buttons, icons) in the house
-// style: rounded shapes, soft shadows, bold outlined text, a bright palette.
+// and mesh objects; the canvas building blocks come from the interface kit (game/ui/kit.h).
 //
 // Needs: the engine's geometry, physics-layer and interface modules. Everything here runs at scene
 // assembly or level load, never in a steady frame.
@@ -17,12 +16,7 @@
 #include "engine/geometry/material.h"
 #include "engine/geometry/mesh.h"
 #include "engine/geometry/primitives.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/label.h"
-#include "engine/ui/panel.h"
-#include "engine/ui/rect_transform.h"
-#include "game/ui/palette.h"
+#include "game/ui/kit.h"
 
 namespace scene_kit {
 
@@ -42,7 +36,7 @@ struct Layers {
 /// Adds the game's layers to the scene's physics and sets which pairs collide (idempotent).
 Layers SetUpLayers(engine::Scene& scene);
 
-// --- palette: the house's one (game/ui/palette.h) -------------------------------------------------
+// --- canvas: the house's one palette and interface kit (game/ui/) -----------------------------
 using namespace ::ui;
 
 // --- world -------------------------------------------------------------------------------------
@@ -57,23 +51,5 @@ engine::SceneObject& MeshObject(engine::Scene& scene, std::string name, engine::
                                 glm::vec3 localScale = glm::vec3(1));
 /// A solid extruded from a 2D outline (x-y, local units), `depth` thick along z around `z`.
 engine::MeshPtr Slab(std::span<const glm::vec2> outline, float depth, float z = 0);
-
-// --- canvas ------------------------------------------------------------------------------------
-/// A canvas object with a rectangle; `at` is its local position (ignored when anchored).
-engine::SceneObject& Node(engine::Scene& scene, std::string name, engine::SceneObject& parent,
-                          const engine::RectDef& rect, glm::vec2 at = {0, 0});
-/// A rounded card with a soft shadow.
-engine::Panel& Card(engine::SceneObject& object, glm::vec4 color, float radius, bool shadow = true);
-/// Bold, outlined text filling the object's rectangle.
-engine::Label& Text(engine::SceneObject& object, std::string text, float fontSize, glm::vec4 color = kWhite,
-                    glm::vec4 outline = {0, 0, 0, 0}, float outlineWidth = 0);
-/// A pill (or rounded square) button with a shadow in its own darker shade and a caption.
-engine::Button& PillButton(engine::Scene& scene, std::string name, engine::SceneObject& parent,
-                           const engine::RectDef& rect, glm::vec2 at, glm::vec4 color, std::string caption,
-                           float fontSize);
-/// An image of a sprite tinted by `color`, letting presses through.
-engine::Image& Icon(engine::SceneObject& object, std::string sprite, glm::vec4 color = kWhite);
-/// A full-window dimming layer that swallows presses (behind a window card).
-engine::SceneObject& Dimmer(engine::Scene& scene, engine::SceneObject& parent, float alpha = 0.55f);
 
 }  // namespace scene_kit

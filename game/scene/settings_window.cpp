@@ -4,7 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/slider.h"
-#include "game/progression/progression_ui_kit.h"
+#include "game/ui/kit.h"
 
 void SettingsWindow::Wake() {
   settings_ = SoundSettings::Load(path);
@@ -55,7 +55,7 @@ void SettingsWindow::Changed(bool saveNow) {
 }
 
 void SettingsWindow::Show() {
-  using namespace progression_ui::kit;
+  using namespace ::ui;
   const auto showSwitch = [](engine::Label* state, engine::Panel* pill, bool on) {
     if (state) state->SetText(on ? "ON" : "OFF");
     if (pill) {
@@ -75,7 +75,7 @@ void SettingsWindow::RemapReferences(const engine::CopyMap& map) {
 }
 
 SettingsWindow& BuildSettingsWindow(engine::Scene& scene, engine::SceneObject& canvas, engine::SceneObject& menu) {
-  using namespace progression_ui::kit;
+  using namespace ::ui;
   auto& settings = scene.CreateObject("Settings").AddComponent<SettingsWindow>();
 
   // The gear, a white round button like the haptics switch beside it.
@@ -88,12 +88,10 @@ SettingsWindow& BuildSettingsWindow(engine::Scene& scene, engine::SceneObject& c
 
   engine::SceneObject& window = scene.CreateObject("Settings Panel", &canvas);
   window.AddComponent<engine::RectTransform>(engine::RectDef{.stretch = true});
-  Dimmer(scene, window);
   const glm::vec2 size{900, 820};
-  engine::SceneObject& card = Node(scene, "SettingsCard", window, size, {0, -40});
-  Card(card, kCream, 56, true, 8, kWhite);
-  Ribbon(scene, card, size, "SETTINGS", kBlue);
-  CloseButton(scene, card, size, [&settings] { settings.Switch(); });
+  engine::SceneObject& card =
+      Window(scene, window, {.size = size, .y = -40, .ribbon = kBlue, .title = "SETTINGS", .card = kCream});
+  CloseButton(scene, card, CloseButtonAt(size)).SetOnClick([&settings] { settings.Switch(); });
 
   // One row per bus: its name, an on/off pill, and the volume slider under them.
   struct Row {
@@ -112,11 +110,10 @@ SettingsWindow& BuildSettingsWindow(engine::Scene& scene, engine::SceneObject& c
        &SettingsWindow::SetMusicVolume},
   };
   for (const Row& r : rows) {
-    TextNode(scene, std::string(r.caption) + " Caption", card, {440, 90}, {-170, r.y + 60}, r.caption, 60, kInk, 0,
-             engine::TextAlign::Left);
+    TextNode(scene, std::string(r.caption) + " Caption", card, {440, 90}, {-170, r.y + 60}, r.caption, 60, {.color = kInk, .align = engine::TextAlign::Left, .wrap = true});
     engine::Button& toggle = Pill(scene, std::string(r.caption) + " Switch", card, {230, 110}, {250, r.y + 60}, kGreen, "", 0);
     *r.pill = toggle.Object().GetComponent<engine::Panel>();
-    *r.state = &TextNode(scene, "State", toggle.Object(), {190, 80}, {0, 0}, "ON", 56, kWhite, 4);
+    *r.state = &TextNode(scene, "State", toggle.Object(), {190, 80}, {0, 0}, "ON", 56, {.outline = kInk, .outlineWidth = 4});
     toggle.SetOnClick([&settings, f = r.toggle] { (settings.*f)(); });
     engine::SceneObject& bar = Node(scene, std::string(r.caption) + " Volume", card, {700, 56}, {0, r.y - 80});
     *r.slider = &bar.AddComponent<engine::Slider>(engine::SliderDef{

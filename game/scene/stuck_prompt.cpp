@@ -23,7 +23,7 @@ StuckHelp& WireStuckPrompt(engine::Scene& scene, const StuckPromptDef& def) {
   prompt.SetActive(false);
 
   auto& help = scene.CreateObject("Stuck Help").AddComponent<StuckHelp>();
-  engine::Button& back = PillButton(scene, "Back To Checkpoint", *def.racePanel,
+  engine::Button& back = Pill(scene, "Back To Checkpoint", *def.racePanel,
                                     {.size = {380, 100}, .anchored = true, .anchor = {0.5f, 0},
                                      .anchoredPosition = {-280, 1000}},
                                     {}, kBlue, "BACK TO CHECKPOINT", 34);

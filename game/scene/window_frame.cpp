@@ -56,39 +56,4 @@ void CarPicture(engine::Scene& scene, SceneObject& parent, int preset, float sca
   }
 }
 
-SceneObject& Full(engine::Scene& scene, std::string name, SceneObject& parent) {
-  return Node(scene, std::move(name), parent, {.stretch = true});
-}
-
-// The window frame every pop-up shares: a dimmed screen, a white card, a coloured ribbon title.
-SceneObject& Window(engine::Scene& scene, SceneObject& panel, vec2 size, vec4 ribbon, std::string title, float y) {
-  Dimmer(scene, panel);
-  SceneObject& card = Node(scene, "Card", panel, {.size = size}, {0, y});
-  // Opaque, unlike the menu's cards: the race's big prompts would show through a pop-up's card.
-  Card(card, {1, 1, 1, 1}, 70);
-  SceneObject& band = Node(scene, "Ribbon", card, {.size = {size.x - 120, 170}}, {0, size.y * 0.5f});
-  band.AddComponent<Panel>(PanelDef{.color = ribbon,
-                                    .cornerRadius = 85,
-                                    .borderColor = {1, 1, 1, 0.5f},
-                                    .borderWidth = 6,
-                                    .shadow = true,
-                                    .shadowColor = Shade(ribbon, 0.4f) * vec4(1, 1, 1, 0.7f),
-                                    .shadowOffset = {0, -10},
-                                    .shadowBlur = 12});
-  SceneObject& caption = Node(scene, "Title", band, {.size = {size.x - 200, 140}});
-  Text(caption, std::move(title), 96, kWhite, Shade(ribbon, 0.45f), 5);
-  return card;
-}
-
-engine::AnimationClipPtr PopClip(std::string name, float peak) {
-  auto clip = std::make_shared<engine::AnimationClip>();
-  clip->name = std::move(name);
-  clip->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(0.3f)}, {0.18f, vec3(peak)}, {0.32f, vec3(1)}}});
-  return clip;
-}
-
-void PopOnShow(SceneObject& o) {
-  o.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {PopClip("show")}, .playAutomatically = true});
-}
-
 }  // namespace scene_kit

@@ -10,7 +10,8 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
 #include "game/services/local_ad_service.h"
-#include "game/ui/palette.h"
+#include "game/ui/kit.h"
+#include "game/ui/switch.h"
 
 using engine::Button;
 using engine::Image;
@@ -23,39 +24,8 @@ using engine::RectDef;
 using engine::SceneObject;
 using glm::vec2;
 using glm::vec4;
+using namespace ::ui;
 
-namespace {
-
-using ::ui::kInk;
-using ::ui::kWhite;
-
-SceneObject& Node(engine::Scene& scene, std::string name, SceneObject& parent, const RectDef& rect, vec2 at = {0, 0}) {
-  SceneObject& o = scene.CreateObject(std::move(name), &parent);
-  o.AddComponent<engine::RectTransform>(rect);
-  o.SetLocalPosition({at, 0});
-  return o;
-}
-
-Label& Caption(SceneObject& o, std::string text, float size, vec4 color = kWhite, bool bold = true, bool wrap = true) {
-  return o.AddComponent<Label>(LabelDef{.text = std::move(text), .fontSize = size, .color = color, .bold = bold,
-                                        .wrap = wrap, .shrinkToFit = true});
-}
-
-Button& Pill(engine::Scene& scene, std::string name, SceneObject& parent, vec2 size, vec2 at, vec4 color, std::string text) {
-  SceneObject& o = Node(scene, std::move(name), parent, {.size = size}, at);
-  o.AddComponent<Panel>(PanelDef{.color = color, .cornerRadius = size.y * 0.5f, .shadow = true,
-                                 .shadowColor = {color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 1}, .shadowOffset = {0, -8},
-                                 .shadowBlur = 4});
-  // One line on a button: a long choice shrinks rather than breaking in two.
-  Caption(Node(scene, "Caption", o, {.size = size - vec2(80, 20)}), std::move(text), size.y * 0.45f, kWhite, true, false);
-  return o.AddComponent<Button>();
-}
-
-void SetActive(SceneObject* o, bool on) {
-  if (o && o->ActiveSelf() != on) o->SetActive(on);
-}
-
-}  // namespace
 
 LocalAdService& AdsScreen::Service() const { return service ? *service : LocalAdService::Shared(); }
 
@@ -100,18 +70,18 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   SceneObject& banner = Node(scene, "Banner", root, {.size = {1080, 150}, .pivot = {0.5f, 0}, .anchored = true,
                                                      .anchor = {0.5f, 0}});
   banner.AddComponent<Panel>(PanelDef{.color = {0.12f, 0.13f, 0.24f, 0.95f}});
-  Caption(Node(scene, "Text", banner, {.size = {760, 100}}, {-60, 75}), "InkRace Rally - draw, drive, win!", 44);
-  Pill(scene, "Get", banner, {180, 90}, {420, 75}, {0.27f, 0.78f, 0.42f, 1}, "PLAY");
-  Caption(Node(scene, "Ad", banner, {.size = {60, 30}}, {-505, 130}), "AD", 22, {1, 1, 1, 0.6f});
+  Text(Node(scene, "Text", banner, {.size = {760, 100}}, {-60, 75}), "InkRace Rally - draw, drive, win!", 44, {.wrap = true});
+  Pill(scene, "Get", banner, {180, 90}, {420, 75}, kGreen, "PLAY", 40);
+  Text(Node(scene, "Ad", banner, {.size = {60, 30}}, {-505, 130}), "AD", 22, {.color = {1, 1, 1, 0.6f}});
   screen.banner = &banner;
 
   // Cross-promotion: a small tile at the left edge.
   SceneObject& promo = Node(scene, "Cross Promo", root, {.size = {170, 170}, .anchored = true, .anchor = {0, 0.5f},
                                                          .anchoredPosition = {110, 150}});
-  promo.AddComponent<Panel>(PanelDef{.color = {0.99f, 0.47f, 0.20f, 1}, .cornerRadius = 40, .borderColor = kWhite,
+  promo.AddComponent<Panel>(PanelDef{.color = kOrange, .cornerRadius = 40, .borderColor = kWhite,
                                      .borderWidth = 6, .shadow = true});
   promo.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1, 0.95f, 0.6f, 1}, .preserveAspect = true});
-  Caption(Node(scene, "New", promo, {.size = {150, 44}}, {0, -60}), "NEW GAME", 28);
+  Text(Node(scene, "New", promo, {.size = {150, 44}}, {0, -60}), "NEW GAME", 28, {.wrap = true});
   screen.crossPromo = &promo;
 
   auto fullScreen = [&](const char* name, vec4 color) -> SceneObject& {
@@ -122,13 +92,13 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
 
   // Interstitial: a full-screen card with a close cross.
   SceneObject& inter = fullScreen("Interstitial", {0.08f, 0.09f, 0.2f, 0.97f});
-  Caption(Node(scene, "Title", inter, {.size = {900, 200}}, {0, 250}), "Race your friends in InkRace Rally", 80);
+  Text(Node(scene, "Title", inter, {.size = {900, 200}}, {0, 250}), "Race your friends in InkRace Rally", 80, {.wrap = true});
   {
     SceneObject& art = Node(scene, "Art", inter, {.size = {500, 500}}, {0, -200});
-    art.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1, 0.8f, 0.16f, 1}, .preserveAspect = true,
+    art.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = kYellow, .preserveAspect = true,
                                      .raycastTarget = false});
   }
-  Pill(scene, "Close", inter, {130, 130}, {440, 820}, {0.93f, 0.27f, 0.30f, 1}, "X").SetOnClick([svc] {
+  CloseButton(scene, inter, {440, 820}).SetOnClick([svc] {
     svc->CloseInterstitial();
   });
   screen.interstitial = &inter;
@@ -136,36 +106,36 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   // Rewarded video: a dark screen, a playing film of bouncing wheels, a countdown and an early
   // close that forfeits the reward.
   SceneObject& video = fullScreen("Rewarded Video", {0.02f, 0.02f, 0.05f, 1});
-  Caption(Node(scene, "Title", video, {.size = {900, 140}}, {0, 420}), "Watch to the end for your reward", 60);
+  Text(Node(scene, "Title", video, {.size = {900, 140}}, {0, 420}), "Watch to the end for your reward", 60, {.wrap = true});
   SceneObject& film = Node(scene, "Film", video, {.size = {900, 506}}, {0, 0});
-  film.AddComponent<Panel>(PanelDef{.color = {0.22f, 0.56f, 0.96f, 1}, .cornerRadius = 30});
+  film.AddComponent<Panel>(PanelDef{.color = kBlue, .cornerRadius = 30});
   film.AddComponent<Image>(ImageDef{.sprite = "wheels/wheel_9", .preserveAspect = true, .raycastTarget = false});
   SceneObject& bar = Node(scene, "Progress Back", video, {.size = {900, 30}}, {0, -300});
   bar.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.2f}, .cornerRadius = 15});
   SceneObject& fill = Node(scene, "Progress", bar, {.size = {900, 30}});
-  screen.videoProgress = &fill.AddComponent<Image>(ImageDef{.sprite = "", .color = {1, 0.8f, 0.16f, 1},
+  screen.videoProgress = &fill.AddComponent<Image>(ImageDef{.sprite = "", .color = kYellow,
                                                             .type = engine::ImageType::Filled, .fillAmount = 0});
   SceneObject& count = Node(scene, "Countdown", video, {.size = {120, 120}}, {-440, 820});
   count.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.15f}, .cornerRadius = 60});
-  screen.videoCountdown = &Caption(Node(scene, "Seconds", count, {.size = {100, 100}}), "5", 64);
-  Pill(scene, "Close", video, {130, 130}, {440, 820}, {0.4f, 0.4f, 0.45f, 1}, "X").SetOnClick([svc] { svc->CloseVideo(); });
+  screen.videoCountdown = &Text(Node(scene, "Seconds", count, {.size = {100, 100}}), "5", 64);
+  CloseButton(scene, video, {440, 820}, {0.4f, 0.4f, 0.45f, 1}).SetOnClick([svc] { svc->CloseVideo(); });
   screen.video = &video;
 
   // Privacy: the consent choice, kept by the service in its own file.
   SceneObject& privacy = fullScreen("Privacy", {0.05f, 0.06f, 0.15f, 0.7f});
   SceneObject& card = Node(scene, "Card", privacy, {.size = {920, 1100}});
   card.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.98f}, .cornerRadius = 60, .shadow = true});
-  Caption(Node(scene, "Title", card, {.size = {800, 120}}, {0, 420}), "Privacy", 90, kInk);
-  Caption(Node(scene, "Text", card, {.size = {800, 300}}, {0, 200}),
-          "Adverts keep InkRace free. May we show adverts chosen for you? You can change this here at any time.", 44,
-          kInk, false);
-  screen.consentState = &Caption(Node(scene, "Consent", card, {.size = {800, 60}}, {0, 20}), "", 40, {0.3f, 0.33f, 0.5f, 1});
-  Pill(scene, "Personalised", card, {720, 150}, {0, -130}, {0.27f, 0.78f, 0.42f, 1}, "YES, CHOSEN FOR ME").SetOnClick([svc] {
+  Text(Node(scene, "Title", card, {.size = {800, 120}}, {0, 420}), "Privacy", 90, {.color = kInk});
+  Text(Node(scene, "Text", card, {.size = {800, 300}}, {0, 200}),
+       "Adverts keep InkRace free. May we show adverts chosen for you? You can change this here at any time.", 44,
+       {.color = kInk, .wrap = true, .bold = false});
+  screen.consentState = &Text(Node(scene, "Consent", card, {.size = {800, 60}}, {0, 20}), "", 40, {.color = {0.3f, 0.33f, 0.5f, 1}});
+  Pill(scene, "Personalised", card, {720, 150}, {0, -130}, kGreen, "YES, CHOSEN FOR ME", 66).SetOnClick([svc] {
     svc->SetConsent(true);
   });
-  Pill(scene, "Not Personalised", card, {720, 150}, {0, -310}, {0.22f, 0.56f, 0.96f, 1}, "NO, KEEP THEM GENERAL")
+  Pill(scene, "Not Personalised", card, {720, 150}, {0, -310}, kBlue, "NO, KEEP THEM GENERAL", 66)
       .SetOnClick([svc] { svc->SetConsent(false); });
-  Pill(scene, "Done", card, {400, 120}, {0, -470}, {0.45f, 0.47f, 0.6f, 1}, "DONE").SetOnClick([svc] { svc->ClosePrivacy(); });
+  Pill(scene, "Done", card, {400, 120}, {0, -470}, {0.45f, 0.47f, 0.6f, 1}, "DONE", 54).SetOnClick([svc] { svc->ClosePrivacy(); });
   screen.privacy = &privacy;
 
   for (SceneObject* o : {&banner, &promo, &inter, &video, &privacy}) o->SetActive(false);
