@@ -492,12 +492,14 @@ def level12():
 
 
 def level13():
+    pit, depth, gap = 8.0, 4.0, 78.0  # each pit follows 48 units of road and is followed by 30
+
     def build(t):
         t.flat(50)
         for _ in range(4):
             t.flat(48)
-            t.hill(7, -4, step=2.0)
-            t.slope(30, -0)
+            t.hill(pit, -depth, step=2.0)
+            t.flat(30)
         t.flat(40)
         t.slope(50, 12)
         t.flat(30)
@@ -507,10 +509,11 @@ def level13():
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
         for i in range(4):
-            # Spike pits: the jump pad at the lip carries a car over; one that lands short starts again.
-            x0 = 5 + 48 + i * (7 + 78)
-            o += pads(t, [x0 - 3], kind="Jump")
-            o.append(obj("lose", x0 + 7 / 2, t.height_at(x0 + 7 / 2) + 0.5, w=7 * 0.5, h=1.0))
+            # A spike pit: the jump pad at its lip carries a car over; one that falls in starts the
+            # stretch again from the last checkpoint.
+            x0 = 5 + 48 + i * (pit + gap)
+            o += pads(t, [x0 - 2], kind="Jump")
+            o.append(obj("lose", x0 + pit / 2, t.height_at(x0 + pit / 2) + 0.5, w=pit / 2, h=1.0))
         o.append(obj("key", 300, t.height_at(300) + 4.0))
         return o
 
