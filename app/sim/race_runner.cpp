@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
+#include "game/drawing/stuck_help.h"
 #include "game/flow/admins.h"
 #include "game/ghost/best_run.h"
 #include "game/ghost/ghost_car.h"
@@ -179,6 +180,13 @@ class Driver {
     return true;
   }
 
+  // A tap on a button where the screen shows it.
+  void Press(const engine::SceneObject& button) {
+    const vec2 at = engine::ScreenRect(button).Center();
+    queue_.push_back({{PointerEvent::Kind::Down, at}});
+    queue_.push_back({{PointerEvent::Kind::Up, at}});
+  }
+
   void KeyTap(engine::Key key) {
     queue_.push_back({{PointerEvent::Kind::KeyDown, {}, key}});
     queue_.push_back({{PointerEvent::Kind::KeyUp, {}, key}});
@@ -229,9 +237,7 @@ class Driver {
           if (out_.frames >= kMenuGiveUpFrames) Fail("the menu shows no start button");
           break;
         }
-        const vec2 at = engine::ScreenRect((*it)->Object()).Center();
-        queue_.push_back({{PointerEvent::Kind::Down, at}});
-        queue_.push_back({{PointerEvent::Kind::Up, at}});
+        Press((*it)->Object());
         phase_ = Phase::Search;
         break;
       }
@@ -272,12 +278,32 @@ class Driver {
         out_.finished = true;
         out_.playerTime = RaceTime();
       }
+      if (o_.answerStuck && !out_.finished) AnswerStuck(*ads);
       if (ads->lose && !out_.opponentTime) out_.opponentTime = RaceTime();
       if (Shows(ads->winPanel)) out_.window = "win";
       else if (Shows(ads->losePanel)) out_.window = "loss";
       if (!out_.window.empty() || (o_.opponentOnly && out_.opponentTime)) phase_ = Phase::Done;
     }
 
+  }
+
+  // The player's answer to the stuck car's help: the checkpoint button when it shows, otherwise a
+  // new stroke when "Draw again!" shows, unless this stuck spell was answered with one already
+  // (the car has not got further than where it was then): then the player waits for the button.
+  void AnswerStuck(const Admins& ads) {
+    if (!queue_.empty() || !ads.my) return;
+    if (!help_) help_ = rt_.GetScene().FindComponent<StuckHelp>();
+    if (!help_) return;
+    const float x = ads.my->Object().Position().x;
+    if (Shows(help_->button)) {
+      Press(*help_->button);
+      out_.checkpointPresses = *out_.checkpointPresses + 1;
+      answeredAt_.reset();
+    } else if (Shows(help_->prompt) && !(answeredAt_ && x <= *answeredAt_ + StuckHelp::kProgressStep)) {
+      if (!DrawStroke(*o_.answerStuck)) return Fail("the scene has no drawing zone");
+      out_.stuckRedraws = *out_.stuckRedraws + 1;
+      answeredAt_ = x;
+    }
   }
 
   engine::Runtime& rt_;
@@ -287,6 +313,8 @@ class Driver {
   std::deque<std::vector<PointerEvent>> queue_;
   double raceStart_ = 0;
   size_t nextRedraw_ = 0;
+  StuckHelp* help_ = nullptr;
+  std::optional<float> answeredAt_;  ///< the car's x when this stuck spell was answered with a stroke
   std::string error_;
   std::function<void(double)> pace_;
   std::string countdownText_;
@@ -345,6 +373,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   });
   runtime.LoadScene();
 
+  if (o.answerStuck) out.stuckRedraws = out.checkpointPresses = 0;
   Driver driver(runtime, options, out, sound.pace);
   if (!options.traceFile.empty() && !driver.OpenTrace(options.traceFile)) {
     out.error = "cannot write the trace file \"" + options.traceFile + "\"";
@@ -384,6 +413,8 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   j["keys"] = s.keys;
   j["boosts"] = s.boosts;
   j["opponent_redraws"] = s.opponentRedraws;
+  if (s.stuckRedraws) j["stuck_redraws"] = *s.stuckRedraws;
+  if (s.checkpointPresses) j["checkpoint_presses"] = *s.checkpointPresses;
   j["player_progress"] = Round3(s.playerProgress);
   j["player_x"] = Round3(s.playerX);
   j["window"] = text(s.window);

@@ -11,6 +11,11 @@
 // the cars' Car read-outs, the opponent's Bot, the store's "money" and "keys". Respawns are seen
 // as a car appearing, stopped, 3 units above its respawn checkpoint without having driven there.
 //
+// With --answer-stuck the player also answers the stuck car's help as a person would: when the
+// "Draw again!" prompt shows it draws the given stroke on the pad, once for each time the car gets
+// stuck (a car that gained ground since the last answer is stuck anew); when the checkpoint button
+// shows, the pointer presses it where the screen shows it.
+//
 // Needs: a store and a content root owned by the caller. Deterministic: the same options, seed
 // and store give the same summary (wall-clock time aside).
 #include <functional>
@@ -44,6 +49,10 @@ struct RaceSummary {
   int keys = 0;   ///< change of the store's "keys" over the run
   int boosts = 0;  ///< boost pads the player's car drove over
   int opponentRedraws = 0;  ///< shapes the opponent built besides its first and its respawns
+  /// With --answer-stuck: strokes drawn because "Draw again!" showed, and presses of the checkpoint
+  /// button (reported only when the player answers the help, so other runs print what they did).
+  std::optional<int> stuckRedraws;
+  std::optional<int> checkpointPresses;
   /// Where the player's car got to: race progress 0..1 and world x at the end of the run.
   double playerProgress = 0;
   double playerX = 0;

@@ -115,6 +115,13 @@ SimParse ParseSimOptions(std::span<const std::string_view> args) {
       if (!stroke) return fail(stroke.error);
       o.redraws.push_back({t, std::string(v.substr(colon + 1)), std::move(*stroke)});
       ++i;
+    } else if (a == "--answer-stuck") {
+      if (!hasValue || v.empty()) return fail(need("a stroke file"));
+      auto stroke = ReadStrokeFile(std::string(v));
+      if (!stroke) return fail(stroke.error);
+      o.answerStuck = std::move(*stroke);
+      o.answerStuckFile = v;
+      ++i;
     } else if (a == "--preset") {
       int n = 0;
       if (!hasValue || !ParseNumber(v, n) || n < 1 || n > 8) return fail(need("a ready-made car number from 1 to 8"));
@@ -134,8 +141,8 @@ SimParse ParseSimOptions(std::span<const std::string_view> args) {
   }
   if (o.help) return p;
   if (o.tutorial && o.level) return fail("--tutorial and --level exclude each other");
-  if (o.opponentOnly && (o.stroke || o.preset || !o.redraws.empty()))
-    return fail("--opponent-only races the opponent alone: no --stroke, --preset or --redraw");
+  if (o.opponentOnly && (o.stroke || o.preset || !o.redraws.empty() || o.answerStuck))
+    return fail("--opponent-only races the opponent alone: no --stroke, --preset, --redraw or --answer-stuck");
   if (o.opponentOnly && o.tutorial) return fail("--opponent-only: the tutorial has no opponent");
   if (o.stroke && o.preset) return fail("--stroke and --preset exclude each other (a preset is the player's shape)");
   if (!o.stroke && !o.preset && !o.opponentOnly) return fail("nothing to race with: give --stroke FILE, --preset P or --opponent-only");
@@ -154,6 +161,8 @@ std::string SimUsage() {
          "  --stroke FILE        the player's stroke, drawn with the pointer when \"Draw!\" shows\n"
          "  --redraw T:FILE      draw FILE again T game seconds after the race start (repeatable)\n"
          "  --preset P           race ready-made car P (1..8) instead of a stroke\n"
+         "  --answer-stuck FILE  answer the stuck car's help: when \"Draw again!\" shows, draw FILE (once\n"
+         "                       each time the car gets stuck); when the checkpoint button shows, press it\n"
          "  --opponent-only      the opponent races alone (the player neither draws nor is waited for)\n"
          "  --save DIR           keep the store in DIR/save.db and the best times and ghosts beside it;\n"
          "                       a later run races beside the ghost stored there (default: a fresh\n"

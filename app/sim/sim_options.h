@@ -36,6 +36,11 @@ struct SimOptions {
   std::optional<CarPos> stroke;
   std::string strokeFile;
   std::vector<Redraw> redraws;  ///< in ascending time
+  /// Answers the stuck car's help as a player would: when "Draw again!" shows, this stroke is drawn
+  /// on the pad (once for each time the car gets stuck), and when the checkpoint button shows, the
+  /// pointer presses it. Unset: the player ignores the help, as every run did before.
+  std::optional<CarPos> answerStuck;
+  std::string answerStuckFile;
   /// Ready-made car 1..8: stored as "preset" and built with the T key when "Draw!" shows.
   std::optional<int> preset;
   /// The opponent races alone: the player never draws and is not waited for.

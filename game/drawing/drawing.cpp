@@ -126,6 +126,7 @@ void Drawing::Draw() {
   SetLine(false);  // the drawn line gives way to the car; pointsToLR stays until the next press
 
   const ShapeBuilder shape(GetScene(), *this);
+  if (!rbs.empty() && rbs[0]) drawnAngle_ = rbs[0]->Object().EulerAngles().z;
   const ShapeBuilder::Extent extent = shape.Scale(pointsToLR, 0, work_);
   shape.RetireShape();
   shape.Seat(extent.low, work_);
@@ -143,6 +144,15 @@ void Drawing::Draw() {
 
   shape.FitJoints(work_);
   StuckChecker();
+}
+
+void Drawing::StandAsDrawn() {
+  if (rbs.empty() || !rbs[0]) return;
+  // The wheels and gyros are children of the body: they turn with it, joints and all.
+  engine::SceneObject& car = rbs[0]->Object();
+  const glm::vec3 angles = car.EulerAngles();
+  car.SetEulerAngles({angles.x, angles.y, drawnAngle_});
+  rbs[0]->SetAngularVelocity(glm::vec3(0));
 }
 
 void Drawing::DrawPreset() {

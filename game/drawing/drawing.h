@@ -88,6 +88,10 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   // --- operations ----------------------------------------------------------------------------
   /// Called when the player's car is put back on a checkpoint; the stroke stays as it is.
   void ReturnToCheckPoint() {}
+  /// Turns the car to stand as its shape was built (the shape is laid out upright in the world at
+  /// the body's turn of that moment), so a car on its back stands on its wheels again. For the
+  /// stuck car's way out; a respawn on its own keeps the car's turn.
+  void StandAsDrawn();
   /// Turns pointsToLR into the car's shape; fewer than three points only empty the stroke.
   void Draw();
   /// Control and the T key: builds the selected preset's shape (hides the hint even with none).
@@ -112,4 +116,5 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   bool Lift();
 
   int stuckLifts_ = 0;
+  float drawnAngle_ = 0;  // the body's turn about z, degrees, when the current shape was built
 };

@@ -54,6 +54,8 @@ void StuckHelp::BackToCheckpoint() {
   const RaceFlags* race = drawing ? drawing->race : nullptr;
   if (!respawn || !race || !race->_start) return;
   respawn();
+  // Put back as it was: a car that lay on its back stands on its wheels again.
+  drawing->StandAsDrawn();
   if (drawing->myCar) best_ = drawing->myCar->Object().Position().x;
   still_ = 0;
   Show(false, false);

@@ -1,5 +1,5 @@
 // The headless runner's own faults: the files it is given, a level that does not load, and a
-// saved name that is not UTF-8.
+// saved name that is not UTF-8; and its player who answers the stuck car's help.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -94,6 +94,72 @@ TEST(SimRace, ASavedNameThatIsNotUtf8IsReplacedInTheSummaryAndKeptInTheStore) {
   EXPECT_NE(text.find("\"name\":\"Ann\xef\xbf\xbd"), std::string::npos) << text;
   EXPECT_EQ(text.find('\n'), std::string::npos);
   EXPECT_EQ(store.GetText(keys::kName), name);
+}
+
+// A U: both wheels up in the air, the body on the ground; it goes nowhere.
+CarPos U() {
+  CarPos u;
+  for (int y = 40; y > -40; y -= 5) u.pos.push_back({-40, y});
+  for (int x = -40; x < 40; x += 5) u.pos.push_back({x, -40});
+  for (int y = -40; y <= 40; y += 5) u.pos.push_back({40, y});
+  return u;
+}
+
+inkrace_sim::SimOptions Player(CarPos stroke, std::optional<CarPos> answer, double seconds) {
+  inkrace_sim::SimOptions o;
+  o.level = 0;
+  o.seed = 3;
+  o.stroke = std::move(stroke);
+  o.answerStuck = std::move(answer);
+  o.maxSeconds = seconds;
+  return o;
+}
+
+std::string WithoutWallTime(inkrace_sim::RaceSummary s) {
+  s.wallSeconds = 0;
+  return inkrace_sim::SummaryText(s);
+}
+
+// The player who answers the help: a stuck U redraws a good shape at "Draw again!" and finishes;
+// a shape that stays stuck waits for the checkpoint button after its one stroke and presses it;
+// a car that drives is never answered, so its race is the one a player ignoring the help runs.
+TEST(SimRace, ThePlayerAnswersTheStuckHelpWithAStrokeThenTheCheckpointButton) {
+  engine::Content content(INKRACE_SOURCE_CONTENT);
+  const auto good = inkrace_sim::ReadStrokeFile(INKRACE_SOURCE_CONTENT "/strokes/3.json");
+  ASSERT_TRUE(good);
+
+  engine::MemoryStore ignored;
+  const auto alone = inkrace_sim::RunRace(Player(U(), std::nullopt, 60), ignored, content);
+  ASSERT_EQ(alone.error, "");
+  EXPECT_FALSE(alone.finished) << "a U that nobody helps goes nowhere";
+  EXPECT_FALSE(alone.stuckRedraws);
+  EXPECT_EQ(inkrace_sim::SummaryText(alone).find("stuck_redraws"), std::string::npos);
+
+  engine::MemoryStore helped;
+  const auto redrawn = inkrace_sim::RunRace(Player(U(), *good, 180), helped, content);
+  ASSERT_EQ(redrawn.error, "");
+  EXPECT_TRUE(redrawn.finished) << inkrace_sim::SummaryText(redrawn);
+  EXPECT_GE(redrawn.stuckRedraws.value_or(0), 1);
+  EXPECT_NE(inkrace_sim::SummaryText(redrawn).find("\"stuck_redraws\":"), std::string::npos);
+
+  engine::MemoryStore hopeless;
+  const auto pressed = inkrace_sim::RunRace(Player(U(), U(), 60), hopeless, content);
+  ASSERT_EQ(pressed.error, "");
+  ASSERT_GE(pressed.checkpointPresses.value_or(0), 2) << inkrace_sim::SummaryText(pressed);
+  EXPECT_EQ(pressed.respawnsPlayer, *pressed.checkpointPresses) << "each press puts the car back once";
+  // One stroke each time the car is stuck: the first spell, then one after every press.
+  EXPECT_LE(*pressed.stuckRedraws, *pressed.checkpointPresses + 1);
+  EXPECT_GE(*pressed.stuckRedraws, *pressed.checkpointPresses);
+
+  engine::MemoryStore plainStore, answeredStore;
+  auto plain = inkrace_sim::RunRace(Player(*good, std::nullopt, 180), plainStore, content);
+  auto answered = inkrace_sim::RunRace(Player(*good, U(), 180), answeredStore, content);
+  ASSERT_TRUE(plain.finished);
+  EXPECT_EQ(answered.stuckRedraws, 0);
+  EXPECT_EQ(answered.checkpointPresses, 0);
+  answered.stuckRedraws.reset();
+  answered.checkpointPresses.reset();
+  EXPECT_EQ(WithoutWallTime(plain), WithoutWallTime(answered));
 }
 
 }  // namespace

@@ -126,4 +126,26 @@ TEST(StuckHelp, ANewStrokeClearsThePromptAndADrivingCarNeverSeesIt) {
   EXPECT_EQ(LevelSystem::instance->li->Respawns(), respawns);
 }
 
+// A car on its back is put back on its wheels by the button's operation (the press on the screen
+// is the test above): the shape stands as it was drawn, and drives on.
+TEST(StuckHelp, BackToCheckpointPutsACarOnItsBackBackOnItsWheels) {
+  StuckRace s;
+  engine::SceneObject& car = Admins::ads->my->Object();
+  s.Draw(Arch());
+  const float drawnAngle = car.EulerAngles().z;  // the shape is built on the finger's release
+  s.WaitForTheRace();
+  s.rt.RunGameSeconds(0.5);
+  car.SetEulerAngles(car.EulerAngles() + glm::vec3(0, 0, 180));
+  s.rt.Run(1);
+  s.help->BackToCheckpoint();
+  ASSERT_EQ(LevelSystem::instance->li->Respawns(), 1);
+  EXPECT_NEAR(std::remainder(car.EulerAngles().z - drawnAngle, 360.0f), 0, 5);
+  Drawing* drawing = LevelSystem::instance->drawing;
+  for (engine::SceneObject* wheel : {drawing->wheel1, drawing->wheel2})
+    EXPECT_LT(wheel->Position().y, car.Position().y) << "the wheels under the arch";
+  const float from = car.Position().x;
+  s.rt.RunGameSeconds(3);
+  EXPECT_GT(car.Position().x, from + 20) << "the car drives on from its checkpoint";
+}
+
 }  // namespace
