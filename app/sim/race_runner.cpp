@@ -41,8 +41,8 @@ constexpr vec2 kScreen{1080, 1920};
 // How far before a stroke's first point the finger goes down: the press point itself is never
 // recorded, and a sample counts once it is more than 3 units from the last one.
 constexpr float kLeadIn = 3.5f;
-// Frames the menu gets to lay itself out before the start button is looked for, and after which a
-// missing button is an error.
+// Logic frames the menu gets to lay itself out before the start button is looked for, and after
+// which a missing button is an error.
 constexpr uint64_t kMenuSettleFrames = 2;
 constexpr uint64_t kMenuGiveUpFrames = 60;
 
@@ -59,21 +59,27 @@ class Driver {
   Driver(engine::Runtime& runtime, const SimOptions& options, RaceSummary& out, std::function<void(double)> pace)
       : rt_(runtime), o_(options), out_(out), pace_(std::move(pace)) {}
 
-  // One frame: this frame's input, the frame, then what the game shows now.
-  bool Step() {
+  // One drawn frame of --dt: the logic frames it is due, each with its own input, then what the
+  // game shows after it. The runner feeds and looks once per logic frame, so a race at any --dt is
+  // the race at 1/60, logic frame for logic frame. `tail` goes on past the end (the sound's tail).
+  bool Step(bool tail = false) {
     if (pace_) pace_(static_cast<double>(out_.frames) * o_.dt);
     engine::Input& input = rt_.GetInput();
-    input.BeginFrame();
-    if (!queue_.empty()) {
-      for (const PointerEvent& e : queue_.front()) Feed(input, e);
-      queue_.pop_front();
+    const int due = rt_.GetClock().TakeLogicFrames(o_.dt);
+    for (int i = 0; i < due && (tail || phase_ != Phase::Done); ++i) {
+      input.BeginFrame();
+      if (!queue_.empty()) {
+        for (const PointerEvent& e : queue_.front()) Feed(input, e);
+        queue_.pop_front();
+      }
+      rt_.Frame(engine::Clock::kLogicFrame);
+      ++logicFrames_;
+      // The level chosen did not load (the game plays another one, or none): not the race asked for.
+      if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
+      else Observe();
+      if (trace_) Trace();
     }
-    rt_.Frame(o_.dt);
     ++out_.frames;
-    // The level chosen did not load (the game plays another one, or none): not the race asked for.
-    if (LevelSystem* ls = LevelSystem::instance; ls && !ls->loadProblem.empty()) Fail(ls->loadError);
-    else Observe();
-    if (trace_) Trace();
     return phase_ != Phase::Done;
   }
 
@@ -120,11 +126,11 @@ class Driver {
   const std::string& Error() const { return error_; }
 
  private:
-  // Frame number, then x, y and the z angle of each car (player, opponent) exactly, or "-" for a
-  // car not in the race.
+  // Logic frame number, then x, y and the z angle of each car (player, opponent) exactly, or "-"
+  // for a car not in the race.
   void Trace() {
     Admins* ads = Admins::ads;
-    std::fprintf(trace_.get(), "%llu", static_cast<unsigned long long>(out_.frames));
+    std::fprintf(trace_.get(), "%llu", static_cast<unsigned long long>(logicFrames_));
     for (const Car* car : {ads ? ads->my : nullptr, ads ? ads->bot : nullptr}) {
       if (!car || !car->Object().ActiveInScene()) {
         std::fputs(" -", trace_.get());
@@ -219,7 +225,7 @@ class Driver {
     if (ads && ads->timer) {
       const std::string shown = ads->timer->Object().ActiveInScene() ? ads->timer->Text() : std::string();
       const bool banner = ads->startText && ads->startText->Object().ActiveInScene();
-      const double frameStart = static_cast<double>(out_.frames - 1) * o_.dt;
+      const double frameStart = static_cast<double>(logicFrames_ - 1) * engine::Clock::kLogicFrame;
       if (shown != countdownText_ && (shown == "3" || shown == "2" || shown == "1")) out_.countdown.push_back(frameStart);
       if (banner && !countdownBanner_) out_.countdown.push_back(frameStart);
       countdownText_ = shown;
@@ -228,13 +234,13 @@ class Driver {
 
     switch (phase_) {
       case Phase::Menu: {
-        if (out_.frames < kMenuSettleFrames) break;
+        if (logicFrames_ < kMenuSettleFrames) break;
         std::vector<engine::Button*> buttons;
         scene.FindComponents(buttons, true);
         const auto it = std::find_if(buttons.begin(), buttons.end(),
                                      [](engine::Button* b) { return b->Object().Name() == "Start Button"; });
         if (it == buttons.end()) {
-          if (out_.frames >= kMenuGiveUpFrames) Fail("the menu shows no start button");
+          if (logicFrames_ >= kMenuGiveUpFrames) Fail("the menu shows no start button");
           break;
         }
         Press((*it)->Object());
@@ -310,6 +316,7 @@ class Driver {
   const SimOptions& o_;
   RaceSummary& out_;
   Phase phase_ = Phase::Menu;
+  uint64_t logicFrames_ = 0;
   std::deque<std::vector<PointerEvent>> queue_;
   double raceStart_ = 0;
   size_t nextRedraw_ = 0;
@@ -383,7 +390,7 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   }
   // A recording goes on a little past the end: whatever still sounds then would be stuck.
   if (o.audio)
-    for (int i = 0; i < static_cast<int>(SimOptions::kAudioTail / o.dt); ++i) driver.Step();
+    for (int i = 0; i < static_cast<int>(SimOptions::kAudioTail / o.dt); ++i) driver.Step(/*tail=*/true);
   driver.Finish();
   out.error = driver.Error();
 

@@ -57,7 +57,7 @@ struct RaceSummary {
   double playerProgress = 0;
   double playerX = 0;
   std::string window;  ///< "win", "loss" or empty (null)
-  uint64_t frames = 0;
+  uint64_t frames = 0;  ///< drawn frames of --dt (the logic frames are game seconds × 60)
   uint64_t physicsSteps = 0;
   double gameSeconds = 0;
   double wallSeconds = 0;
@@ -70,8 +70,8 @@ struct RaceSummary {
   /// The saved state after the run (name, level counters, wallet), so a second run can be checked
   /// against it.
   nlohmann::ordered_json saved;
-  /// Seconds of the run (frames × frame time) at the start of the frames in which the countdown
-  /// showed "3", "2", "1" and the start banner: when their beeps are due.
+  /// Seconds of the run (logic frames × Clock::kLogicFrame) at the start of the logic frames in
+  /// which the countdown showed "3", "2", "1" and the start banner: when their beeps are due.
   std::vector<double> countdown;
   /// Set when the race could not be played at all (e.g. the scene has no start button).
   std::string error;

@@ -28,7 +28,8 @@ struct SimOptions {
   /// Leave "learn" absent: the tutorial race (only on a store that has not won it).
   bool tutorial = false;
   uint64_t seed = 1;
-  /// Frame time in real seconds, (0, 1/3].
+  /// Drawn frame time in real seconds, (0, 1/3]: how the display's frames fall. The game's logic runs
+  /// in its own frames of Clock::kLogicFrame, so a race is the same at any value.
   double dt = 1.0 / 60.0;
   /// The run stops after this much game time, seconds (menu, search and countdown included).
   double maxSeconds = 180;
@@ -52,8 +53,8 @@ struct SimOptions {
   static constexpr double kAudioTail = 2.0;
   /// Folder of a store kept across runs (DIR/save.db); empty = a fresh temporary store.
   std::string saveDir;
-  /// When set, every frame's poses of both cars are written here as hexadecimal floats, one line a
-  /// frame, so two builds' races can be compared frame by frame.
+  /// When set, every logic frame's poses of both cars are written here as hexadecimal floats, one
+  /// line a logic frame, so two builds' (or two --dt's) races can be compared frame by frame.
   std::string traceFile;
   bool help = false;
   /// Set by the runner: the store had no "learn" when the scene was built.

@@ -8,7 +8,10 @@
 // scene asks of the next (e.g. which level a replay races). A scene may run on a scratch store
 // (UseScratchStore): it reads the saved state, and its writes are dropped at the next scene load.
 //
-// The platform (or a test, or the headless runner) feeds input and then calls Frame(dt).
+// The platform (or a test, or the headless runner) feeds input and then calls Frame(dt): one logic
+// frame. The window and the headless runner never pass the display's frame time: they ask the
+// clock how many logic frames of Clock::kLogicFrame a drawn frame is due (TakeLogicFrames) and run
+// each with its own input, so a race is the same at any display rate.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,7 +55,7 @@ class Runtime {
   bool ReloadPending() const { return reloadPending_; }
   uint64_t ReloadCount() const { return reloads_; }
 
-  /// Runs one frame that lasted `realSeconds` of real time. Input for it must already be fed.
+  /// Runs one logic frame that lasted `realSeconds` of real time. Input for it must already be fed.
   void Frame(double realSeconds);
   /// Physics steps run by the last frame.
   int StepsLastFrame() const { return stepsLastFrame_; }

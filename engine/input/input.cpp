@@ -44,4 +44,15 @@ void Input::FeedKeyUp(Key key) {
 
 void Input::FeedText(std::string_view text) { typed_.append(text); }
 
+void Input::Feed(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::PointerDown: FeedPointerDown(e.position); break;
+    case InputEvent::Kind::PointerMove: FeedPointerMove(e.position); break;
+    case InputEvent::Kind::PointerUp: FeedPointerUp(e.position); break;
+    case InputEvent::Kind::KeyDown: FeedKeyDown(e.key); break;
+    case InputEvent::Kind::KeyUp: FeedKeyUp(e.key); break;
+    case InputEvent::Kind::Text: FeedText(e.text); break;
+  }
+}
+
 }  // namespace engine

@@ -35,6 +35,15 @@ enum class Key : uint8_t {
 /// The key for a letter 'a'..'z' (either case); Key::Unknown otherwise.
 Key KeyForLetter(char c);
 
+/// One pointer, key or text event, as a platform or a script hands it over.
+struct InputEvent {
+  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
+  Kind kind = Kind::PointerMove;
+  glm::vec2 position{0, 0};  ///< window pixels (pointer events)
+  Key key = Key::Unknown;    ///< key events
+  std::string text;          ///< UTF-8 (text events)
+};
+
 class Input {
  public:
   // --- fed by the platform or a scripted source -------------------------------------------
@@ -47,6 +56,8 @@ class Input {
   void FeedKeyUp(Key key);
   /// UTF-8 text typed this frame (from the platform's text-input events).
   void FeedText(std::string_view text);
+  /// Feeds one event through the matching call above.
+  void Feed(const InputEvent& event);
   /// Window size in pixels, for code that needs the screen's extent.
   void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
 

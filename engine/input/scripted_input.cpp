@@ -13,17 +13,7 @@ void ScriptedInput::Add(Event e) {
 
 void ScriptedInput::Feed(uint64_t frame, Input& input) {
   input.BeginFrame();
-  while (next_ < events_.size() && events_[next_].frame <= frame) {
-    const Event& e = events_[next_++];
-    switch (e.kind) {
-      case Kind::PointerDown: input.FeedPointerDown(e.position); break;
-      case Kind::PointerMove: input.FeedPointerMove(e.position); break;
-      case Kind::PointerUp: input.FeedPointerUp(e.position); break;
-      case Kind::KeyDown: input.FeedKeyDown(e.key); break;
-      case Kind::KeyUp: input.FeedKeyUp(e.key); break;
-      case Kind::Text: input.FeedText(e.text); break;
-    }
-  }
+  while (next_ < events_.size() && events_[next_].frame <= frame) input.Feed(events_[next_++].event);
 }
 
 }  // namespace engine

@@ -13,26 +13,23 @@ namespace engine {
 
 class ScriptedInput {
  public:
-  enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Text };
+  using Kind = InputEvent::Kind;
   struct Event {
     uint64_t frame;
-    Kind kind;
-    glm::vec2 position{0, 0};
-    Key key = Key::Unknown;
-    std::string text;
+    InputEvent event;
   };
 
-  void PointerDown(uint64_t frame, glm::vec2 p) { Add({frame, Kind::PointerDown, p}); }
-  void PointerMove(uint64_t frame, glm::vec2 p) { Add({frame, Kind::PointerMove, p}); }
-  void PointerUp(uint64_t frame, glm::vec2 p) { Add({frame, Kind::PointerUp, p}); }
+  void PointerDown(uint64_t frame, glm::vec2 p) { Add({frame, {Kind::PointerDown, p}}); }
+  void PointerMove(uint64_t frame, glm::vec2 p) { Add({frame, {Kind::PointerMove, p}}); }
+  void PointerUp(uint64_t frame, glm::vec2 p) { Add({frame, {Kind::PointerUp, p}}); }
   /// A key pressed on `frame` and released on the next.
   void Tap(uint64_t frame, Key k) {
-    Add({frame, Kind::KeyDown, {}, k});
-    Add({frame + 1, Kind::KeyUp, {}, k});
+    Add({frame, {Kind::KeyDown, {}, k}});
+    Add({frame + 1, {Kind::KeyUp, {}, k}});
   }
-  void KeyDown(uint64_t frame, Key k) { Add({frame, Kind::KeyDown, {}, k}); }
-  void KeyUp(uint64_t frame, Key k) { Add({frame, Kind::KeyUp, {}, k}); }
-  void Text(uint64_t frame, std::string t) { Add({frame, Kind::Text, {}, Key::Unknown, std::move(t)}); }
+  void KeyDown(uint64_t frame, Key k) { Add({frame, {Kind::KeyDown, {}, k}}); }
+  void KeyUp(uint64_t frame, Key k) { Add({frame, {Kind::KeyUp, {}, k}}); }
+  void Text(uint64_t frame, std::string t) { Add({frame, {Kind::Text, {}, Key::Unknown, std::move(t)}}); }
 
   /// Begins `input`'s frame and feeds every event queued for `frame` (earlier ones not yet fed too).
   void Feed(uint64_t frame, Input& input);

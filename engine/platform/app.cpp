@@ -10,6 +10,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/input/input_queue.h"
 #include "engine/platform/web_page.h"
 #include "engine/platform/window.h"
 #include "engine/platform/write_counting_store.h"
@@ -43,6 +44,7 @@ struct App::Impl {
   AudioSystem audio;
   AudioDevice audioDevice;  // declared after the system: closes (stops the callback) first
   std::unique_ptr<Runtime> runtime;
+  InputQueue pending;  // the window's events, until the logic frame they come before
   bool overlay = false;
   SteadyClock::time_point last;
   double frameMs = 0;
@@ -71,7 +73,7 @@ std::filesystem::path App::DataDirectory() {
 
 namespace {
 
-std::string Overlay(double frameMs, int steps, const RenderStats& s) {
+std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStats& s) {
   char world[96];
   if (s.worldScale < 0.999f)
     std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full", static_cast<int>(std::lround(s.worldScale * 100)),
@@ -79,8 +81,9 @@ std::string Overlay(double frameMs, int steps, const RenderStats& s) {
   else
     std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
   char text[320];
-  std::snprintf(text, sizeof text, "frame %.1f ms\nphysics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
-                frameMs, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
+  std::snprintf(text, sizeof text,
+                "frame %.1f ms\nlogic frames %d, physics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
+                frameMs, logicFrames, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
   return text;
 }
 
@@ -95,36 +98,58 @@ std::filesystem::path ScreenshotPath() {
 
 }  // namespace
 
-// One frame of the loop: input, the game, drawing, the screenshot when due. False when the app
-// should stop (quit asked, or the fixed frame count reached).
+// One drawn frame of the loop: input, the logic frames now due, drawing, the screenshot when due.
+// False when the app should stop (quit asked, or the fixed frame count reached).
 bool App::Impl::Frame() {
   const PlatformOptions& o = def.options;
   const bool fixedFrames = o.frames > 0;
   const auto begin = SteadyClock::now();
   // A tab that was hidden comes back without the hidden time counted as one long frame.
   if (WebPage::TakeResumed()) last = begin;
-  const double real = fixedFrames ? 1.0 / 60.0 : std::chrono::duration<double>(begin - last).count();
+  const double fixedFrame = o.fps > 0 ? 1.0 / o.fps : Clock::kLogicFrame;
+  const double real = fixedFrames ? fixedFrame : std::chrono::duration<double>(begin - last).count();
   last = begin;
   ++frame;
 
   Runtime& rt = *runtime;
   Input& input = rt.GetInput();
-  input.BeginFrame();
+  const double now = std::chrono::duration<double>(begin.time_since_epoch()).count();
   WindowEvents events;
-  window.PumpEvents(input, events);
+  window.PumpEvents(input, pending, now, events);
   if (events.quit) return false;
   if (events.toggleOverlay) overlay = !overlay;
   if (events.focusLost) audio.SetPaused(true);
   if (events.focusGained) audio.SetPaused(false);
 
-  rt.Frame(real);
+  // The game runs whole logic frames of real time, each with the events from before the moment
+  // it came due (later ones wait for the next), so a finger's path is sampled at the logic rate
+  // and a slow or fast display plays the same game.
+  const int logicFrames = rt.GetClock().TakeLogicFrames(real);
+  int steps = 0;
+  for (int i = 0; i < logicFrames; ++i) {
+    input.BeginFrame();
+    pending.FeedUntil(rt.GetClock().LogicFrameDue(now, i, logicFrames), input);
+    rt.Frame(Clock::kLogicFrame);
+    steps += rt.StepsLastFrame();
+  }
+
+  const bool lastFrame = fixedFrames && frame >= o.frames;
+  const bool wantShot = events.screenshot || (lastFrame && !o.screenshotPath.empty());
+  if (logicFrames == 0 && !wantShot) {
+    // Nothing moved since the last picture, which stays on screen: no draw, no swap. Outside the
+    // browser (whose animation frames pace the loop) wait for the next logic frame.
+    if (lastFrame) return false;
+    if (!fixedFrames && !kBrowser)
+      std::this_thread::sleep_for(std::chrono::duration<double>(rt.GetClock().UntilNextLogicFrame()));
+    return true;
+  }
+
   const glm::ivec2 drawable = window.DrawableSize();
   renderer.Render(rt.GetScene(), drawable);
   const RenderStats stats = renderer.Stats();
-  if (overlay) renderer.DrawOverlay(Overlay(frameMs, rt.StepsLastFrame(), stats), drawable);
+  if (overlay) renderer.DrawOverlay(Overlay(frameMs, logicFrames, steps, stats), drawable);
 
-  const bool lastFrame = fixedFrames && frame >= o.frames;
-  if (events.screenshot || (lastFrame && !o.screenshotPath.empty())) {
+  if (wantShot) {
     const std::filesystem::path path = events.screenshot ? ScreenshotPath() : std::filesystem::path(o.screenshotPath);
     if (std::string err = window.WriteScreenshot(path); !err.empty()) {
       Log::Error(err);
@@ -132,7 +157,7 @@ bool App::Impl::Frame() {
     } else {
       std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f\n",
                   path.c_str(), drawable.x, drawable.y, stats.drawCalls,
-                  static_cast<unsigned long long>(stats.triangles), rt.StepsLastFrame(), stats.meshes, stats.particles,
+                  static_cast<unsigned long long>(stats.triangles), steps, stats.meshes, stats.particles,
                   stats.culled, static_cast<double>(stats.worldScale));
       std::fflush(stdout);
     }
@@ -144,17 +169,17 @@ bool App::Impl::Frame() {
   // The browser keeps the save in IndexedDB: after a scene load, and soon after the store changed.
   const bool loaded = rt.ReloadCount() != reloadsSynced;
   reloadsSynced = rt.ReloadCount();
-  WebPage::NoteStore(countingStore->Writes(), std::chrono::duration<double>(begin.time_since_epoch()).count(), loaded);
+  WebPage::NoteStore(countingStore->Writes(), now, loaded);
   if (lastFrame) return false;
 
   if (!fixedFrames && !kBrowser) {
     // vsync paces most displays; this keeps to the target where it does not (or runs faster).
     // In the browser the page's animation frames pace the loop.
-    const int fps = rt.GetClock().TargetFrameRate();
+    const int fps = o.fps > 0 ? o.fps : rt.GetClock().TargetFrameRate();
     if (fps > 0) {
       const auto target = begin + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
-      const auto now = SteadyClock::now();
-      if (now + std::chrono::milliseconds(1) < target) std::this_thread::sleep_until(target - std::chrono::microseconds(500));
+      const auto after = SteadyClock::now();
+      if (after + std::chrono::milliseconds(1) < target) std::this_thread::sleep_until(target - std::chrono::microseconds(500));
     }
   }
   frameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();

@@ -1,10 +1,15 @@
 #pragma once
 // The game window's application: owns the window, the saved-state store, the content root, the
-// runtime and the renderer, and runs the main loop:
-//   input (events) -> Runtime::Frame (physics steps, frame steps, sequences) -> draw -> swap.
-// Frames run at the clock's target frame rate with vsync; --screenshot/--frames runs a fixed count
-// of frames at exactly 1/60 s each, so the picture does not depend on the machine's speed.
-// F12 writes a PNG beside the save, F3 shows frame time, physics steps, draw calls and triangles.
+// runtime and the renderer, and runs the main loop, one drawn frame at a time:
+//   input (events, queued) -> the logic frames due (each: its events, Runtime::Frame) -> draw -> swap.
+// The game's logic runs in fixed frames of 1/60 s of real time (Clock::TakeLogicFrames), so a
+// display at 30 or 144 Hz plays the same race; a drawn frame with no logic frame due draws nothing
+// new and waits. The picture shows the state of the last logic frame (no interpolation).
+// Drawn frames follow --fps or the clock's target frame rate, with vsync; --screenshot/--frames runs
+// a fixed count of drawn frames of exactly 1/60 s (1/fps with --fps) each, so the picture does not
+// depend on the machine's speed.
+// F12 writes a PNG beside the save; F3 shows the drawn frame's time, its logic frames and physics
+// steps, draw calls and triangles.
 #include <filesystem>
 #include <memory>
 #include <string>

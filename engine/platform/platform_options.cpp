@@ -60,6 +60,10 @@ Result<PlatformOptions> ParsePlatformOptions(std::span<const std::string_view> a
       if (!ParseNumber(v, o.frames) || o.frames < 1)
         return R::Failure("--frames: '" + std::string(v) + "' is not a positive count");
       framesGiven = true;
+    } else if (a == "--fps") {
+      if (!value(v)) return R::Failure("--fps needs a count");
+      if (!ParseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000)
+        return R::Failure("--fps: '" + std::string(v) + "' is not a frame rate from 1 to 1000");
     } else if (a == "--seed") {
       if (!value(v)) return R::Failure("--seed needs a number");
       uint64_t seed = 0;
@@ -105,6 +109,8 @@ std::string PlatformUsage(std::string_view program) {
   u += "  --fullscreen        use the whole screen\n";
   u += "  --screenshot PATH   write a PNG of the last frame and exit (frames run at 1/60 s)\n";
   u += "  --frames N          run N frames, then exit\n";
+  u += "  --fps N             draw at most N frames a second (the game itself runs 60 a second;\n";
+  u += "                      with --frames each frame counts 1/N s)\n";
   u += "  --seed S            seed of the random source (default: a fresh one each run)\n";
   u += "  --world-scale F     draw the world at F (0.25..1) of the window's resolution\n";
   u += "                      (default: 0.5 on software GL, 1 on a GPU; text stays sharp)\n";

@@ -20,6 +20,10 @@ struct PlatformOptions {
   std::string screenshotPath;
   /// Frames to run before exiting (0 = run until quit). Defaults to 1 with a screenshot path.
   int frames = 0;
+  /// Drawn frames a second the window aims for, 1..1000 (0 = the game's own target, paced by
+  /// vsync). The game's logic keeps its fixed 60 frames a second of real time whatever this says;
+  /// with `frames` each drawn frame counts exactly 1/fps s.
+  int fps = 0;
   /// Seed of the runtime's random source; without --seed each run takes a fresh one from the
   /// system's entropy (EntropySeed), so every install meets other rivals and names.
   std::optional<uint64_t> seed;

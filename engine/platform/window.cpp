@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/input/input_queue.h"
 #include "engine/platform/sdl_keys.h"
 #include "engine/render/gl_info.h"
 
@@ -139,7 +140,7 @@ std::string Window::GlDescription() const {
   return str(GL_VERSION) + " / " + str(GL_RENDERER) + (es_ ? " (ES)" : " (core)");
 }
 
-void Window::PumpEvents(Input& input, WindowEvents& events) {
+void Window::PumpEvents(Input& input, InputQueue& queue, double nowSeconds, WindowEvents& events) {
   const glm::ivec2 drawable = DrawableSize();
   int ww = 1, wh = 1;
   SDL_GetWindowSize(impl_->window, &ww, &wh);
@@ -155,8 +156,16 @@ void Window::PumpEvents(Input& input, WindowEvents& events) {
   };
   input.SetScreenSize(glm::vec2(drawable));
 
+  // SDL stamps events in milliseconds of its own clock; the queue wants the caller's clock.
+  const Uint32 sdlNow = SDL_GetTicks();
   SDL_Event e;
+  double at = nowSeconds;
+  const auto push = [&](InputEvent::Kind kind, glm::vec2 p = {}, Key key = Key::Unknown) {
+    queue.Push(at, {kind, p, key});
+  };
   while (SDL_PollEvent(&e)) {
+    // Unsigned difference: right across the 49-day wrap of SDL's 32-bit milliseconds.
+    at = nowSeconds - static_cast<double>(static_cast<Uint32>(sdlNow - e.common.timestamp)) / 1000.0;
     switch (e.type) {
       case SDL_QUIT: events.quit = true; break;
       case SDL_APP_WILLENTERBACKGROUND:
@@ -183,41 +192,41 @@ void Window::PumpEvents(Input& input, WindowEvents& events) {
         if (k == SDLK_F12 && !e.key.repeat) events.screenshot = true;
         if (k == SDLK_F3 && !e.key.repeat) events.toggleOverlay = true;
         if (e.key.repeat) break;
-        if (Key key = KeyFromSdlKeycode(k); key != Key::Unknown) input.FeedKeyDown(key);
+        if (Key key = KeyFromSdlKeycode(k); key != Key::Unknown) push(InputEvent::Kind::KeyDown, {}, key);
         break;
       }
       case SDL_KEYUP:
-        if (Key key = KeyFromSdlKeycode(e.key.keysym.sym); key != Key::Unknown) input.FeedKeyUp(key);
+        if (Key key = KeyFromSdlKeycode(e.key.keysym.sym); key != Key::Unknown) push(InputEvent::Kind::KeyUp, {}, key);
         break;
-      case SDL_TEXTINPUT: input.FeedText(e.text.text); break;
+      case SDL_TEXTINPUT: queue.Push(at, {InputEvent::Kind::Text, {}, Key::Unknown, e.text.text}); break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || impl_->fingerDown) break;
         impl_->mouseDown = true;
-        input.FeedPointerDown(fromWindow(e.button.x, e.button.y));
+        push(InputEvent::Kind::PointerDown, fromWindow(e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !impl_->mouseDown) break;
         impl_->mouseDown = false;
-        input.FeedPointerUp(fromWindow(e.button.x, e.button.y));
+        push(InputEvent::Kind::PointerUp, fromWindow(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || impl_->fingerDown) break;
-        input.FeedPointerMove(fromWindow(e.motion.x, e.motion.y));
+        push(InputEvent::Kind::PointerMove, fromWindow(e.motion.x, e.motion.y));
         break;
       case SDL_FINGERDOWN:
         if (impl_->fingerDown || impl_->mouseDown) break;
         impl_->fingerDown = true;
         impl_->finger = e.tfinger.fingerId;
-        input.FeedPointerDown(fromFinger(e.tfinger.x, e.tfinger.y));
+        push(InputEvent::Kind::PointerDown, fromFinger(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERMOTION:
         if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger)
-          input.FeedPointerMove(fromFinger(e.tfinger.x, e.tfinger.y));
+          push(InputEvent::Kind::PointerMove, fromFinger(e.tfinger.x, e.tfinger.y));
         break;
       case SDL_FINGERUP:
         if (impl_->fingerDown && e.tfinger.fingerId == impl_->finger) {
           impl_->fingerDown = false;
-          input.FeedPointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
+          push(InputEvent::Kind::PointerUp, fromFinger(e.tfinger.x, e.tfinger.y));
         }
         break;
       default: break;

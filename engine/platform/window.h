@@ -1,6 +1,6 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where desktop GL
-// is missing), its event pump feeding engine::Input, and back-buffer screenshots.
+// is missing), its event pump queueing engine::Input's events, and back-buffer screenshots.
 //
 // Input goes in drawable pixels (high-DPI screens report more pixels than points), origin at the
 // bottom-left, y up. Mouse and touch both drive the primary pointer: the first finger down owns it
@@ -16,6 +16,7 @@
 namespace engine {
 
 class Input;
+class InputQueue;
 
 struct WindowDef {
   std::string title = "InkRace";
@@ -62,9 +63,11 @@ class Window {
   std::string GlDescription() const;
   void SetVsync(bool on);
 
-  /// Drains SDL's queue into `input` (call after input.BeginFrame()) and reports platform keys.
-  /// Also starts or stops text input as the input's text focus asks.
-  void PumpEvents(Input& input, WindowEvents& events);
+  /// Drains SDL's queue: pointer, key and text events go to `queue`, each stamped with when it
+  /// happened on the caller's clock (`nowSeconds` is that clock now), for the logic frames to take
+  /// in turn; platform keys go to `events`. Sets `input`'s screen size, and starts or stops text
+  /// input as its text focus asks.
+  void PumpEvents(Input& input, InputQueue& queue, double nowSeconds, WindowEvents& events);
   /// Shows the frame.
   void Swap();
 

@@ -1,8 +1,22 @@
 #include "engine/time/clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+int Clock::TakeLogicFrames(double realSeconds) {
+  // Counted in logic frames rather than seconds: 1/60 s adds 1 (to the last bit or so), 1/30 s
+  // adds 2 and 1/144 s adds 5/12, so the tolerance only ever absorbs rounding, never real time.
+  constexpr double kTolerance = 1e-6;
+  logicOwed_ += std::clamp(realSeconds, 0.0, kMaxFrameTime) / kLogicFrame;
+  // Owed time stays under one frame after each call, so a capped stall yields at most 20 frames.
+  const int whole = static_cast<int>(std::floor(logicOwed_ + kTolerance));
+  logicOwed_ -= whole;
+  return whole;
+}
+
+double Clock::SinceLastLogicFrame() const { return std::clamp(logicOwed_, 0.0, 1.0) * kLogicFrame; }
 
 int Clock::BeginFrame(double realSeconds) {
   unscaledDeltaTime_ = std::clamp(realSeconds, 0.0, kMaxFrameTime);

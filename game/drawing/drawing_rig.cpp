@@ -13,6 +13,7 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/pad_fade.h"
 #include "game/drawing/perfect_system.h"
+#include "game/ui/kit.h"
 
 namespace {
 
@@ -21,14 +22,6 @@ constexpr float kPadMargin = 5;
 constexpr float kDashLength = 4;
 constexpr float kDashGap = 2.6f;
 constexpr float kDashThickness = 0.7f;
-
-engine::SceneObject& RectObject(engine::Scene& scene, std::string name, engine::SceneObject& parent, glm::vec2 size,
-                                glm::vec2 at) {
-  engine::SceneObject& o = scene.CreateObject(std::move(name), &parent);
-  o.AddComponent<engine::RectTransform>(engine::RectDef{.size = size});
-  o.SetLocalPosition({at, 0});
-  return o;
-}
 
 engine::Panel& Shape(engine::SceneObject& o, glm::vec4 color, float radius) {
   return o.AddComponent<engine::Panel>(engine::PanelDef{.color = color, .cornerRadius = radius, .raycastTarget = false});
@@ -47,7 +40,7 @@ void DashEdge(engine::Scene& scene, engine::SceneObject& pad, glm::vec2 a, glm::
   const glm::vec2 size = horizontal ? glm::vec2(kDashLength, kDashThickness) : glm::vec2(kDashThickness, kDashLength);
   for (int i = 0; i < count; ++i) {
     const glm::vec2 at = a + dir * (start + i * (kDashLength + kDashGap));
-    Shape(RectObject(scene, "Dash " + std::to_string(index++), pad, size, at), color, kDashThickness * 0.5f);
+    Shape(ui::Node(scene, "Dash " + std::to_string(index++), pad, size, at), color, kDashThickness * 0.5f);
   }
 }
 
@@ -58,7 +51,7 @@ engine::SceneObject& Finger(engine::Scene& scene, engine::SceneObject& parent, g
   engine::SceneObject& hand = scene.CreateObject("Finger", &parent);
   hand.SetLocalPosition({at, 0});
   auto part = [&](const char* name, glm::vec2 size, glm::vec2 pos, float radius, float angle = 0) {
-    engine::SceneObject& o = RectObject(scene, name, hand, size, pos);
+    engine::SceneObject& o = ui::Node(scene, name, hand, size, pos);
     o.SetLocalEulerAngles({0, 0, angle});
     auto& p = Shape(o, skin, radius);
     p.borderColor = edge;
@@ -112,12 +105,12 @@ DrawingRig BuildDrawingRig(engine::Scene& scene, engine::SceneObject& drawPanel,
   DrawingRig rig;
   const glm::vec2 box{2 * Drawing::kBoxHalfWidth, 2 * Drawing::kBoxHalfHeight};
 
-  engine::SceneObject& zone = RectObject(scene, "ZoneDraw", drawPanel, box, def.zoneCenter);
+  engine::SceneObject& zone = ui::Node(scene, "ZoneDraw", drawPanel, box, def.zoneCenter);
   zone.SetLocalScale(def.zoneScale);
   rig.zone = &zone;
 
   // Paper: a soft card with a dashed border, so the player sees where a stroke counts.
-  engine::SceneObject& pad = RectObject(scene, "Pad", zone, box + glm::vec2(2 * kPadMargin), {0, 0});
+  engine::SceneObject& pad = ui::Node(scene, "Pad", zone, box + glm::vec2(2 * kPadMargin), {0, 0});
   auto& paper = pad.AddComponent<engine::Panel>(engine::PanelDef{.color = def.paper,
                                                                  .cornerRadius = 5,
                                                                  .shadow = true,
@@ -148,7 +141,7 @@ DrawingRig BuildDrawingRig(engine::Scene& scene, engine::SceneObject& drawPanel,
   sampleLine.SetPoints(samplePoints);
   Finger(scene, learn, {-26, -14});
   learn.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {FingerLoop()}, .playAutomatically = true});
-  engine::SceneObject& words = RectObject(scene, "Words", learn, {110, 14}, {0, 26});
+  engine::SceneObject& words = ui::Node(scene, "Words", learn, {110, 14}, {0, 26});
   words.AddComponent<engine::Label>(engine::LabelDef{.text = "Draw your car!",
                                                      .fontSize = 11,
                                                      .color = def.ink,
@@ -167,7 +160,7 @@ DrawingRig BuildDrawingRig(engine::Scene& scene, engine::SceneObject& drawPanel,
   engine::SceneObject& ratingParent = def.ratingParent ? *def.ratingParent : drawPanel;
   engine::SceneObject& ratings = scene.CreateObject("Ratings", &ratingParent);
   ratings.SetLocalPosition({def.ratingPosition, 0});
-  engine::SceneObject& perfect = RectObject(scene, "Perfect", ratings, {900, def.ratingFontSize * 1.4f}, {0, 0});
+  engine::SceneObject& perfect = ui::Node(scene, "Perfect", ratings, {900, def.ratingFontSize * 1.4f}, {0, 0});
   rig.perfect = &perfect.AddComponent<engine::Label>(engine::LabelDef{.text = "Nice!",
                                                                       .fontSize = def.ratingFontSize,
                                                                       .color = {1.0f, 0.84f, 0.20f, 1},

@@ -78,12 +78,8 @@ std::vector<MissionsList> DefaultMissions() {
 MoneyCounter BuildMoneyCounter(engine::Scene& scene, engine::SceneObject& parent, Economy& economy,
                                Missions* missions, glm::vec2 anchor, glm::vec2 offset) {
   const glm::vec2 size{300, 96};
-  engine::SceneObject& pill = scene.CreateObject("MoneyCounter", &parent);
-  pill.AddComponent<engine::RectTransform>(
-      engine::RectDef{.size = size,
-                      .anchored = true,
-                      .anchor = anchor,
-                      .anchoredPosition = offset});
+  engine::SceneObject& pill =
+      Node(scene, "MoneyCounter", parent, {.size = size, .anchored = true, .anchor = anchor, .anchoredPosition = offset});
   Card(pill, {0.13f, 0.12f, 0.30f, 0.82f}, size.y * 0.5f, true, 5, {1, 1, 1, 0.25f});
   engine::Image& coin = Icon(scene, "Coin", pill, {112, 112}, {-size.x * 0.5f + 20, 0}, kCoinSprite);
   engine::Label& amount = TextNode(scene, "Amount", pill, {190, 80}, {36, 2}, "0", 60, {.outline = kInk, .outlineWidth = 4});

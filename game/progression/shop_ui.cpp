@@ -172,9 +172,7 @@ SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, Unlocke
   // Over the win window, whose card would show through a see-through one.
   SceneObject& card = Window(scene, window, {900, 1000}, kBlue, "NEW PRIZE!");
   Icon(Node(scene, "Shine", card, {640, 640}, {0, 120}), "builtin/glow").color = {1, 0.85f, 0.3f, 0.8f};
-  SceneObject& pic = scene.CreateObject("Prize", &card);
-  pic.SetLocalPosition({0, 120, 0});
-  pic.AddComponent<engine::RectTransform>(engine::RectDef{.size = {300, 300}});
+  SceneObject& pic = Node(scene, "Prize", card, {300, 300}, {0, 120});
   u.prize = &Icon(pic, "");
   pic.SetLocalScale(1.4f);
   Text(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it under CARS!", 46, Shade(kInk, 1));

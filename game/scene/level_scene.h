@@ -7,7 +7,8 @@
 // progression and rating components; LevelSystem, whose level builder (level_builder.h) lays the
 // track out of the level file and puts the cars and the camera on its start; the canvas with every
 // window of the game (menu, search, race, result, unlock, tutorial, shop, missions); and Admins,
-// the game manager, with every field filled.
+// the game manager, with every field filled; last, the check of its required wiring
+// (level_wiring.h). AssembleLevelScene is the list of steps (level_parts.h) that build them.
 //
 // Content it reads: content/rooms.json, content/names/nicknames.json, content/sprites/ui/*.png
 // (tools/make_sprites.py), and the level files through LevelSystem. A content file that fails to

@@ -15,6 +15,7 @@
 #include "game/scene/pause_window.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/window_frame.h"
+#include "game/ui/switch.h"
 #include "game/vehicle/race_clock.h"
 
 namespace {
@@ -30,10 +31,6 @@ constexpr int kColumns = 4;
 constexpr vec4 kTileColor{0.88f, 0.92f, 1.0f, 1};
 constexpr vec4 kLockedColor{0.80f, 0.82f, 0.88f, 1};
 constexpr vec4 kBestColor{0.85f, 0.5f, 0.05f, 1};
-
-void SetActive(SceneObject* o, bool on) {
-  if (o && o->ActiveSelf() != on) o->SetActive(on);
-}
 
 }  // namespace
 
@@ -55,24 +52,24 @@ void LevelSelectPage::Start() {
     Tile& t = tiles[static_cast<size_t>(i)];
     const bool open = std::find(reached_.begin(), reached_.end(), i) != reached_.end();
     if (t.button) t.button->SetInteractable(open);
-    SetActive(t.lock, !open);
-    SetActive(t.now, open && i == current_);
+    ui::SetActive(t.lock, !open);
+    ui::SetActive(t.now, open && i == current_);
     if (!t.time) continue;
     char buf[32];
     const auto time = i < count ? best.Best(levels[static_cast<size_t>(i)]) : std::nullopt;
     t.time->SetText(time ? std::string(RaceClock::Format(*time, buf)) : std::string(open ? "-" : ""));
   }
-  SetActive(openButton, !reached_.empty());
+  ui::SetActive(openButton, !reached_.empty());
 }
 
 void LevelSelectPage::Open() {
-  SetActive(page, true);
-  SetActive(menu, false);
+  ui::SetActive(page, true);
+  ui::SetActive(menu, false);
 }
 
 void LevelSelectPage::Close() {
-  SetActive(page, false);
-  SetActive(menu, true);
+  ui::SetActive(page, false);
+  ui::SetActive(menu, true);
 }
 
 void LevelSelectPage::Pick(int index) {
@@ -101,7 +98,7 @@ void LevelSelectPage::RemapReferences(const engine::CopyMap& map) {
 // --- a level-select race's scene -------------------------------------------------------------------
 
 void LevelSelectRaceFlow::Start() {
-  for (SceneObject* b : raceButtons) SetActive(b, false);
+  for (SceneObject* b : raceButtons) ui::SetActive(b, false);
 }
 
 void LevelSelectRaceFlow::LateFrameStep() {
@@ -114,8 +111,8 @@ void LevelSelectRaceFlow::LateFrameStep() {
     if (startButton && onMenu) startButton->Click();
   }
   if (!winPanel || !winPanel->ActiveInScene()) return;
-  for (SceneObject* p : payout) SetActive(p, false);
-  for (SceneObject* b : raceButtons) SetActive(b, true);
+  for (SceneObject* p : payout) ui::SetActive(p, false);
+  for (SceneObject* b : raceButtons) ui::SetActive(b, true);
 }
 
 void LevelSelectRaceFlow::RemapReferences(const engine::CopyMap& map) {

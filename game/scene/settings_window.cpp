@@ -79,15 +79,13 @@ SettingsWindow& BuildSettingsWindow(engine::Scene& scene, engine::SceneObject& c
   auto& settings = scene.CreateObject("Settings").AddComponent<SettingsWindow>();
 
   // The gear, a white round button like the haptics switch beside it.
-  engine::SceneObject& gear = scene.CreateObject("Settings Button", &menu);
-  gear.AddComponent<engine::RectTransform>(engine::RectDef{
-      .size = {130, 130}, .anchored = true, .anchor = {1, 1}, .anchoredPosition = {-255, -95}});
+  engine::SceneObject& gear = Node(scene, "Settings Button", menu,
+                                   {.size = {130, 130}, .anchored = true, .anchor = {1, 1}, .anchoredPosition = {-255, -95}});
   Card(gear, kWhite, 65);
   gear.AddComponent<engine::Button>().SetOnClick([&settings] { settings.Switch(); });
   Icon(scene, "Icon", gear, {96, 96}, {0, 0}, "ui/gear", kInk);
 
-  engine::SceneObject& window = scene.CreateObject("Settings Panel", &canvas);
-  window.AddComponent<engine::RectTransform>(engine::RectDef{.stretch = true});
+  engine::SceneObject& window = Full(scene, "Settings Panel", canvas);
   const glm::vec2 size{900, 820};
   engine::SceneObject& card =
       Window(scene, window, {.size = size, .y = -40, .ribbon = kBlue, .title = "SETTINGS", .card = kCream});

@@ -17,6 +17,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "game/ui/kit.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/car_part.h"
 #include "game/vehicle/pop_up.h"
@@ -88,12 +89,6 @@ engine::ParticleEffect& Effect(engine::Scene& s, const char* name, engine::Scene
   auto& o = s.CreateObject(name, &parent);
   o.SetLocalPosition(at);
   return o.AddComponent<engine::ParticleEffect>(def);
-}
-
-engine::SceneObject& UiNode(engine::Scene& s, const char* name, engine::SceneObject& parent, const engine::RectDef& rect) {
-  auto& o = s.CreateObject(name, &parent);
-  o.AddComponent<engine::RectTransform>(rect);
-  return o;
 }
 
 }  // namespace
@@ -238,25 +233,25 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
   // --- interface ----------------------------------------------------------------------------------
   engine::SceneObject* hud = def.hud ? def.hud : &s.CreateObject(def.myCar ? "MyCarHud" : "BotCarHud");
   const float barY = def.myCar ? -170.0f : -215.0f;
-  auto& bar = UiNode(s, def.myCar ? "Progress" : "BotProgress", *hud,
+  auto& bar = ui::Node(s, def.myCar ? "Progress" : "BotProgress", *hud,
                      {.size = {720, def.myCar ? 34.0f : 22.0f}, .anchored = true, .anchor = {0.5f, 1},
                       .anchoredPosition = {0, barY}});
   rig.slider = &bar.AddComponent<engine::Slider>(engine::SliderDef{
       .backgroundColor = {0.1f, 0.12f, 0.25f, 0.45f}, .fillColor = def.progressColor, .cornerRadius = 12,
       .handleScale = def.myCar ? 1.4f : 1.2f, .handleColor = {1, 1, 1, 1}});
-  auto& air = UiNode(s, "AirTime", *hud,
+  auto& air = ui::Node(s, "AirTime", *hud,
                      {.size = {700, 80}, .anchored = true, .anchor = {0.5f, 1}, .anchoredPosition = {0, -430}});
   rig.airTimeText = &air.AddComponent<engine::Label>(engine::LabelDef{
       .fontSize = 64, .color = {1, 0.85f, 0.2f, 1}, .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 4,
       .bold = true});
   if (def.myCar) {
-    auto& speed = UiNode(s, "Speed", *hud,
+    auto& speed = ui::Node(s, "Speed", *hud,
                          {.size = {360, 90}, .anchored = true, .anchor = {0, 1}, .anchoredPosition = {220, -330}});
     rig.carSpeed = &speed.AddComponent<engine::Label>(engine::LabelDef{
         .fontSize = 72, .color = {1, 1, 1, 1}, .align = engine::TextAlign::Left,
         .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 5, .bold = true});
   }
-  auto& winner = UiNode(s, "WinnerText", *hud, {.size = {900, 200}, .anchored = true, .anchoredPosition = {0, 350}});
+  auto& winner = ui::Node(s, "WinnerText", *hud, {.size = {900, 200}, .anchored = true, .anchoredPosition = {0, 350}});
   winner.AddComponent<engine::Label>(engine::LabelDef{.text = "WINNER!", .fontSize = 150, .color = {1, 0.8f, 0.16f, 1},
                                                       .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 8,
                                                       .bold = true});

@@ -5,13 +5,15 @@
 # menu, the drawing, mid-race and the result are saved in OUT as menu.png, drawing.png,
 # race.png and result.png.
 #
-#   play_window.sh INKRACE OUT STROKE_FILE
+#   play_window.sh INKRACE OUT STROKE_FILE [GAME_ARGS...]
 #
+# GAME_ARGS go to the game as well (e.g. --fps 30 to play on a slow display).
 # The game tells this script where things are with --dev-watch (app/inkrace/dev_watch.h).
 set -euo pipefail
 INKRACE=$1
 OUT=$2
 STROKE=$3
+shift 3
 W=540
 H=960
 
@@ -22,7 +24,7 @@ LOG="$OUT/game.log"
 export XDG_DATA_HOME="$OUT/data"
 export LIBGL_ALWAYS_SOFTWARE=1
 
-"$INKRACE" --window "${W}x${H}" --dev-skip-tutorial --dev-watch >"$LOG" 2>&1 &
+"$INKRACE" --window "${W}x${H}" --dev-skip-tutorial --dev-watch "$@" >"$LOG" 2>&1 &
 GAME=$!
 cleanup() { kill "$GAME" 2>/dev/null || true; wait "$GAME" 2>/dev/null || true; }
 trap cleanup EXIT

@@ -33,7 +33,7 @@ TEST(PlatformOptions, EntropySeedsDifferFromRunToRun) {
 
 TEST(PlatformOptions, ReadsEveryOption) {
   auto o = Parse({"--window", "720x1280", "--fullscreen", "--screenshot", "out/shot.png", "--frames", "60", "--seed",
-                  "18446744073709551615", "--demo", "--world-scale", "0.75"});
+                  "18446744073709551615", "--demo", "--world-scale", "0.75", "--fps", "144"});
   ASSERT_TRUE(o) << o.error;
   EXPECT_EQ(o->windowWidth, 720);
   EXPECT_EQ(o->windowHeight, 1280);
@@ -43,6 +43,7 @@ TEST(PlatformOptions, ReadsEveryOption) {
   EXPECT_EQ(o->seed.value_or(0), 18446744073709551615ull);
   EXPECT_TRUE(o->demo);
   EXPECT_FLOAT_EQ(o->worldScale, 0.75f);
+  EXPECT_EQ(o->fps, 144);
 }
 
 TEST(PlatformOptions, AScreenshotWithoutAFrameCountTakesTheFirstFrame) {
@@ -65,6 +66,8 @@ TEST(PlatformOptions, RefusesBadValuesNamingTheOption) {
       {{"--fast"}, "--fast"},              {{"demo"}, "demo"},
       {{"--world-scale", "0.1"}, "--world-scale"}, {{"--world-scale", "2"}, "--world-scale"},
       {{"--world-scale", "half"}, "--world-scale"}, {{"--world-scale"}, "--world-scale"},
+      {{"--fps", "0"}, "--fps"},           {{"--fps", "1001"}, "--fps"},
+      {{"--fps", "30.5"}, "--fps"},        {{"--fps"}, "--fps"},
   };
   for (const Case& c : cases) {
     auto o = Parse(c.args);
