@@ -1,6 +1,7 @@
 #include "app/inkrace/dev_open.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -18,12 +19,15 @@
 #include "game/core/saved_keys.h"
 #include "game/progression/customize_system.h"
 #include "game/progression/gift_system.h"
+#include "engine/physics/rigid_body.h"
+#include "game/vehicle/car.h"
 
 namespace inkrace_app {
 namespace {
 
 constexpr std::string_view kNames =
-    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|pause|unlock|levels";
+    "win|video|gift|shop|shop2|cars|missions|settings|privacy|race|drive|drive-alone|stuck|pause|unlock|levels|"
+    "learn|air|promo|promo-race";
 
 struct Step {
   int frame;
@@ -65,6 +69,26 @@ void SecondPage(engine::Scene& scene) {
   pages->page1On = false;
   if (pages->dot1) pages->dot1->sprite = pages->dotOff;
   if (pages->dot2) pages->dot2->sprite = pages->dotOn;
+}
+
+// A stroke (box units) drawn as a release of the finger would hand it over.
+void DrawStroke(engine::Scene& scene, const std::vector<glm::vec2>& points) {
+  Drawing* drawing = scene.FindComponent<Drawing>();
+  if (!drawing) return;
+  drawing->pointsToLR = points;
+  if (Admins::ads) Admins::ads->alredyDraw = true;  // what the stroke's first held frame sets
+  if (drawing->learn) drawing->learn->SetActive(false);
+  drawing->Draw();
+}
+
+// A tall arch across the whole box: a big car ("FANTASTIC!").
+std::vector<glm::vec2> BigArch() {
+  std::vector<glm::vec2> points;
+  for (int i = 0; i <= 30; ++i) {
+    const float t = static_cast<float>(i) / 30.0f;
+    points.push_back({-55 + 110 * t, -40 + 80 * std::sin(t * 3.14159265f)});
+  }
+  return points;
 }
 
 std::vector<Step> Walk(std::string_view name) {
@@ -115,20 +139,35 @@ std::vector<Step> Walk(std::string_view name) {
   }
   // A straight line drawn at "Draw!": a car that goes nowhere while the rival drives off.
   if (name == "stuck")
-    return {{10, press("Start Button")},
-            {160, [](engine::Scene& s) {
-               Drawing* drawing = s.FindComponent<Drawing>();
-               if (!drawing) return;
-               drawing->pointsToLR.clear();
-               for (int x = -45; x <= 45; x += 5) drawing->pointsToLR.push_back({static_cast<float>(x), 0.0f});
-               if (Admins::ads) Admins::ads->alredyDraw = true;  // what the stroke's first held frame sets
-               if (drawing->learn) drawing->learn->SetActive(false);
-               drawing->Draw();
+    return {{10, press("Start Button")}, {160, [](engine::Scene& s) {
+               std::vector<glm::vec2> line;
+               for (int x = -45; x <= 45; x += 5) line.push_back({static_cast<float>(x), 0.0f});
+               DrawStroke(s, line);
              }}};
+  // A big car drawn at "Draw!" (on a fresh save, the tutorial race with its card).
+  if (name == "learn") return {{10, press("Start Button")}, {160, [](engine::Scene& s) { DrawStroke(s, BigArch()); }}};
+  // The race driving, the car thrown up (the K key's push), and a big car drawn in the air: the
+  // praise and the air time at once.
+  if (name == "air") {
+    auto steps = Walk("drive");
+    steps.push_back({400, [](engine::Scene&) {
+                       if (Admins::ads && Admins::ads->my && Admins::ads->my->body)
+                         Admins::ads->my->body->AddImpulse({0, 2 * Car::kJumpImpulse, 0});
+                     }});
+    steps.push_back({440, [](engine::Scene& s) { DrawStroke(s, BigArch()); }});
+    return steps;
+  }
   // As "drive", on a level without a rival (the fifth of a room): the race ends in a win.
   if (name == "drive-alone") {
     auto steps = Walk("drive");
     steps.insert(steps.begin(), {4, [](engine::Scene& s) { s.GetRuntime().GetStore().SetInt(keys::kFakeRoom, 4); }});
+    return steps;
+  }
+  // The advertised game's page, from the menu's tile and from the banner during a race.
+  if (name == "promo") return {{60, press("Cross Promo")}};
+  if (name == "promo-race") {
+    auto steps = Walk("drive");
+    steps.push_back({400, press("Get", "Banner")});
     return steps;
   }
   if (name == "levels") return {{10, press("Levels Button")}};

@@ -55,6 +55,14 @@ std::string Window::Open(const WindowDef& def) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Fullscreen is a request to the window manager; with none (a bare X server, a kiosk) nobody
+  // answers it and the window kept its windowed size while SDL reported, and the game laid out
+  // for, the whole screen. Made at the screen's size from the start it covers the screen either way.
+  int width = def.width, height = def.height;
+  if (SDL_DisplayMode mode; def.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    width = mode.w;
+    height = mode.h;
+  }
 
   struct Attempt {
     bool es;
@@ -84,8 +92,8 @@ std::string Window::Open(const WindowDef& def) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
-    impl_->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                     def.height, flags);
+    impl_->window =
+        SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!impl_->window) {
       lastError = SDL_GetError();
       continue;

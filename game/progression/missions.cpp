@@ -1,5 +1,6 @@
 #include "game/progression/missions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -73,6 +74,9 @@ void Missions::CloseReward(int id) {
   TriggersSet();
   MissionsList& m = missions[id];
   m.ClaimOff(store);
+  // The notice goes with the last waiting reward, not at the next scene start.
+  if (warning && std::none_of(missions.begin(), missions.end(), [](const MissionsList& e) { return e.Claim(); }))
+    warning->SetActive(false);
   const glm::vec3 from = m.rewardText ? m.rewardText->Object().Position() : glm::vec3(0);
   if (Economy::instance) Economy::instance->PlusMoneyDontUpdate(m.reward);
   SendCoins(from, kClaimCoins);

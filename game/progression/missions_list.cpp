@@ -22,8 +22,11 @@ void MissionsList::StartSet(engine::Store& store, engine::SceneObject* warning) 
   // A count at or past the target (edited by hand) reads as one short of it: the next step pays.
   countIt_ = std::clamp(store.GetInt(keys::Numbered(keys::kMissionCountPrefix, id)), 0, std::max(count_ - 1, 0));
   ShowProgress();
-  if (missionT)
-    missionT->SetText(missionText + " " + std::to_string(count_) + (id == 1 ? " seconds." : " times."));
+  if (missionT) missionT->SetText(Describe(count_));
+  // The claim is for the level just completed, one below the saved one (level 1 for a save that
+  // says a reward waits before any level was completed).
+  if (claimMissionT)
+    claimMissionT->SetText(Describe(level_ <= 1 ? countLevel1 : level_ == 2 ? countLevel2 : countLevel3));
   const std::string amount = std::to_string(reward);
   if (rewardText) rewardText->SetText(amount);
   if (rewardTextClaim) rewardTextClaim->SetText(amount);
@@ -50,6 +53,10 @@ void MissionsList::ClaimOff(engine::Store& store) {
   store.SetInt(keys::Numbered(keys::kMissionRewardPrefix, id), 0);
 }
 
+std::string MissionsList::Describe(int target) const {
+  return missionText + " " + std::to_string(target) + (id == 1 ? " seconds." : " times.");
+}
+
 void MissionsList::ShowProgress() {
   // A target of 0 from the editor would divide by zero; it reads as already reached.
   if (progressBar) progressBar->SetValue(count_ > 0 ? static_cast<float>(countIt_) / static_cast<float>(count_) : 1.0f);
@@ -57,6 +64,7 @@ void MissionsList::ShowProgress() {
 
 void MissionsList::RemapReferences(const engine::CopyMap& map) {
   map(rewardWindow);
+  map(claimMissionT);
   map(rewardText);
   map(rewardTextClaim);
   map(missionT);

@@ -26,6 +26,8 @@ struct MissionsList {
   engine::Label* rewardText = nullptr;          ///< reward amount on the entry (claim coins start here)
   engine::Label* rewardTextClaim = nullptr;     ///< reward amount on the claim overlay
   engine::Label* missionT = nullptr;            ///< the description line
+  /// What the completed level asked, on the claim overlay ("Win a race 3 times.").
+  engine::Label* claimMissionT = nullptr;
   engine::Slider* progressBar = nullptr;        ///< progress towards the current target, 0..1
   std::string missionText;                      ///< first words of the description ("Win a race")
   int rewardLevel1 = 0, rewardLevel2 = 0, rewardLevel3 = 0;  ///< money paid per mission level
@@ -55,6 +57,7 @@ struct MissionsList {
 
  private:
   void ShowProgress();
+  std::string Describe(int target) const;
   int countIt_ = 0;
   int count_ = 1;
   int level_ = 0;

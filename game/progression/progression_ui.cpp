@@ -48,8 +48,10 @@ void MissionRow(engine::Scene& scene, engine::SceneObject& card, MissionsList& m
   button.SetOnClick([index] {
     if (Missions::instance) Missions::instance->CloseReward(index);
   });
-  TextNode(scene, "Done", claim, {420, 90}, {-190, 40}, "COMPLETED!", 62, {.outline = kInk, .outlineWidth = 5});
-  TextNode(scene, "Tap", claim, {420, 60}, {-190, -45}, "Tap to claim", 44, {.color = {1, 1, 1, 0.9f}, .wrap = true});
+  // What was done, under the word that it is: a card of three green "COMPLETED!" says nothing.
+  TextNode(scene, "Done", claim, {440, 70}, {-190, 72}, "COMPLETED!", 54, {.outline = kInk, .outlineWidth = 5});
+  m.claimMissionT = &TextNode(scene, "What", claim, {460, 96}, {-190, -2}, m.missionText, 38, {.wrap = true});
+  TextNode(scene, "Tap", claim, {440, 50}, {-190, -80}, "Tap to claim", 36, {.color = {1, 1, 1, 0.85f}});
   Icon(scene, "Coin", claim, {100, 100}, {150, 0}, kCoinSprite);
   m.rewardTextClaim = &TextNode(scene, "Amount", claim, {180, 90}, {300, 0}, "0", 72, {.outline = kInk, .outlineWidth = 6});
   claim.SetActive(false);

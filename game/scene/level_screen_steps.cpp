@@ -31,6 +31,7 @@
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
 #include "game/services/ads_ui.h"
+#include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
 #include "game/vehicle/car.h"
 
@@ -131,6 +132,7 @@ void BuildWalletAndNotice(LevelParts& p) {
   walletView.racePanel = p.race.panel;
   walletView.windows = {p.win, p.prizeWindow, p.unlock, p.giftWindow};
   walletView.raceTop = p.race.panel->FindChild("Progress Card");
+  walletView.raceTopCovers = {p.learn.panel};
   // A save not kept, a level that did not load: on the menu, where the player looks before a race.
   BuildNoticeBanner(p.scene, *p.menu.panel);
 }
@@ -208,6 +210,12 @@ void BuildOverlays(LevelParts& p) {
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = p.menu.panel;
   promoView.covers = {p.missions, p.shop, p.cars};
+  // The tile or the banner opens the advertised game's page: a race left for it waits, paused.
+  PauseMenu* pause = p.pause;
+  adsScreen.onPromoPage = [pause] {
+    if (pause->CanPause() && !pause->Paused()) pause->Pause();
+  };
+  pause->screenCovered = [&adsScreen] { return adsScreen.Service().OnScreen() != LocalAdService::Overlay::None; };
   BuildSettingsWindow(scene, canvas, *p.menu.panel);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, *p.missionsSystem);

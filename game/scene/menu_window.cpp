@@ -112,17 +112,20 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
     m.img.push_back(&dot);
   }
 
-  // The chosen ready-made car, shown in the middle of the menu (none while the player draws).
-  SceneObject& previews = Node(scene, "Preset Previews", panel, {.size = {600, 360}}, {0, -60});
+  // The chosen ready-made car, shown in the middle of the menu (none while the player draws): a
+  // low card with the picture beside its name, in the gap between the level card's line about the
+  // level and the three buttons.
+  const vec2 previewSize{560, 170};
+  SceneObject& previews = Node(scene, "Preset Previews", panel, {.size = previewSize}, {0, -185});
   const std::vector<std::string> presetNames = LoadPresetNames(scene.GetRuntime().GetContent());
   for (int k = 0; k <= 8; ++k) {
-    SceneObject& p = Node(scene, "Preset " + std::to_string(k), previews, {.size = {600, 360}});
+    SceneObject& p = Node(scene, "Preset " + std::to_string(k), previews, {.size = previewSize});
     if (k > 0) {
-      Card(p, {1, 1, 1, 0.88f}, 60);
+      Card(p, {1, 1, 1, 0.88f}, 50);
       // The shop's own picture of the preset, so the menu shows the car the player picked.
-      Icon(Node(scene, "Car", p, {.size = {420, 308}}, {0, 25}), "presets/preset_" + std::to_string(k));
-      Text(Node(scene, "Caption", p, {.size = {500, 70}}, {0, -135}), k < static_cast<int>(presetNames.size()) && !presetNames[k].empty() ? presetNames[k] : "READY-MADE CAR " + std::to_string(k), 44,
-           Shade(kInk, 1) * vec4(1, 1, 1, 0.75f));
+      Icon(Node(scene, "Car", p, {.size = {230, 168}}, {-140, 0}), "presets/preset_" + std::to_string(k));
+      Text(Node(scene, "Caption", p, {.size = {260, 80}}, {125, 0}), k < static_cast<int>(presetNames.size()) && !presetNames[k].empty() ? presetNames[k] : "READY-MADE CAR " + std::to_string(k), 48,
+           Shade(kInk, 1) * vec4(1, 1, 1, 0.85f));
       PopOnShow(p);
     }
     p.SetActive(false);

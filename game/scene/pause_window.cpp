@@ -44,7 +44,7 @@ void PauseMenu::FrameStep() {
   const bool can = CanPause();
   if (button && button->ActiveSelf() != (can && !paused_)) button->SetActive(can && !paused_);
   if (paused_ && !can) Resume();  // the race panel went (a reload, a result window)
-  if (GetRuntime().GetInput().KeyDown(engine::Key::Escape)) {
+  if (GetRuntime().GetInput().KeyDown(engine::Key::Escape) && !(screenCovered && screenCovered())) {
     if (paused_) Resume();
     else Pause();
   }

@@ -26,6 +26,8 @@ class PauseMenu : public engine::Behaviour<PauseMenu> {
   engine::SceneObject* button = nullptr;  ///< the pause button (shown only while a race can pause)
   engine::SceneObject* rows = nullptr;    ///< parent of the rows, top to bottom
   engine::SceneObject* card = nullptr;    ///< the window's card, sized to its rows
+  /// True while something covers the game (an advert's page): Escape is then its, not the pause's.
+  std::function<bool()> screenCovered;
 
   bool Paused() const { return paused_; }
   /// True while the race panel shows a race that is not over (the countdown included).

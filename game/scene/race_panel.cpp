@@ -88,13 +88,13 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
                                                           .anchoredPosition = {0, -150}});
   Card(top, kCardWhite, 56);
   auto row = [&](const char* nm, float y, vec4 fill) -> engine::Slider& {
-    SceneObject& s = Node(scene, nm, top, {.size = {600, 40}}, {165, y});
+    SceneObject& s = Node(scene, nm, top, {.size = {560, 40}}, {145, y});
     auto& slider = s.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = {0.13f, 0.16f, 0.36f, 0.12f},
                                                                     .fillColor = fill,
                                                                     .cornerRadius = 20,
                                                                     .handleScale = 1.6f,
                                                                     .handleColor = kWhite});
-    Icon(Node(scene, "Goal", s, {.size = {60, 60}}, {335, 0}), "builtin/flag/11");
+    Icon(Node(scene, "Goal", s, {.size = {60, 60}}, {310, 0}), "builtin/flag/11");
     return slider;
   };
   r.mySlider = &row("My Slider", 48, kBlue);
@@ -140,8 +140,10 @@ Learn BuildLearn(engine::Scene& scene, SceneObject& canvas) {
   Learn l{};
   SceneObject& panel = Full(scene, "Learn Panel", canvas);
   l.panel = &panel;
-  SceneObject& card = Node(scene, "Card", panel, {.size = {940, 250}, .anchored = true, .anchor = {0.5f, 1},
-                                                  .anchoredPosition = {0, -430}});
+  // The tutorial race has no rival: its card takes the progress card's place (same size, drawn over
+  // it), clear of the speed, the pause button and the clock under it, and of the praise below.
+  SceneObject& card = Node(scene, "Card", panel, {.size = {1010, 240}, .anchored = true, .anchor = {0.5f, 1},
+                                                  .anchoredPosition = {0, -150}});
   Card(card, kCardWhite, 60);
   PopOnShow(card);
   auto step = [&](const char* nm, const char* text, int preset, float scale) -> SceneObject& {

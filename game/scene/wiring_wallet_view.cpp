@@ -16,8 +16,9 @@ void WalletView::LateFrameStep() {
   const bool wanted = Wanted();
   if (counter->ActiveSelf() != wanted) counter->SetActive(wanted);
   if (raceTop) {
-    const bool overRace = wanted && racePanel && racePanel->ActiveSelf();
-    if (raceTop->ActiveSelf() == overRace) raceTop->SetActive(!overRace);
+    bool giveWay = wanted && racePanel && racePanel->ActiveSelf();
+    for (const engine::SceneObject* c : raceTopCovers) giveWay = giveWay || (c && c->ActiveInScene());
+    if (raceTop->ActiveSelf() == giveWay) raceTop->SetActive(!giveWay);
   }
 }
 
@@ -26,4 +27,5 @@ void WalletView::RemapReferences(const engine::CopyMap& map) {
   map(racePanel);
   map(windows);
   map(raceTop);
+  map(raceTopCovers);
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -30,13 +32,16 @@ using namespace ::ui;
 LocalAdService& AdsScreen::Service() const { return service ? *service : LocalAdService::Shared(); }
 
 void AdsScreen::LateFrameStep() {
-  const LocalAdService& s = Service();
+  LocalAdService& s = Service();
   using Overlay = LocalAdService::Overlay;
+  // Back (Escape) leaves the advertised game's page, as a phone's back button leaves a page.
+  if (s.OnScreen() == Overlay::Promo && GetRuntime().GetInput().KeyDown(engine::Key::Escape)) s.ClosePromoPage();
   SetActive(banner, s.BannerShown());
   SetActive(crossPromo, s.CrossPromoShown() && s.OnScreen() == Overlay::None);
   SetActive(interstitial, s.OnScreen() == Overlay::Interstitial);
   SetActive(video, s.OnScreen() == Overlay::Video);
   SetActive(privacy, s.OnScreen() == Overlay::Privacy);
+  SetActive(promoPage, s.OnScreen() == Overlay::Promo);
   if (s.OnScreen() == Overlay::Video) {
     if (videoCountdown) {
       // Whole seconds only: the label is re-laid out when its text changes, not every frame.
@@ -55,9 +60,13 @@ void AdsScreen::LateFrameStep() {
   }
 }
 
+void AdsScreen::OpenPromoPage() {
+  if (Service().OpenPromoPage() && onPromoPage) onPromoPage();
+}
+
 void AdsScreen::RemapReferences(const engine::CopyMap& map) {
   map(banner), map(crossPromo), map(interstitial), map(video), map(videoCountdown), map(videoProgress), map(privacy);
-  map(consentState);
+  map(consentState), map(promoPage);
 }
 
 AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdService* service) {
@@ -71,7 +80,8 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
                                                      .anchor = {0.5f, 0}});
   banner.AddComponent<Panel>(PanelDef{.color = {0.12f, 0.13f, 0.24f, 0.95f}});
   Text(Node(scene, "Text", banner, {.size = {760, 100}}, {-60, 75}), "InkRace Rally - draw, drive, win!", 44, {.wrap = true});
-  Pill(scene, "Get", banner, {180, 90}, {420, 75}, kGreen, "PLAY", 40);
+  AdsScreen* sc = &screen;
+  Pill(scene, "Get", banner, {180, 90}, {420, 75}, kGreen, "PLAY", 40).SetOnClick([sc] { sc->OpenPromoPage(); });
   Text(Node(scene, "Ad", banner, {.size = {60, 30}}, {-505, 130}), "AD", 22, {.color = {1, 1, 1, 0.6f}});
   screen.banner = &banner;
 
@@ -82,6 +92,7 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
                                      .borderWidth = 6, .shadow = true});
   promo.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1, 0.95f, 0.6f, 1}, .preserveAspect = true});
   Text(Node(scene, "New", promo, {.size = {150, 44}}, {0, -60}), "NEW GAME", 28, {.wrap = true});
+  promo.AddComponent<Button>().SetOnClick([sc] { sc->OpenPromoPage(); });
   screen.crossPromo = &promo;
 
   auto fullScreen = [&](const char* name, vec4 color) -> SceneObject& {
@@ -138,6 +149,27 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   Pill(scene, "Done", card, {400, 120}, {0, -470}, {0.45f, 0.47f, 0.6f, 1}, "DONE", 54).SetOnClick([svc] { svc->ClosePrivacy(); });
   screen.privacy = &privacy;
 
-  for (SceneObject* o : {&banner, &promo, &inter, &video, &privacy}) o->SetActive(false);
+  // The advertised game's page, where the tile and the banner lead (an outside service opens the
+  // game's store page there): the game, what it is, and the way back.
+  SceneObject& page = fullScreen("Promo Page", {0.10f, 0.12f, 0.30f, 1});
+  Text(Node(scene, "Title", page, {.size = {900, 150}}, {0, 600}), "InkRace Rally", 110,
+       {.outline = kInk, .outlineWidth = 6});
+  {
+    SceneObject& art = Node(scene, "Art", page, {.size = {420, 420}}, {0, 240});
+    Card(art, kOrange, 90);
+    art.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1, 0.95f, 0.6f, 1}, .preserveAspect = true,
+                                     .raycastTarget = false});
+    Text(Node(scene, "New", art, {.size = {380, 80}}, {0, -150}), "NEW GAME", 60, {.outline = kInk, .outlineWidth = 4});
+  }
+  Text(Node(scene, "Text", page, {.size = {860, 260}}, {0, -140}),
+       "Draw your car, then race your friends' drawings live, on twenty new tracks. Coming soon.", 50,
+       {.wrap = true, .bold = false});
+  Pill(scene, "Back", page, {640, 150}, {0, -480}, kGreen, "BACK TO THE GAME", 60).SetOnClick([svc] {
+    svc->ClosePromoPage();
+  });
+  CloseButton(scene, page, {440, 820}).SetOnClick([svc] { svc->ClosePromoPage(); });
+  screen.promoPage = &page;
+
+  for (SceneObject* o : {&banner, &promo, &inter, &video, &privacy, &page}) o->SetActive(false);
   return screen;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // AdsScreen: draws the local advertising service on the canvas (banner strip, cross-promotion
-// tile, interstitial, the rewarded-video overlay with its countdown, the privacy screen) by
-// mirroring the service's state every frame; its buttons call the service. BuildAdsScreen makes
-// the widgets; nothing here decides when an advert shows.
+// tile, interstitial, the rewarded-video overlay with its countdown, the privacy screen, the
+// advertised game's page) by mirroring the service's state every frame; its buttons call the
+// service. BuildAdsScreen makes the widgets; nothing here decides when an advert shows.
+#include <functional>
+
 #include "engine/core/component.h"
 #include "engine/core/copy_map.h"
 
@@ -26,6 +28,12 @@ class AdsScreen : public engine::Behaviour<AdsScreen> {
   engine::Image* videoProgress = nullptr;  ///< a filled bar
   engine::SceneObject* privacy = nullptr;
   engine::Label* consentState = nullptr;
+  engine::SceneObject* promoPage = nullptr;  ///< the advertised game's page (tile and banner lead there)
+  /// Runs when a press opened that page: the player has left the game for it (a race pauses).
+  std::function<void()> onPromoPage;
+
+  /// A press on the cross-promotion tile or the banner's PLAY.
+  void OpenPromoPage();
 
   LocalAdService& Service() const;
   void LateFrameStep() override;

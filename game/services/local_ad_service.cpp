@@ -143,6 +143,20 @@ double LocalAdService::VideoProgress() const {
   return p < 0 ? 0 : p > 1 ? 1 : p;
 }
 
+// --- the advertised game's page -----------------------------------------------------------------
+
+bool LocalAdService::OpenPromoPage() {
+  // Only what is on screen can be pressed, and never through another overlay.
+  if (overlay_ != Overlay::None || !(banner_ || crossPromo_)) return false;
+  overlay_ = Overlay::Promo;
+  ++promoPages_;
+  return true;
+}
+
+void LocalAdService::ClosePromoPage() {
+  if (overlay_ == Overlay::Promo) overlay_ = Overlay::None;
+}
+
 // --- privacy -----------------------------------------------------------------------------------
 
 void LocalAdService::ShowPrivacySettings(CloseHandler onClose) {

@@ -2,7 +2,8 @@
 // LocalAdService: the advertising service the game ships with, standing in for an outside one.
 // It owns the service's state for the whole run (not per scene): initialisation, the banner strip,
 // the cross-promotion tile, interstitials with their display conditions, rewarded videos played
-// as a full-screen overlay, and the player's consent choice, kept in a file of its own next to the
+// as a full-screen overlay, the page of the game they advertise (what a press on the tile or the
+// banner opens, as an outside service opens a store page), and the player's consent choice, kept in a file of its own next to the
 // save ($XDG_DATA_HOME/inkrace/ads_consent.json) rather than in the game's store.
 //
 // The overlays themselves are drawn by AdsScreen (ads_ui.h), which reads the state here and whose
@@ -33,7 +34,7 @@ struct LocalAdServiceDef {
 class LocalAdService : public AdService {
  public:
   /// What covers the screen.
-  enum class Overlay { None, Interstitial, Video, Privacy };
+  enum class Overlay { None, Interstitial, Video, Privacy, Promo };
   /// The player's choice on the privacy screen; Unknown until one is made.
   enum class Consent { Unknown, Personalised, NonPersonalised };
 
@@ -71,6 +72,8 @@ class LocalAdService : public AdService {
   double VideoProgress() const;
   /// Interstitials shown since the service was made.
   int InterstitialsShown() const { return interstitials_; }
+  /// Times the advertised game's page was opened since the service was made.
+  int PromoPagesOpened() const { return promoPages_; }
   /// Real seconds the service has run (the sum of Update times).
   double Now() const { return now_; }
 
@@ -81,6 +84,11 @@ class LocalAdService : public AdService {
   void CloseVideo();
   /// Closes the privacy screen; its closing handler runs at the next Update.
   void ClosePrivacy();
+  /// A press on the cross-promotion tile or the banner: opens the advertised game's page, when
+  /// one of them is on screen and nothing covers it. True when the page opened.
+  bool OpenPromoPage();
+  /// Closes that page; the tile and the banner are as they were.
+  void ClosePromoPage();
   /// The choice made on the privacy screen, saved to the consent file at once.
   void SetConsent(bool personalised);
   Consent GetConsent() const { return consent_; }
@@ -104,6 +112,7 @@ class LocalAdService : public AdService {
   double lastInterstitial_ = 0;
   bool anyInterstitial_ = false;
   int interstitials_ = 0;
+  int promoPages_ = 0;
   RewardHandler videoHandler_;
   CloseHandler privacyHandler_;
   std::vector<InitHandler> initHandlers_;

@@ -147,7 +147,8 @@ void Car::FrameStep() {
   // 5. Speed label.
   if (carSpeed) {
     char num[32];
-    const std::string_view n = FormatNumber(vSpeedB, "#", num);
+    // "0" rather than "#": a car at rest reads "0MPH", not a bare "MPH".
+    const std::string_view n = FormatNumber(vSpeedB, "0", num);
     const size_t len = std::min(n.size(), sizeof speedText_ - 4);
     std::memcpy(speedText_, n.data(), len);
     std::memcpy(speedText_ + len, "MPH", 3);

@@ -239,8 +239,9 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
   rig.slider = &bar.AddComponent<engine::Slider>(engine::SliderDef{
       .backgroundColor = {0.1f, 0.12f, 0.25f, 0.45f}, .fillColor = def.progressColor, .cornerRadius = 12,
       .handleScale = def.myCar ? 1.4f : 1.2f, .handleColor = {1, 1, 1, 1}});
+  // Over the top of the drawing pad: the praise texts pop up in the sky above the car.
   auto& air = ui::Node(s, "AirTime", *hud,
-                     {.size = {700, 80}, .anchored = true, .anchor = {0.5f, 1}, .anchoredPosition = {0, -430}});
+                     {.size = {700, 80}, .anchored = true, .anchor = {0.5f, 1}, .anchoredPosition = {0, -1085}});
   rig.airTimeText = &air.AddComponent<engine::Label>(engine::LabelDef{
       .fontSize = 64, .color = {1, 0.85f, 0.2f, 1}, .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 4,
       .bold = true});

@@ -1,9 +1,9 @@
 #pragma once
-// Number read-outs in the game's custom formats: "0.#" for the air time ("2.5 Air Time"), "#" for
-// the speedometer ("26MPH"). The formats follow the usual custom-format rules: '0' is a digit that
-// is always written, '#' one that is written only when it is significant, one '.' separates the
-// decimals. Rounding is half away from zero on the value's 15-significant-digit decimal form, so
-// 0.05 gives "0.1" and 0.25 gives "0.3" although neither is exact in binary.
+// Number read-outs in the game's custom formats: "0.#" for the air time ("2.5 Air Time"), "0" for
+// the speedometer ("26MPH", and "0MPH" at rest). The formats follow the usual custom-format rules:
+// '0' is a digit that is always written, '#' one that is written only when it is significant, one
+// '.' separates the decimals. Rounding is half away from zero on the value's 15-significant-digit
+// decimal form, so 0.05 gives "0.1" and 0.25 gives "0.3" although neither is exact in binary.
 //
 // Limits: no grouping, percent, exponent or literal characters; at most 15 decimals. Writes into a
 // caller's buffer so a frame's read-out allocates nothing.

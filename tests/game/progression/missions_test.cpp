@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -98,6 +100,27 @@ TEST(Missions, TheClaimPaysTheNextLevelsReward) {
 
   Missions::instance->BoosterPlus();  // counting again
   EXPECT_EQ(Int(rt, keys::kMissionCountPrefix, 2), 1);
+}
+
+TEST(Missions, EachClaimSaysWhatWasDoneAndTheNoticeGoesWithTheLast) {
+  TestRuntime rt = SmallMissions();
+  // Mission 0 finished its first level (3 wins); mission 2 a later one (level 3: 6 boost pads).
+  for (auto [id, level] : {std::pair{0, 1}, std::pair{2, 5}}) {
+    rt.Store().SetInt(keys::Numbered(keys::kMissionRewardPrefix, id), 1);
+    rt.Store().SetInt(keys::Numbered(keys::kMissionLevelPrefix, id), level);
+  }
+  rt.Runtime().LoadScene();
+  rt.Run(1);
+  EXPECT_EQ(Entry(0).claimMissionT->Text(), Entry(0).missionText + " 3 times.");
+  EXPECT_EQ(Entry(0).missionT->Text(), Entry(0).missionText + " 4 times.") << "the card under it shows the next level";
+  EXPECT_EQ(Entry(2).claimMissionT->Text(), Entry(2).missionText + " 6 times.");
+
+  Missions& missions = *Missions::instance;
+  ASSERT_TRUE(missions.warning->ActiveSelf());
+  Entry(2).rewardWindow->GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(missions.warning->ActiveSelf()) << "a reward still waits";
+  Entry(0).rewardWindow->GetComponent<engine::Button>()->Click();
+  EXPECT_FALSE(missions.warning->ActiveSelf()) << "nothing waits after the last claim";
 }
 
 TEST(Missions, SavedLevelPicksTargetAndReward) {

@@ -8,6 +8,7 @@
 #include "game/flow/admins.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/pause_window.h"
+#include "game/services/local_ad_service.h"
 #include "game/vehicle/car.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/test_runtime.h"
@@ -44,6 +45,30 @@ void ToRace(TestRuntime& rt) {
   Admins::ads->alredyDraw = true;  // what a first stroke sets: the countdown runs
   ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->_start; }, 6));
   rt.RunGameSeconds(2);
+}
+
+TEST(PauseWindow, LeavingARaceForTheAdvertisedGamesPagePausesIt) {
+  if (!LocalAdService::Shared().Available()) GTEST_SKIP() << "INKRACE_ADS=none: no banner to press";
+  TestRuntime rt(AssembleLevelScene);
+  ToRace(rt);
+  PauseMenu* menu = rt.Scene().FindComponent<PauseMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_FALSE(menu->Paused());
+  engine::SceneObject* banner = Find(rt.Scene(), "Banner");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(banner->ActiveInScene());
+  engine::SceneObject* play = banner->FindDescendant("Get");
+  ASSERT_NE(play, nullptr);
+  play->GetComponent<engine::Button>()->Click();
+  rt.Run(1);
+  EXPECT_EQ(LocalAdService::Shared().OnScreen(), LocalAdService::Overlay::Promo);
+  EXPECT_TRUE(menu->Paused()) << "the race waits for the player's return";
+  // Back leaves the page; it does not resume the race hidden under it.
+  flow_test::Tap(rt, engine::Key::Escape);
+  rt.Run(1);
+  EXPECT_EQ(LocalAdService::Shared().OnScreen(), LocalAdService::Overlay::None);
+  EXPECT_TRUE(menu->Paused()) << "back in the game, the pause window is where to go on from";
+  EXPECT_TRUE(Find(rt.Scene(), "Pause Window")->ActiveInScene());
 }
 
 TEST(PauseWindow, EscapeStopsTheRaceAndResumeGivesItBack) {

@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "game/services/ads_ui.h"
 #include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
 #include "tests/support/test_runtime.h"
@@ -152,6 +157,67 @@ TEST_F(AdService, PrivacyScreenClosesThroughItsHandler) {
   s.ClosePrivacy();
   s.Update(0.016);
   EXPECT_EQ(closed, 1);
+}
+
+// --- the advertised game's page -------------------------------------------------------------------
+
+// The screen with its own service on a canvas; presses go through the widgets' own buttons.
+struct Screen : AdService {
+  std::unique_ptr<LocalAdService> service;
+  std::unique_ptr<testing_support::TestRuntime> rt;
+  AdsScreen* screen = nullptr;
+  engine::SceneObject* canvas = nullptr;
+  int pagesLeftFor = 0;
+  void Build() {
+    service = std::make_unique<LocalAdService>(Make());
+    rt = std::make_unique<testing_support::TestRuntime>([this](engine::Scene& scene) {
+      canvas = &scene.CreateObject("Canvas");
+      canvas->AddComponent<engine::Canvas>();
+      screen = &BuildAdsScreen(scene, *canvas, service.get());
+      screen->onPromoPage = [this] { ++pagesLeftFor; };
+    });
+  }
+  void Click(std::string_view name, std::string_view under) {
+    engine::SceneObject* parent = canvas->FindDescendant(under);
+    ASSERT_NE(parent, nullptr) << under;
+    engine::SceneObject* o = parent->FindDescendant(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->GetComponent<engine::Button>()->Click();
+    rt->Run(1);
+  }
+};
+
+TEST_F(Screen, TheTileAndTheBannerOpenThePageAndItsButtonsCloseIt) {
+  Build();
+  rt->Run(1);
+  EXPECT_FALSE(service->OpenPromoPage()) << "nothing on screen to press yet";
+  service->Update(1);
+  service->ShowBanner();
+  service->ShowCrossPromo();
+  rt->Run(1);
+  ASSERT_TRUE(screen->crossPromo->ActiveInScene());
+
+  Click("Cross Promo", "Ads");
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::Promo);
+  EXPECT_TRUE(screen->promoPage->ActiveInScene());
+  EXPECT_FALSE(screen->crossPromo->ActiveInScene()) << "the page covers the tile";
+  EXPECT_EQ(pagesLeftFor, 1);
+  Click("Back", "Promo Page");
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::None);
+  EXPECT_FALSE(screen->promoPage->ActiveInScene());
+  EXPECT_TRUE(screen->crossPromo->ActiveInScene()) << "the tile is back as it was";
+
+  Click("Get", "Banner");
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::Promo);
+  Click("Close", "Promo Page");
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::None);
+  EXPECT_EQ(service->PromoPagesOpened(), 2);
+
+  // Never through another overlay: the interstitial's card is over the banner.
+  service->ShowInterstitial(true);
+  EXPECT_FALSE(service->OpenPromoPage());
+  EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::Interstitial);
+  EXPECT_EQ(pagesLeftFor, 2);
 }
 
 // --- the adapter in a scene ---------------------------------------------------------------------

@@ -165,6 +165,16 @@ TEST(AirTime, AHopOfAFifthOfASecondWritesNoLabel) {
   EXPECT_EQ(w.my.airTimeText->Text(), "0.3 Air Time");
 }
 
+TEST(SpeedReadOut, ShowsAWholeNumberAndZeroAtRest) {
+  for (const auto& [speed, text] : std::vector<std::pair<float, const char*>>{{0, "0MPH"}, {0.4f, "0MPH"}, {26.04f, "26MPH"}}) {
+    StillWorld w({.bot = false});
+    StillWorld::SetVelocity(w.my, {speed, 0, 0});
+    w.Rt().Run(1, kStep);
+    ASSERT_NE(w.my.carSpeed, nullptr);
+    EXPECT_EQ(w.my.carSpeed->Text(), text) << "speed " << speed;
+  }
+}
+
 TEST(AirTime, OnlyTheTrackLandsTheCarAndTheOpponentNeverFlies) {
   StillWorld w;
   auto& track = w.Thing("Track");

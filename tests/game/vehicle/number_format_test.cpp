@@ -1,4 +1,4 @@
-// The read-out formats: "0.#" for the air time, "#" for the speedometer.
+// The read-out formats: "0.#" for the air time, "0" for the speedometer.
 #include <cmath>
 
 #include <gtest/gtest.h>
