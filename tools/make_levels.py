@@ -457,7 +457,7 @@ def level11():
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
         o.append(obj("Water", 45, t.height_at(45) + 2.5, w=54.0, h=8.0))
-        o.append(obj("Water", 265, t.height_at(265) + 2.5, w=64.0, h=8.0))
+        o.append(obj("Water", 265, t.height_at(265) + 1.0, w=64.0, h=8.0))
         o += pads(t, [-10, 160])
         o.append(obj("key", 135, t.height_at(135) + 4.0))
         return o
