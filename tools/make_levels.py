@@ -462,7 +462,8 @@ def level11():
         o.append(obj("key", 135, t.height_at(135) + 4.0))
         return o
 
-    return level("Frozen Ponds", build, lambda fx: spaced(fx, 5), objs, idea="Two cold ponds: big shapes float, small ones sink")
+    # Checkpoints on dry road: a car put back in a pond would paddle out of it again.
+    return level("Frozen Ponds", build, lambda fx: [0, 100, 200, 330, 480], objs, idea="Two cold ponds: big shapes float, small ones sink")
 
 
 def level12():
@@ -517,7 +518,9 @@ def level13():
         o.append(obj("key", 300, t.height_at(300) + 4.0))
         return o
 
-    return level("Spike Pits", build, lambda fx: spaced(fx, 6), objs, idea="Jump the pits of spikes or start the stretch again")
+    # Checkpoints just past each pit, a full run-up before the next pad: a car put back just
+    # before a pit would meet the pad too slowly, fall in and be put back there for ever.
+    return level("Spike Pits", build, lambda fx: [0, 65, 151, 237, 323, 450, 560], objs, idea="Jump the pits of spikes or start the stretch again")
 
 
 def level14():
@@ -567,7 +570,8 @@ def level15():
         o.append(obj("key", 260, t.height_at(260) + 3.0))
         return o
 
-    return level("Frost Show", build, lambda fx: spaced(fx, 5), objs, idea="A solo tour of the peaks: pond, spike pit and icicle roof",
+    # As on Spike Pits: no checkpoint just before the pit; the first past the pond leaves the start's run-up.
+    return level("Frost Show", build, lambda fx: [0, 92, 160, 215, 330, 420], objs, idea="A solo tour of the peaks: pond, spike pit and icicle roof",
                  roofs=((225, 295, 8.6),))
 
 
@@ -661,7 +665,8 @@ def level19():
         o.append(obj("key", 200, t.height_at(200) + 4.0))
         return o
 
-    return level("Flip Crests", build, lambda fx: spaced(fx, 5), objs, idea="Sharp crests throw tall cars on their backs")
+    # Checkpoints at the foot of a crest's far side: a car put back on a climb cannot start up it.
+    return level("Flip Crests", build, lambda fx: [0, 158, 350, 542, 640], objs, idea="Sharp crests throw tall cars on their backs")
 
 
 def level20():
