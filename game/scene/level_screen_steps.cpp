@@ -30,6 +30,7 @@
 #include "game/scene/wiring_name_echo.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
+#include "game/scene/win_line.h"
 #include "game/services/ads_ui.h"
 #include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
@@ -101,6 +102,9 @@ void BuildResultWindows(LevelParts& p) {
   p.search = BuildSearch(scene, canvas);
   p.learn = BuildLearn(scene, canvas);
   p.win = &BuildWin(scene, canvas, *p.unlocked);
+  auto& winLine = p.win->AddComponent<WinLine>();
+  winLine.line = p.win->FindDescendant("Line")->GetComponent<engine::Label>();
+  winLine.rival = &p.Bot().Object();
   p.prizeWindow = &BuildPrizeWindow(scene, canvas, *p.unlocked);
   p.lose = &BuildLose(scene, canvas, *p.admins);
   p.bestRun = AttachBestRun(scene, p.myRig, {.race = p.race.panel, .levelCard = p.LevelCard(),
