@@ -220,7 +220,8 @@ void BuildOverlays(LevelParts& p) {
     if (pause->CanPause() && !pause->Paused()) pause->Pause();
   };
   pause->screenCovered = [&adsScreen] { return adsScreen.Service().OnScreen() != LocalAdService::Overlay::None; };
-  BuildSettingsWindow(scene, canvas, *p.menu.panel);
+  // The settings pop up over the menu: the tile goes while they show, as under the other windows.
+  promoView.covers.push_back(BuildSettingsWindow(scene, canvas, *p.menu.panel).window);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, *p.missionsSystem);
 }
