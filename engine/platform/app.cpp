@@ -47,6 +47,7 @@ struct App::Impl {
   InputQueue pending;  // the window's events, until the logic frame they come before
   bool overlay = false;
   SteadyClock::time_point last;
+  SteadyClock::time_point nextDraw;  // when the paced loop's next drawn frame is due
   double frameMs = 0;
   int frame = 0;
   int exitCode = 0;
@@ -82,8 +83,8 @@ std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStat
     std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
   char text[320];
   std::snprintf(text, sizeof text,
-                "frame %.1f ms\nlogic frames %d, physics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
-                frameMs, logicFrames, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
+                "frame %.1f ms (%.0f fps)\nlogic frames %d, physics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
+                frameMs, frameMs > 0 ? 1000.0 / frameMs : 0.0, logicFrames, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
   return text;
 }
 
@@ -174,12 +175,16 @@ bool App::Impl::Frame() {
 
   if (!fixedFrames && !kBrowser) {
     // vsync paces most displays; this keeps to the target where it does not (or runs faster).
-    // In the browser the page's animation frames pace the loop.
+    // The deadlines run on from each other rather than from this frame's start, so the frames
+    // average exactly 1/fps and the logic frames keep to the wall clock. A loop that fell behind
+    // starts afresh instead of racing to catch up. In the browser the page's animation frames
+    // pace the loop.
     const int fps = o.fps > 0 ? o.fps : rt.GetClock().TargetFrameRate();
     if (fps > 0) {
-      const auto target = begin + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
+      const auto period = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(1.0 / fps));
       const auto after = SteadyClock::now();
-      if (after + std::chrono::milliseconds(1) < target) std::this_thread::sleep_until(target - std::chrono::microseconds(500));
+      nextDraw = nextDraw + period < after ? after : nextDraw + period;
+      if (after < nextDraw) std::this_thread::sleep_until(nextDraw);
     }
   }
   frameMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();

@@ -32,7 +32,9 @@ class Clock {
 
   /// Adds a drawn frame that lasted `realSeconds` (capped at kMaxFrameTime) and returns how many
   /// whole logic frames are now due, 0..kMaxLogicFramesPerDraw; the caller runs each with
-  /// BeginFrame(kLogicFrame) (through Runtime::Frame). Time beyond the cap is dropped.
+  /// BeginFrame(kLogicFrame) (through Runtime::Frame). Time beyond the cap is dropped; a frame
+  /// within 4% of 1, 2 or 1/2 logic frames counts as exactly that (a 60, 30 or 120 Hz display's
+  /// jitter gives an even cadence, never 0 then 2).
   int TakeLogicFrames(double realSeconds);
   /// Real seconds since the last logic frame handed out came due, [0, kLogicFrame).
   double SinceLastLogicFrame() const;

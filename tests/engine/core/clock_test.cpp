@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/time/clock.h"
@@ -48,6 +49,34 @@ TEST(ClockLogicFrames, DisplayRatesBecomeWholeLogicFramesWithoutDrift) {
   // At 144 Hz five logic frames fall in every twelve drawn ones, spread as evenly as they go.
   Clock clock;
   EXPECT_EQ(Take(clock, 1.0 / 144.0, 12), (std::vector<int>{0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1}));
+}
+
+TEST(ClockLogicFrames, ADisplayNear60Or30Or120HzKeepsAnEvenCadenceThroughItsJitter) {
+  struct Case {
+    const char* name;
+    double dt;      // the display's frame
+    double jitter;  // each frame measures up to this much long or short, seconds
+    std::vector<int> cycle;  // logic frames per drawn frame, repeating
+  };
+  const Case cases[] = {
+      {"60 Hz, 0.5 ms of jitter", 1.0 / 60.0, 0.0005, {1}},
+      {"a 59.94 Hz panel", 1.0 / 59.94, 0.0003, {1}},
+      {"30 Hz", 1.0 / 30.0, 0.001, {2}},
+      {"120 Hz", 1.0 / 120.0, 0.0002, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    Clock clock;
+    uint32_t lcg = 12345;
+    for (int i = 0; i < 20000; ++i) {
+      lcg = lcg * 1664525u + 1013904223u;
+      const double wobble = (static_cast<double>(lcg >> 8) / (1 << 24) * 2 - 1) * c.jitter;
+      const int got = clock.TakeLogicFrames(c.dt + wobble);
+      ASSERT_EQ(got, c.cycle[static_cast<size_t>(i) % c.cycle.size()]) << c.name << ", drawn frame " << i;
+    }
+  }
+  // Off those rates the measured time counts as it is: 45 Hz runs 4 logic frames in 3 drawn ones.
+  Clock clock;
+  EXPECT_EQ(Take(clock, 1.0 / 45.0, 3), (std::vector<int>{1, 1, 2}));
 }
 
 TEST(ClockLogicFrames, AStallIsCappedAndTheGameGoesOnAtItsRate) {
