@@ -58,8 +58,16 @@ click() {  # NAME@X,Y
   xdotool mousemove --window "$WIN" "${at%,*}" "${at#*,}" click 1
 }
 
-WIN=$(xdotool search --sync --onlyvisible --name InkRace | head -n 1)
-[ -n "$WIN" ] || fail "no game window"
+# A search that meets a window while it is still being made (the GL set-up makes and drops one)
+# can fail with an X error; ask again until the game's own window answers.
+WIN=
+start=$SECONDS
+while [ -z "$WIN" ]; do
+  kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window showed"
+  [ $((SECONDS - start)) -lt 40 ] || fail "no game window"
+  WIN=$(xdotool search --onlyvisible --name InkRace 2>/dev/null | head -n 1 || true)
+  [ -n "$WIN" ] || sleep 0.2
+done
 if [ "$WINDOW_NAME" = menu ]; then wait_for '^dev: menu 1' 40; else wait_for '^dev: opened' 40; fi
 # The window's pop-ins settle and the list is printed again; a window that opens after a
 # reload (the unlock window) shows an empty list until then.

@@ -47,8 +47,15 @@ wait_for() {
   grep -E "$pattern" "$LOG" | tail -n 1
 }
 
-WINDOW=$(xdotool search --sync --onlyvisible --name InkRace | head -n 1)
-[ -n "$WINDOW" ] || fail "no game window"
+# A search that meets a window while it is still being made can fail with an X error: ask again.
+WINDOW=
+start=$SECONDS
+while [ -z "$WINDOW" ]; do
+  kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window showed"
+  [ $((SECONDS - start)) -lt 40 ] || fail "no game window"
+  WINDOW=$(xdotool search --onlyvisible --name InkRace 2>/dev/null | head -n 1 || true)
+  [ -n "$WINDOW" ] || sleep 0.2
+done
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
 
 SHOTS=0
