@@ -161,10 +161,10 @@ def level2():
         t.slope(40, 8)
         t.hill(50, 10)
         t.slope(40, -8)
-        t.flat(30)
-        t.hill(80, -9)  # a pond
         t.flat(40)
-        t.hill(50, 14)
+        t.hill(140, -10)  # the pond, with the jump pad just before it
+        t.flat(40)
+        t.hill(60, 12)
         t.flat(30)
         t.slope(60, 12)
         t.flat(20)
@@ -173,50 +173,52 @@ def level2():
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 320, 8)
-        o.append(obj("Water", 230, t.height_at(230) + 2.5, w=52.0, h=8.0))
-        o.append(obj("Jump", 175, t.height_at(175) + 0.6, angle=0, w=5.0, h=1.2))
+        # The water fills the pond's bottom up to a little under its rims: a car that jumps short
+        # lands in it and pays by its size, one that clears it rolls on.
+        o.append(obj("Water", 228, -6.0, w=96.0, h=8.0))
+        o.append(obj("Jump", 152, t.height_at(152) + 0.6, angle=0, w=5.0, h=1.2))
         o.append(obj("glass", 380, t.height_at(380) + 4.0, w=1.0, h=8.0))
         o.append(obj("Boost", 440, t.height_at(440) + 0.6, angle=0, w=6.0, h=1.2))
         o.append(obj("key", 290, t.height_at(290) + 4.0))
         return o
 
-    return level("Puddle Jump", build, lambda fx: [0, 120, 250, 370, 480], objs, idea="A jump pad, a pond and a glass pane")
+    return level("Puddle Jump", build, lambda fx: [0, 120, 330, 420, 500], objs, idea="A jump pad, a pond and a glass pane")
 
 
 def level3():
     def build(t):
         t.flat(40)
-        t.hill(50, 9)
-        t.hill(50, 12)
-        t.hill(50, 9)
-        t.flat(30)
+        t.hill(40, 9)
+        t.hill(40, 11)
+        t.hill(40, 9)
+        t.flat(60)
         t.slope(70, 16)
         t.flat(40)
-        t.hill(50, -8)
-        t.flat(20)
+        t.flat(50)
+        t.flat(70)  # the spikes, with the jump pad before them and room to land after
         t.slope(70, -14)
         t.flat(30)
         t.hill(60, 10)
         t.flat(160)
 
     def objs(t, fx):
-        o = coins_over(t, 60, 5) + coins_over(t, 160, 5) + coins_over(t, 470, 8)
+        o = coins_over(t, 60, 5) + coins_over(t, 160, 5) + coins_over(t, 520, 8)
         o.append(obj("Boost", 230, t.height_at(230) + 0.6, angle=math.degrees(math.atan2(16, 70)) * 0.5, w=6.0, h=1.2))
-        o.append(obj("lose", 352, t.height_at(352) + 0.5, w=6.0, h=1.0))
-        o.append(obj("Jump", 335, t.height_at(335) + 0.6, angle=0, w=5.0, h=1.2))
-        o.append(obj("glass", 420, t.height_at(420) + 4.0, w=1.0, h=8.0))
+        o.append(obj("Jump", 338, t.height_at(338) + 0.6, angle=0, w=5.0, h=1.2))
+        o.append(obj("lose", 344, t.height_at(344) + 0.5, w=4.0, h=1.0))
+        o.append(obj("glass", 470, t.height_at(470) + 4.0, w=1.0, h=8.0))
         o.append(obj("key", 300, t.height_at(300) + 5.0))
         # Props: the crowd on the first flat, a bomb on the plateau, the gravity rail over the
         # bottom, the wire arch on the last flat, then the pulsing ball, the battery and balloons.
         o.append(obj("crowd", 160, t.height_at(160), count=8))
         o.append(obj("bobber", 150, t.height_at(150) + 9, yOffset=1.2))
         o += bomb_with_crates(t, 255)
-        o.append(obj("gravity", 440, t.height_at(440), nodes=[[430, t.height_at(430) + 11], [440, t.height_at(440) + 12.5],
-                                                             [450, t.height_at(450) + 11]], gravityConstant=260.0, count=3))
-        o += wire_arch(t, 522)
-        o.append(obj("pulse", 570, t.height_at(570) + 1.2, size=2.4))
-        o.append(obj("power", 578, t.height_at(578) + 0.9, size=1.8))
-        o.append(obj("bridge", 590, t.height_at(590) + 2.0))
+        o.append(obj("gravity", 490, t.height_at(490), nodes=[[480, t.height_at(480) + 11], [490, t.height_at(490) + 12.5],
+                                                             [500, t.height_at(500) + 11]], gravityConstant=260.0, count=3))
+        o += wire_arch(t, 572)
+        o.append(obj("pulse", 620, t.height_at(620) + 1.2, size=2.4))
+        o.append(obj("power", 628, t.height_at(628) + 0.9, size=1.8))
+        o.append(obj("bridge", 640, t.height_at(640) + 2.0))
         return o
 
     return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, 520], objs, idea="Humps, spikes, a bomb and a wire arch")
@@ -261,7 +263,7 @@ def level5():
         t.flat(20)
         t.slope(60, -15)
         t.flat(30)
-        t.hill(60, 14)
+        t.hill(70, 12)
         t.flat(20)
         t.hill(40, 6)
         t.hill(40, 6)
@@ -299,6 +301,13 @@ def bumps(t, count, height, length=14.0):
         t.hill(length, height, step=3.5)
 
 
+def canyons(t, count, width=26.0, depth=6.0, between=10.0):
+    """Deep dips in a row, each climbed out of on a steep rim."""
+    for _ in range(count):
+        t.hill(width, -depth, step=1.5)
+        t.flat(between, step=7.0)
+
+
 def pads(t, xs, kind="Boost", angle=0.0):
     return [obj(kind, x, t.height_at(x) + 0.6, angle=angle, w=6.0 if kind == "Boost" else 5.0, h=1.2) for x in xs]
 
@@ -314,7 +323,7 @@ def spaced(fx, count, start=0.0):
 def level6():
     def build(t):
         t.flat(50)
-        steps(t, 4, 4.0)
+        steps(t, 4, 4.0, run=7.0)
         t.flat(30)
         t.slope(60, -16)
         t.flat(30)
@@ -339,45 +348,46 @@ def level7():
     def build(t):
         t.flat(50)
         t.hill(60, 7)
-        t.flat(50)
-        t.hill(60, -6)
-        t.flat(50)
+        t.flat(30)
+        canyons(t, 3)
+        t.flat(30)
         t.slope(50, 10)
-        t.flat(50)
-        t.hill(60, 8)
-        t.flat(50)
+        t.flat(30)
+        canyons(t, 3)
+        t.flat(30)
         t.slope(60, -10)
         t.flat(170)
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 400, 6)
-        for x in (80, 190, 310, 430):
+        # A bomb with its crate wall before each canyon row and halfway along it.
+        for x in (88, 150, 298, 362):
             o += bomb_with_crates(t, x, crates=4)
         o.append(obj("key", 260, t.height_at(260) + 4.0))
         o.append(obj("crowd", 470, t.height_at(470), count=8))
         return o
 
-    return level("Crate Canyon", build, lambda fx: spaced(fx, 5), objs, idea="Bombs blow the crate walls apart as you come")
+    return level("Crate Canyon", build, lambda fx: spaced(fx, 5), objs, idea="Bombs blow the crate walls apart over the deep canyons")
 
 
 def level8():
     def build(t):
         t.flat(40)
         for _ in range(3):
-            t.hill(36, 9, step=4.0)
+            t.hill(40, 8, step=4.0)
             t.flat(34)
         t.slope(50, 12)
         t.flat(40)
         t.slope(50, -12)
         for _ in range(2):
-            t.hill(36, 10, step=4.0)
+            t.hill(40, 9, step=4.0)
             t.flat(30)
         t.flat(150)
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
-        o += glass_at(t, [60, 130, 200, 275, 340, 420, 480])
-        o += pads(t, [15, 300])
+        o += glass_at(t, [48, 118, 188, 275, 396, 462, 500])
+        o += pads(t, [-20, 270])
         o.append(obj("key", 250, t.height_at(250) + 4.0))
         return o
 
@@ -386,28 +396,30 @@ def level8():
 
 def level9():
     def build(t):
-        t.flat(40)
-        bumps(t, 6, 2.5)
-        t.flat(40)
-        t.slope(60, 14)
+        t.flat(75)
+        t.hill(40, 4)
+        t.hill(40, 4)
         t.flat(60)
-        t.slope(60, -14)
-        bumps(t, 8, 3.0)
-        t.flat(160)
+        t.hill(60, -6)
+        t.flat(60)
+        t.slope(36, 12)
+        t.flat(25)
+        t.slope(36, 12)  # up to the high plateau in two steep pitches
+        t.flat(240)  # the plateau, with the finish on it
 
     def objs(t, fx):
-        o = coins_over(t, 20, 6) + coins_over(t, 300, 6)
-        # Two balls and a battery on the plateau, far apart: the player's lane meets them, the
-        # opponent's does not, so they stay few.
-        for x in (175, 255):
+        o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
+        # Two balls and a battery on the plateau just before the line: the car bowls them on
+        # over it (they stand in the player's lane only, so they stay few and come last).
+        for x in (fx - 26, fx - 16):
             o.append(obj("pulse", x, t.height_at(x) + 1.25, size=2.4))
-        o.append(obj("power", 215, t.height_at(215) + 0.95, size=1.8))
-        o += pads(t, [50, 380])
-        o.append(obj("key", 200, t.height_at(200) + 5.0))
-        o.append(obj("bobber", 120, t.height_at(120) + 9))
+        o.append(obj("power", fx - 8, t.height_at(fx - 8) + 0.95, size=1.8))
+        o += pads(t, [60, 330])
+        o.append(obj("key", 250, t.height_at(250) + 4.0))
+        o.append(obj("bobber", 160, t.height_at(160) + 9))
         return o
 
-    return level("Pulse Plateau", build, lambda fx: spaced(fx, 5), objs, idea="Bowl the pulsing balls off the high plateau")
+    return level("Pulse Plateau", build, lambda fx: spaced(fx, 5), objs, idea="Up to the high plateau, then bowl the balls over the line")
 
 
 def level10():
@@ -418,7 +430,7 @@ def level10():
         t.hill(40, 8)
         t.flat(40)
         t.slope(60, -12)
-        bumps(t, 5, 2.5)
+        bumps(t, 4, 2.0, length=18.0)
         t.flat(40)
         t.hill(40, 9)
         t.flat(30)

@@ -43,11 +43,13 @@ def arc(cx, cy, r, a0, a1, steps=12):
 # the stroke where the finger sped up and skipped a few samples (a long gap).
 OPPONENT = [
     ("Bridge", [(-40, -30), (-30, -19), (-12, -14), (10, -14), (28, -19), (40, -30)], {}),
-    ("Plank", [(-48, -34), (-33, -31), (-10, -29), (15, -29), (35, -31), (48, -34)], {"reverse": True}),
+    # Long and flat on top, but its belly rides high enough over a crest between the wheels.
+    ("Plank", [(-48, -34), (-40, -23), (-20, -19), (20, -19), (40, -23), (48, -34)], {"reverse": True}),
     ("Dome", arc(0, -36, 35, 180, 0), {}),
     # The inner teeth stop short of the wheels' line: a belly that low hangs the car on a crest.
     ("Saw", [(-45, -34), (-30, -10), (-15, -24), (0, -8), (15, -24), (30, -10), (45, -34)], {"smooth": False}),
-    ("Wedge", [(-40, -34), (-42, -20), (-36, 2), (-24, -6), (0, -18), (24, -27), (42, -34)], {}),
+    # Its tall back stays low enough not to pull the car over backwards on a climb.
+    ("Wedge", [(-40, -34), (-41, -22), (-34, -10), (-22, -14), (0, -21), (24, -28), (42, -34)], {}),
     ("Loop", [(-48, -36), (-30, -30), (-8, -22)] + arc(0, 2, 20, -110, 250, 18)[1:] +
      [(12, -22), (30, -30), (48, -36)], {}),
     ("Pebble", [(-21, -30), (-14, -23), (-3, -20), (9, -22), (21, -30)], {}),
@@ -56,7 +58,8 @@ OPPONENT = [
     ("Camel", [(-45, -32), (-36, -16), (-24, -8), (-12, -18), (0, -23), (12, -16), (24, -4),
                (36, -14), (45, -32)], {"reverse": True, "flick": 0.55}),
     ("Big top", arc(0, -38, 46, 180, 0, 16), {"flick": 0.3}),
-    ("Doorstop", [(26, -31), (24, -20), (14, -22), (0, -27), (-12, -31)], {"reverse": True}),
+    # Small, but long and low enough not to tip over on a hill.
+    ("Doorstop", [(30, -31), (28, -23), (16, -24), (0, -27), (-18, -31)], {"reverse": True}),
 ]
 
 PRESETS = [
@@ -70,7 +73,8 @@ PRESETS = [
     ("Wedge", [(-36, -34), (-37, -18), (-28, -12), (-6, -22), (16, -30), (36, -35)], {}),
     ("Loop", [(-54, -40), (-34, -33), (-10, -25)] + arc(0, 0, 22, -110, 250, 18)[1:] +
      [(12, -25), (34, -33), (54, -40)], {}),
-    ("Wheelbarrow", [(-46, -32), (-54, -2), (-26, -14), (-2, -24), (20, -23), (34, -2), (40, -14),
+    # The tub between the handles hangs no lower than a step's edge between the wheels.
+    ("Wheelbarrow", [(-46, -32), (-54, -2), (-26, -10), (-2, -17), (20, -16), (34, -2), (40, -14),
                      (42, -32)], {}),
     ("Bug", [(-20, -30), (-15, -21), (-4, -17), (8, -19), (20, -30)], {"reverse": True}),
 ]

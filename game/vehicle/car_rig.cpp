@@ -271,8 +271,8 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
   car.ps2 = rig.ps2;
   car.plusOne = rig.plusOne;
   car.carFakeMass = 100.0f + static_cast<float>(stroke.size());
-  car.targetVelocity = def.targetVelocity;
-  car.tVelocity = def.targetVelocity;
+  car.targetVelocity = def.targetVelocity.value_or(def.myCar ? kPlayerTargetVelocity : kOpponentTargetVelocity);
+  car.tVelocity = car.targetVelocity;
   car.force = def.force;
   car.mass = def.mass;
   car.connectedmass = def.connectedmass;

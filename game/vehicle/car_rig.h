@@ -28,6 +28,7 @@
 // lifts of 8000 and 7000 float the smallest shapes and sink the rest. Tyre friction 1.2, body
 // nodes 0.3 (a body that scrapes slides on); mass and connected mass scales 1 (kept on the
 // joints, no effect in the planar solver).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ class Car;
 
 /// World gravity of a race, units per second squared (down).
 inline constexpr float kRaceGravity = 30;
+/// Editor target velocities of the wheel motors, degrees per second (negative drives towards +x).
+/// The player's car runs a little faster than the opponent's, so the race is decided by the
+/// drawing: an opponent of the same speed with a stored stroke as good as the player's wins half
+/// the races by a hair. The game also holds the opponent at -2500 on its first levels.
+inline constexpr float kPlayerTargetVelocity = -2575;
+inline constexpr float kOpponentTargetVelocity = -2500;
 /// Physics layer names of the two lanes' cars.
 inline constexpr const char* kMyCarLayer = "MyCar";
 inline constexpr const char* kBotCarLayer = "BotCar";
@@ -64,7 +71,9 @@ struct CarRigDef {
   engine::SceneObject* hud = nullptr;
 
   // --- editor values of the Car -------------------------------------------------------------
-  float targetVelocity = -2500;  ///< degrees per second; negative drives towards +x
+  /// Degrees per second; negative drives towards +x. Empty: the lane's own editor value,
+  /// kPlayerTargetVelocity or kOpponentTargetVelocity.
+  std::optional<float> targetVelocity;
   float force = 2200;            ///< largest motor torque of each of the four joints
   float mass = 1;                ///< wheel joints' mass scale
   float connectedmass = 1;       ///< wheel joints' connected mass scale
