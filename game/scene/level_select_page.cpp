@@ -184,7 +184,7 @@ LevelSelectPage& BuildLevelSelect(engine::Scene& scene, const LevelSelectDef& de
   BuildGhostSwitch(scene, card, {0, 560}, {440, 110}, def.ghost);
   Text(Node(scene, "Hint", card, {.size = {880, 110}}, {0, -700}),
        "Race a level again to beat your best time.\nIt pays nothing and your progress stays.", 38,
-       {0.13f, 0.16f, 0.36f, 0.6f})
+       Faded(kInk, 0.6f))
       .wrap = true;
   BuildTiles(scene, card, page);
   panel.SetActive(false);

@@ -84,7 +84,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   Card(levelCard, kCardWhite, 60);
   m.lvl = &Text(Node(scene, "Lvl", levelCard, {.size = {640, 100}}, {0, 82}), "LEVEL 1", 84, kInk);
   SceneObject& bar = Node(scene, "Bar", levelCard, {.size = {600, 30}}, {0, -45});
-  bar.AddComponent<Panel>(PanelDef{.color = {0.13f, 0.16f, 0.36f, 0.12f}, .cornerRadius = 15});
+  bar.AddComponent<Panel>(PanelDef{.color = Faded(kInk, 0.12f), .cornerRadius = 15});
   auto levelBubble = [&](const char* nm, float x, vec4 color, vec4 text) -> Label& {
     SceneObject& bubble = Node(scene, nm, levelCard, {.size = {136, 136}}, {x, -45});
     bubble.AddComponent<Panel>(PanelDef{.color = color,
@@ -186,7 +186,7 @@ SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins
                                                  .preserveAspect = true, .raycastTarget = false});
     (i == 0 ? pages->dot1 : pages->dot2) = &im;
   }
-  Text(Node(scene, "Swipe", card, {.size = {600, 50}}, {0, -625}), "swipe to see more", 36, {0.13f, 0.16f, 0.36f, 0.5f});
+  Text(Node(scene, "Swipe", card, {.size = {600, 50}}, {0, -625}), "swipe to see more", 36, Faded(kInk, 0.5f));
   panel.SetActive(false);
   return panel;
 }

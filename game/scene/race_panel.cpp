@@ -89,7 +89,7 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
   Card(top, kCardWhite, 56);
   auto row = [&](const char* nm, float y, vec4 fill) -> engine::Slider& {
     SceneObject& s = Node(scene, nm, top, {.size = {560, 40}}, {145, y});
-    auto& slider = s.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = {0.13f, 0.16f, 0.36f, 0.12f},
+    auto& slider = s.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = Faded(kInk, 0.12f),
                                                                     .fillColor = fill,
                                                                     .cornerRadius = 20,
                                                                     .handleScale = 1.6f,

@@ -37,7 +37,7 @@ SceneObject& BuildWin(engine::Scene& scene, SceneObject& canvas, UnlockedSystem&
   Icon(Node(scene, "Coin", reward, {.size = {96, 96}}, {-120, 0}), kCoin);
   Text(Node(scene, "Amount", reward, {.size = {220, 100}}, {50, 0}), "+40", 84, {0.85f, 0.5f, 0.05f, 1});
   Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -110}), "Your drawing beat the rival!", 48,
-       {0.13f, 0.16f, 0.36f, 0.8f});
+       Faded(kInk, 0.8f));
   BuildWinClaims(scene, card, unlocked);
   panel.SetActive(false);
   return panel;
@@ -50,7 +50,7 @@ SceneObject& BuildLose(engine::Scene& scene, SceneObject& canvas, Admins& admins
   SceneObject& heart = Node(scene, "Heart", card, {.size = {260, 260}}, {0, 170});
   Icon(heart, "builtin/heart", {0.93f, 0.4f, 0.45f, 1});
   Text(Node(scene, "Line", card, {.size = {760, 140}}, {0, -60}), "The rival crossed the line first.\nDraw a faster car!",
-       50, {0.13f, 0.16f, 0.36f, 0.85f})
+       50, Faded(kInk, 0.85f))
       .wrap = true;
   Button& retry = Pill(scene, "Try Again", card, {.size = {580, 180}}, {0, -290}, kOrange, "TRY AGAIN", 88);
   retry.Bind(admins, "ReloadScene");
@@ -65,7 +65,7 @@ SceneObject& BuildUnlock(engine::Scene& scene, SceneObject& canvas, Admins& admi
   Icon(Node(scene, "Shine", card, {.size = {620, 620}}, {0, 150}), "builtin/glow", {1, 0.85f, 0.3f, 0.8f});
   BuildMilestoneItem(scene, card, unlocked);
   Text(Node(scene, "Line", card, {.size = {760, 70}}, {0, -90}), "A reward for your progress!", 50,
-       {0.13f, 0.16f, 0.36f, 0.85f});
+       Faded(kInk, 0.85f));
   Pill(scene, "Great", card, {.size = {560, 180}}, {0, -320}, kGreen, "GREAT!", 90).Bind(admins, "ReloadAfterUnlcok");
   panel.SetActive(false);
   return panel;

@@ -21,6 +21,9 @@ inline constexpr glm::vec4 kBlue{0.22f, 0.56f, 0.96f, 1};
 inline constexpr glm::vec4 kPurple{0.60f, 0.36f, 0.92f, 1};
 inline constexpr glm::vec4 kRed{0.93f, 0.27f, 0.30f, 1};
 
+/// `c` at opacity `alpha` (0..1): the quieter texts and tracks drawn in a house colour.
+inline constexpr glm::vec4 Faded(glm::vec4 c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
 /// A darker shade of `c` (each channel times `k`, alpha kept) for outlines and shadows.
 inline glm::vec4 Shade(glm::vec4 c, float k = 0.55f) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 

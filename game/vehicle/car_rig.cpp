@@ -243,18 +243,18 @@ CarRig BuildCarRig(engine::Scene& s, const CarRigDef& def) {
   auto& air = ui::Node(s, "AirTime", *hud,
                      {.size = {700, 80}, .anchored = true, .anchor = {0.5f, 1}, .anchoredPosition = {0, -1085}});
   rig.airTimeText = &air.AddComponent<engine::Label>(engine::LabelDef{
-      .fontSize = 64, .color = {1, 0.85f, 0.2f, 1}, .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 4,
+      .fontSize = 64, .color = {1, 0.85f, 0.2f, 1}, .outlineColor = ::ui::kInk, .outlineWidth = 4,
       .bold = true});
   if (def.myCar) {
     auto& speed = ui::Node(s, "Speed", *hud,
                          {.size = {360, 90}, .anchored = true, .anchor = {0, 1}, .anchoredPosition = {220, -330}});
     rig.carSpeed = &speed.AddComponent<engine::Label>(engine::LabelDef{
         .fontSize = 72, .color = {1, 1, 1, 1}, .align = engine::TextAlign::Left,
-        .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 5, .bold = true});
+        .outlineColor = ::ui::kInk, .outlineWidth = 5, .bold = true});
   }
   auto& winner = ui::Node(s, "WinnerText", *hud, {.size = {900, 200}, .anchored = true, .anchoredPosition = {0, 350}});
-  winner.AddComponent<engine::Label>(engine::LabelDef{.text = "WINNER!", .fontSize = 150, .color = {1, 0.8f, 0.16f, 1},
-                                                      .outlineColor = {0.13f, 0.16f, 0.36f, 1}, .outlineWidth = 8,
+  winner.AddComponent<engine::Label>(engine::LabelDef{.text = "WINNER!", .fontSize = 150, .color = ::ui::kYellow,
+                                                      .outlineColor = ::ui::kInk, .outlineWidth = 8,
                                                       .bold = true});
   winner.SetActive(false);
   rig.winnerText = &winner;
