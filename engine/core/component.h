@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include <glm/vec3.hpp>
 
@@ -112,6 +114,11 @@ class Component {
   /// Lets listeners opt in to OnTransformChanged (most components do not need it).
   void ListenToTransform(bool listen) { listensTransform_ = listen; }
 
+  /// Which of the per-frame and per-step hooks the class overrides: the scene walks only the
+  /// components that have each, so a level full of meshes and colliders costs a frame nothing.
+  enum StepBits : uint8_t { kFrameStepBit = 1, kLateFrameStepBit = 2, kPhysicsStepBit = 4, kAllSteps = 7 };
+  virtual uint8_t StepsUsed() const { return kAllSteps; }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -125,11 +132,27 @@ class Component {
   bool destroyed_ = false;
 };
 
-/// Base for concrete components: Clone() from the copy constructor of T.
+/// Base for concrete components: Clone() from the copy constructor of T, and the scene told which
+/// steps T overrides.
 template <class T>
 class Behaviour : public Component {
  public:
   std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+
+ protected:
+  uint8_t StepsUsed() const override {
+    // A class derived from T may override what T does not: it is stepped in everything.
+    if (typeid(*this) != typeid(T)) return kAllSteps;
+    return (Overrides<&T::FrameStep>() ? kFrameStepBit : 0) | (Overrides<&T::LateFrameStep>() ? kLateFrameStepBit : 0) |
+           (Overrides<&T::PhysicsStep>() ? kPhysicsStepBit : 0);
+  }
+
+ private:
+  // A hook T inherits from Component unchanged has Component's member type.
+  template <auto hook>
+  static constexpr bool Overrides() {
+    return !std::is_same_v<decltype(hook), void (Component::*)()>;
+  }
 };
 
 }  // namespace engine

@@ -23,6 +23,9 @@ void SortByCreation(std::vector<Component*>& v) {
 
 Scene::Scene(Runtime& runtime) : runtime_(runtime) {
   components_.reserve(1024);
+  frameSteps_.reserve(256);
+  lateFrameSteps_.reserve(64);
+  physicsSteps_.reserve(64);
   objects_.reserve(1024);
 }
 
@@ -45,6 +48,9 @@ Scene::~Scene() {
     }
   }
   components_.clear();
+  frameSteps_.clear();
+  lateFrameSteps_.clear();
+  physicsSteps_.clear();
   roots_.clear();
   objects_.clear();
   systems_.clear();
@@ -68,6 +74,10 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 void Scene::Register(Component& c) {
   c.creationIndex_ = nextCreation_++;
   components_.push_back(&c);
+  const uint8_t steps = c.StepsUsed();
+  if (steps & Component::kFrameStepBit) frameSteps_.push_back(&c);
+  if (steps & Component::kLateFrameStepBit) lateFrameSteps_.push_back(&c);
+  if (steps & Component::kPhysicsStepBit) physicsSteps_.push_back(&c);
   ++hierarchyVersion_;
   if (!Assembling() && c.object_->ActiveInScene()) {
     c.woken_ = true;
@@ -210,6 +220,9 @@ void Scene::DestroyNow(SceneObject& object) {
     StopSequences(*c);
     CancelInvoke(*c, {});
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    holes_ = true;
+    for (auto* list : {&frameSteps_, &lateFrameSteps_, &physicsSteps_})
+      std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
     std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
   }
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
@@ -253,26 +266,26 @@ void Scene::RunStarts() {
 }
 
 void Scene::PhysicsStep(double dt) {
-  const size_t n = components_.size();
+  const size_t n = physicsSteps_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = physicsSteps_[i];
     if (c && c->live_ && c->started_) c->PhysicsStep();
   }
   for (auto& s : systems_) s->Step(dt);
 }
 
 void Scene::FrameStep() {
-  const size_t n = components_.size();
+  const size_t n = frameSteps_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = frameSteps_[i];
     if (c && c->live_ && c->started_) c->FrameStep();
   }
 }
 
 void Scene::LateFrameStep() {
-  const size_t n = components_.size();
+  const size_t n = lateFrameSteps_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = lateFrameSteps_[i];
     if (c && c->live_ && c->started_) c->LateFrameStep();
   }
 }
@@ -384,8 +397,11 @@ void Scene::EndFrame() {
       DestroyNow(*o);
     }
   }
-  if (std::find(components_.begin(), components_.end(), nullptr) != components_.end())
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (holes_) {
+    for (auto* list : {&components_, &frameSteps_, &lateFrameSteps_, &physicsSteps_})
+      list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+    holes_ = false;
+  }
 }
 
 }  // namespace engine

@@ -146,6 +146,9 @@ class Scene {
   size_t objectCount_ = 0;
   std::vector<SceneObject*> roots_;
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
+  // The components whose class has each step, in creation order (gaps are null until EndFrame).
+  std::vector<Component*> frameSteps_, lateFrameSteps_, physicsSteps_;
+  bool holes_ = false;  // a component went since the lists were last closed up
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;

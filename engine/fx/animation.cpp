@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/fx/camera.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ void Animation::Advance(float dt) {
   if (!current_) return;
   time_ += dt * speed;
   const float length = current_->Length();
+  // Far from the camera nothing is posed, except a clip's last pose (it may switch things off).
+  if (cullDistance > 0 && !(current_->wrap == ClipWrap::Once && time_ >= length) && FarFromView()) return;
   float t = time_;
   switch (current_->wrap) {
     case ClipWrap::Once:
@@ -56,6 +59,13 @@ void Animation::Advance(float dt) {
     }
   }
   current_->Sample(Object(), t);
+}
+
+bool Animation::FarFromView() const {
+  const Camera* camera = Camera::Main(GetScene());
+  if (!camera) return false;
+  const glm::vec3 d = Object().Position() - camera->Object().Position();
+  return d.x * d.x + d.y * d.y > cullDistance * cullDistance;
 }
 
 void Animation::FrameStep() {

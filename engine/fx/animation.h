@@ -18,6 +18,10 @@ struct AnimationDef {
   bool playAutomatically = false;
   /// Playback speed multiplier (1 = game time).
   float speed = 1;
+  /// 0: posed every frame. Above 0, for a clip only the picture depends on (a coin's spin): while
+  /// the main camera is farther than this from the object (world units, in x and y) the clip's
+  /// time runs on but nothing is posed, so a long level's far props cost a frame nothing.
+  float cullDistance = 0;
 };
 
 class Animation : public Behaviour<Animation>, public AnimationDef {
@@ -48,6 +52,7 @@ class Animation : public Behaviour<Animation>, public AnimationDef {
   void OnEnable() override;
 
  private:
+  bool FarFromView() const;
   const AnimationClip* current_ = nullptr;
   float time_ = 0;
   uint64_t playedFrame_ = ~uint64_t{0};

@@ -25,6 +25,8 @@ class Camera : public Behaviour<Camera>, public CameraDef {
  public:
   Camera() = default;
   explicit Camera(const CameraDef& def) : CameraDef(def) {}
+  Camera(const Camera&) = default;
+  ~Camera() override;
 
   /// World to view space (OpenGL convention: the view looks along view -z).
   glm::mat4 ViewMatrix() const;
@@ -36,8 +38,13 @@ class Camera : public Behaviour<Camera>, public CameraDef {
   /// The world point at `depth` units in front of the camera under a window pixel.
   glm::vec3 ScreenToWorldPoint(glm::vec2 pixel, float depth, glm::vec2 windowPixels) const;
 
-  /// The first active, enabled camera of the scene (creation order), or nullptr.
+  /// The first active, enabled camera of the scene (creation order), or nullptr. Kept between
+  /// calls until a camera is switched on or off or goes, or the hierarchy changes, so components
+  /// may ask every frame.
   static Camera* Main(const Scene& scene);
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

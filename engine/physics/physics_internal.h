@@ -76,6 +76,7 @@ struct PhysicsWorld::Impl {
     b2Body* ground = nullptr;  // the world, for joints pinned to nothing
   };
   std::vector<std::unique_ptr<Lane>> lanes;
+  std::vector<b2FixtureProxy*> scratchProxies;  // PathHits' shapes near the path
   b2World& World(int lane) { return lanes[static_cast<size_t>(lane)]->world; }
   /// Creates lane worlds up to `count` (with this world's gravity, filter and settings).
   void EnsureLanes(int count);

@@ -320,12 +320,13 @@ bool HitsSolidSide(b2Fixture* f, const b2Vec2& worldPoint, const b2Vec2& worldNo
   const b2Transform& xf = f->GetBody()->GetTransform();
   const b2Vec2 p = b2MulT(xf, worldPoint);
   const b2Vec2 n = b2MulT(xf.q, worldNormal);
+  // The edge nearest the point decides (of equally near ones, the one most square to the ray).
   float bestDist = b2_maxFloat, bestAlign = -1, side = 1;
-  for (int32 i = 0; i + 1 < chain->m_count; ++i) {
+  const auto consider = [&](int32 i) {
     const b2Vec2 a = chain->m_vertices[i], b = chain->m_vertices[i + 1];
     const b2Vec2 e = b - a;
     const float len2 = b2Dot(e, e);
-    if (len2 <= 0) continue;
+    if (len2 <= 0) return;
     const float t = b2Clamp(b2Dot(p - a, e) / len2, 0.0f, 1.0f);
     const float d = b2DistanceSquared(p, a + t * e);
     b2Vec2 right(e.y, -e.x);
@@ -337,8 +338,77 @@ bool HitsSolidSide(b2Fixture* f, const b2Vec2& worldPoint, const b2Vec2& worldNo
       bestAlign = align;
       side = dot;
     }
+  };
+  // A track is one long chain: on a still one the broad phase names the edges within kNear of the
+  // hit (each edge is a child with its own box), and no edge further away can be nearer than the
+  // one hit. Taken in the chain's order they decide as the whole chain would; the whole chain is
+  // walked only when they leave doubt.
+  if (f->GetBody()->GetType() == b2_staticBody) {
+    constexpr float kNear = 0.5f;
+    constexpr int kMaxNear = 64;
+    struct Near {
+      const b2BroadPhase* broad;
+      const b2Fixture* fixture;
+      int32 children[kMaxNear];
+      int count = 0;
+      bool overflow = false;
+      bool QueryCallback(int32 id) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broad->GetUserData(id));
+        if (proxy->fixture != fixture) return true;
+        if (count == kMaxNear) {
+          overflow = true;
+          return false;
+        }
+        children[count++] = proxy->childIndex;
+        return true;
+      }
+    } near{&f->GetBody()->GetWorld()->GetContactManager().m_broadPhase, f};
+    b2AABB box;
+    box.lowerBound = worldPoint - b2Vec2(kNear, kNear);
+    box.upperBound = worldPoint + b2Vec2(kNear, kNear);
+    near.broad->Query(&near, box);
+    if (!near.overflow && near.count > 0) {
+      std::sort(near.children, near.children + near.count);
+      for (int k = 0; k < near.count; ++k) consider(near.children[k]);
+      if (bestDist < 0.25f * kNear * kNear) return side > 0;
+      bestDist = b2_maxFloat, bestAlign = -1, side = 1;
+    }
   }
+  for (int32 i = 0; i + 1 < chain->m_count; ++i) consider(i);
   return side > 0;
+}
+
+// The checks a ray makes of a fixture before its shape: replicas, triggers, parked and masked-out
+// colliders are never hit.
+bool RayMayHit(b2Fixture* f, LayerMask mask, bool triggers) {
+  if (IsReplica(f->GetBody())) return false;
+  if (f->IsSensor() && !triggers) return false;
+  Collider* c = PhysicsAccess::FromFixture(f);
+  return c && !PhysicsAccess::Parked(*c) && (LayerBit(c->Layer()) & mask);
+}
+
+// The checks after the shape was hit at `p` by a ray from `origin`.
+bool RayHitCounts(b2Fixture* f, const b2Vec2& origin, const b2Vec2& p, const b2Vec2& n) {
+  if (!HitsSolidSide(f, p, n)) return false;
+  // A collider made of several pieces (a concave polygon, a mesh, a capsule) is one solid: a ray
+  // starting inside any piece sees none of its outline.
+  const auto& pieces = PhysicsAccess::Fixtures(*PhysicsAccess::FromFixture(f));
+  if (pieces.size() > 1)
+    for (SolverFixture* piece : pieces)
+      if (B2(piece)->TestPoint(origin)) return false;
+  return true;
+}
+
+// The ray of a query from `origin` along `direction` up to `maxDistance`, as Box2D casts it;
+// false for no ray at all.
+bool QueryRay(glm::vec3 origin, glm::vec3 direction, float maxDistance, b2Vec2& p1, b2Vec2& p2, float& reach) {
+  const glm::vec2 d(direction.x, direction.y);
+  const float len = std::sqrt(d.x * d.x + d.y * d.y);
+  if (!(len > 1e-9f) || !(maxDistance > 0)) return false;
+  reach = std::min(maxDistance, 1e6f);
+  p1 = b2Vec2(origin.x, origin.y);
+  p2 = b2Vec2(origin.x + d.x / len * reach, origin.y + d.y / len * reach);
+  return true;
 }
 
 struct ClosestRay final : b2RayCastCallback {
@@ -351,17 +421,7 @@ struct ClosestRay final : b2RayCastCallback {
   float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
     // Lanes are searched one after another: nothing beyond the closest hit so far counts.
     if (fixture && fr > fraction) return fraction;
-    if (IsReplica(f->GetBody())) return -1;
-    if (f->IsSensor() && !triggers) return -1;
-    Collider* c = PhysicsAccess::FromFixture(f);
-    if (!c || PhysicsAccess::Parked(*c) || !(LayerBit(c->Layer()) & mask)) return -1;
-    if (!HitsSolidSide(f, p, n)) return -1;
-    // A collider made of several pieces (a concave polygon, a mesh, a capsule) is one solid: a ray
-    // starting inside any piece sees none of its outline.
-    const auto& pieces = PhysicsAccess::Fixtures(*c);
-    if (pieces.size() > 1)
-      for (SolverFixture* piece : pieces)
-        if (B2(piece)->TestPoint(origin)) return -1;
+    if (!RayMayHit(f, mask, triggers) || !RayHitCounts(f, origin, p, n)) return -1;
     fixture = f;
     point = p;
     normal = n;
@@ -374,13 +434,10 @@ struct ClosestRay final : b2RayCastCallback {
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                 LayerMask mask, bool hitTriggers) const {
-  const glm::vec2 d(direction.x, direction.y);
-  const float len = std::sqrt(d.x * d.x + d.y * d.y);
-  if (!(len > 1e-9f) || !(maxDistance > 0)) return std::nullopt;
-  const float reach = std::min(maxDistance, 1e6f);
+  b2Vec2 p1, p2;
+  float reach = 0;
+  if (!QueryRay(origin, direction, maxDistance, p1, p2, reach)) return std::nullopt;
   for (RigidBody* rb : impl_->bodies) PhysicsAccess::FlushMass(*rb);
-  const b2Vec2 p1(origin.x, origin.y);
-  const b2Vec2 p2(origin.x + d.x / len * reach, origin.y + d.y / len * reach);
   ClosestRay cb;
   cb.mask = mask;
   cb.triggers = hitTriggers;
@@ -401,6 +458,54 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 dire
 std::optional<RaycastHit> PhysicsWorld::Linecast(glm::vec3 from, glm::vec3 to, LayerMask mask, bool hitTriggers) const {
   const glm::vec3 d = to - from;
   return Raycast(from, d, std::sqrt(d.x * d.x + d.y * d.y), mask, hitTriggers);
+}
+
+bool PhysicsWorld::PathHits(std::span<const glm::vec3> points, LayerMask mask, bool hitTriggers) const {
+  if (points.size() < 2) return false;
+  for (RigidBody* rb : impl_->bodies) PhysicsAccess::FlushMass(*rb);
+  b2AABB box;
+  box.lowerBound = box.upperBound = ToB2(points[0]);
+  for (const glm::vec3& p : points) {
+    box.lowerBound = b2Min(box.lowerBound, ToB2(p));
+    box.upperBound = b2Max(box.upperBound, ToB2(p));
+  }
+  std::vector<b2FixtureProxy*>& near = impl_->scratchProxies;
+  for (auto& lane : impl_->lanes) {
+    // Every solver shape whose box meets the path's box, once, with the child it stands for (a
+    // chain's edges are children of one fixture): what a ray along the path could report.
+    const b2BroadPhase& broad = lane->world.GetContactManager().m_broadPhase;
+    struct Gather {
+      const b2BroadPhase* broad;
+      std::vector<b2FixtureProxy*>* out;
+      LayerMask mask;
+      bool triggers;
+      bool QueryCallback(int32 id) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broad->GetUserData(id));
+        if (RayMayHit(proxy->fixture, mask, triggers)) out->push_back(proxy);
+        return true;
+      }
+    } gather{&broad, &near, mask, hitTriggers};
+    near.clear();
+    broad.Query(&gather, box);
+    if (near.empty()) continue;
+    for (size_t i = 1; i < points.size(); ++i) {
+      const glm::vec3 d = points[i] - points[i - 1];
+      b2RayCastInput ray;
+      float reach = 0;
+      if (!QueryRay(points[i - 1], d, std::sqrt(d.x * d.x + d.y * d.y), ray.p1, ray.p2, reach)) continue;
+      ray.maxFraction = 1;
+      const b2Vec2 lo = b2Min(ray.p1, ray.p2), hi = b2Max(ray.p1, ray.p2);
+      for (b2FixtureProxy* proxy : near) {
+        const b2AABB& a = broad.GetFatAABB(proxy->proxyId);
+        if (a.lowerBound.x > hi.x || a.upperBound.x < lo.x || a.lowerBound.y > hi.y || a.upperBound.y < lo.y) continue;
+        b2RayCastOutput out;
+        if (!proxy->fixture->RayCast(&out, ray, proxy->childIndex)) continue;
+        const b2Vec2 at = (1.0f - out.fraction) * ray.p1 + out.fraction * ray.p2;
+        if (RayHitCounts(proxy->fixture, ray.p1, at, out.normal)) return true;
+      }
+    }
+  }
+  return false;
 }
 
 void PhysicsWorld::OverlapCircle(glm::vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask,

@@ -70,6 +70,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -148,6 +149,10 @@ class PhysicsWorld : public SceneSystem {
   /// First collider on a layer in `mask` on the segment from `from` to `to`.
   std::optional<RaycastHit> Linecast(glm::vec3 from, glm::vec3 to, LayerMask mask = kAllLayers,
                                      bool hitTriggers = false) const;
+  /// Whether any segment of the path through `points` meets a collider on a layer in `mask`: for
+  /// each segment what Linecast finds, with the solver shapes near the path gathered once, so a
+  /// long path costs in proportion to its length.
+  bool PathHits(std::span<const glm::vec3> points, LayerMask mask = kAllLayers, bool hitTriggers = false) const;
   /// Colliders on a layer in `mask` whose shape overlaps the circle (a sphere seen in the plane),
   /// each once, in creation order. Replaces `out`'s contents, keeps its capacity.
   void OverlapCircle(glm::vec3 centre, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,

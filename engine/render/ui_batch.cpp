@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
@@ -11,7 +12,37 @@
 namespace engine {
 namespace {
 
-constexpr float kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3;
+constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3;
+
+// One program per kind of quad (MODE is defined in front of the source): a software rasteriser
+// runs every branch of a shader for every pixel, so a panel must not pay for glyphs and lines.
+// What is the same over a quad is flat (never interpolated); only the colour of a panel (vertical
+// gradients) and the shape's own coordinates run across it.
+const char* kVaryings = R"(
+#define PANEL 0
+#define TEXT 1
+#define IMAGE 2
+#define LINE 3
+#if MODE == PANEL
+VARYING vec4 vColor;
+flat VARYING vec4 vColor2;
+flat VARYING float vBorder;
+#elif MODE == TEXT
+flat VARYING vec4 vColor;
+flat VARYING vec4 vColor2;
+#else
+flat VARYING vec4 vColor;
+#endif
+#if MODE != IMAGE
+flat VARYING vec4 vParams;
+#endif
+#if MODE == PANEL || MODE == LINE
+VARYING vec2 vLocal;
+#endif
+#if MODE == TEXT || MODE == IMAGE
+VARYING vec2 vUv;
+#endif
+)";
 
 const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -20,22 +51,25 @@ layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aParams;
 layout(location = 4) in vec4 aColor;
 layout(location = 5) in vec4 aColor2;
-layout(location = 6) in float aMode;
 layout(location = 7) in float aDepth;
 uniform vec2 uSize;
-out vec2 vUv;
-out vec2 vLocal;
-out vec4 vParams;
-out vec4 vColor;
-out vec4 vColor2;
-out float vMode;
 void main() {
-  vUv = aUv;
-  vLocal = aLocal;
-  vParams = aParams;
   vColor = aColor;
+#if MODE == PANEL
+  vBorder = aUv.x;
+#endif
+#if MODE == PANEL || MODE == TEXT
   vColor2 = aColor2;
-  vMode = aMode;
+#endif
+#if MODE != IMAGE
+  vParams = aParams;
+#endif
+#if MODE == PANEL || MODE == LINE
+  vLocal = aLocal;
+#endif
+#if MODE == TEXT || MODE == IMAGE
+  vUv = aUv;
+#endif
   gl_Position = vec4(aPosition / uSize * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
@@ -66,60 +100,57 @@ constexpr float kDepthStep = 1.0f / (1 << 20);
 // Shapes by signed distance in pixels (negative inside), so every edge gets one pixel of
 // antialiasing whatever the scale.
 const char* kFragment = R"(
-in vec2 vUv;
-in vec2 vLocal;
-in vec4 vParams;
-in vec4 vColor;
-in vec4 vColor2;
-in float vMode;
 uniform sampler2D uFont;
 uniform sampler2D uImage;
 layout(location = 0) out vec4 fragColor;
 
+#if MODE == PANEL
 float RoundBox(vec2 p, vec2 halfSize, float r) {
   vec2 q = abs(p) - halfSize + r;
   return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
+#endif
 
+#if MODE == TEXT
 vec4 Over(vec4 top, vec4 bottom) {
   float a = top.a + bottom.a * (1.0 - top.a);
   vec3 rgb = (top.rgb * top.a + bottom.rgb * bottom.a * (1.0 - top.a)) / max(a, 1e-4);
   return vec4(rgb, a);
 }
+#endif
 
 void main() {
   vec4 c;
-  if (vMode < 0.5) {
-    float d = RoundBox(vLocal, vParams.xy, vParams.z);
-    float soft = max(vParams.w, 1.0);
-    float coverage = clamp(0.5 - d / soft, 0.0, 1.0);
-    vec4 fill = vColor;
-    float border = vUv.x;
-    if (border > 0.0) {
-      float inner = clamp(0.5 - (d + border), 0.0, 1.0);
-      fill = mix(vColor2, vColor, inner);
-    }
-    // A quarter-step of noise hides the 8-bit bands of broad gradients and soft shadows.
-    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    c = vec4(fill.rgb + (n - 0.5) / 255.0, fill.a * coverage);
-  } else if (vMode < 1.5) {
-    float s = texture(uFont, vUv).r;
-    float d = (s * 255.0 - 128.0) / 128.0 * vParams.z * vParams.x;
-    vec4 fill = vec4(vColor.rgb, vColor.a * clamp(d + 0.5, 0.0, 1.0));
-    if (vParams.y > 0.0) {
-      vec4 outline = vec4(vColor2.rgb, vColor2.a * clamp(d + vParams.y + 0.5, 0.0, 1.0));
-      c = Over(fill, outline);
-    } else {
-      c = fill;
-    }
-  } else if (vMode < 2.5) {
-    c = texture(uImage, vUv) * vColor;
-  } else {
-    vec2 ba = vParams.xy;
-    float h = clamp(dot(vLocal, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
-    float d = length(vLocal - ba * h) - vParams.z;
-    c = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+#if MODE == PANEL
+  float d = RoundBox(vLocal, vParams.xy, vParams.z);
+  float soft = max(vParams.w, 1.0);
+  float coverage = clamp(0.5 - d / soft, 0.0, 1.0);
+  vec4 fill = vColor;
+  if (vBorder > 0.0) {
+    float inner = clamp(0.5 - (d + vBorder), 0.0, 1.0);
+    fill = mix(vColor2, vColor, inner);
   }
+  // A quarter-step of noise hides the 8-bit bands of broad gradients and soft shadows.
+  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+  c = vec4(fill.rgb + (n - 0.5) / 255.0, fill.a * coverage);
+#elif MODE == TEXT
+  float s = texture(uFont, vUv).r;
+  float d = (s * 255.0 - 128.0) / 128.0 * vParams.z * vParams.x;
+  vec4 fill = vec4(vColor.rgb, vColor.a * clamp(d + 0.5, 0.0, 1.0));
+  if (vParams.y > 0.0) {
+    vec4 outline = vec4(vColor2.rgb, vColor2.a * clamp(d + vParams.y + 0.5, 0.0, 1.0));
+    c = Over(fill, outline);
+  } else {
+    c = fill;
+  }
+#elif MODE == IMAGE
+  c = texture(uImage, vUv) * vColor;
+#else
+  vec2 ba = vParams.xy;
+  float h = clamp(dot(vLocal, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+  float d = length(vLocal - ba * h) - vParams.z;
+  c = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+#endif
   // No discard: a clear fragment blends to nothing anyway, and without it the depth test can turn
   // pixels away before they are shaded.
   fragColor = c;
@@ -148,7 +179,17 @@ UiBatch::~UiBatch() {
 
 bool UiBatch::Init(bool es, const FontAtlas* font) {
   font_ = font;
-  if (!program_.Build("canvas", kVertex, kFragment, es)) return false;
+  static constexpr const char* kNames[kModes] = {"canvas-panel", "canvas-text", "canvas-image", "canvas-line"};
+  for (int m = 0; m < kModes; ++m) {
+    const std::string defines = "#define MODE " + std::to_string(m) + "\n";
+    if (!programs_[m].Build(kNames[m], defines + "#define VARYING out\n" + kVaryings + kVertex,
+                            defines + "#define VARYING in\n" + kVaryings + kFragment, es))
+      return false;
+    programs_[m].Use();
+    uProjection_[m] = programs_[m].Uniform("uSize");
+    glUniform1i(programs_[m].Uniform("uFont"), 0);
+    glUniform1i(programs_[m].Uniform("uImage"), 1);
+  }
   if (!solidProgram_.Build("canvas-solid", kSolidVertex, kSolidFragment, es)) return false;
   uSolidProjection_ = solidProgram_.Uniform("uSize");
   // The window's depth buffer orders the quads; with fewer than 24 bits they would collide.
@@ -158,10 +199,6 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   (void)glGetError();  // a window without a depth buffer reports an error here: nothing to sort by
   sorted_ = depthBits >= 24;
   if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panels are blended like the rest");
-  program_.Use();
-  uProjection_ = program_.Uniform("uSize");
-  glUniform1i(program_.Uniform("uFont"), 0);
-  glUniform1i(program_.Uniform("uImage"), 1);
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -187,7 +224,6 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   attr(3, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, params));
   attr(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
   attr(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color2));
-  attr(6, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, mode));
   attr(7, 1, GL_FLOAT, GL_FALSE, offsetof(Vertex, depth));
   glBindVertexArray(0);
 
@@ -214,6 +250,10 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   vertices_.reserve(kMaxQuads * 4);
+  upload_.reserve(kMaxQuads * 4);
+  quadRun_.reserve(kMaxQuads);
+  runs_.reserve(256);
+  boxes_.reserve(1024);
   solids_.reserve(1024);
   return true;
 }
@@ -223,10 +263,10 @@ void UiBatch::Begin(glm::ivec2 size) {
   drawCalls_ = 0;
   triangles_ = 0;
   vertices_.clear();
+  ClearRuns();
   solids_.clear();
   sequence_ = 0;
   solidCount_ = 0;
-  image_ = whiteTexture_;
   if (sorted_) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -238,7 +278,7 @@ int UiBatch::End() {
   return drawCalls_;
 }
 
-float UiBatch::Quad(Vertex v0, Vertex v1, Vertex v2, Vertex v3) {
+float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture) {
   if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) Flush();
   const float depth = sorted_ ? 1.0f - kDepthStep * static_cast<float>(++sequence_) : 0.0f;
   v0.depth = v1.depth = v2.depth = v3.depth = depth;
@@ -246,7 +286,58 @@ float UiBatch::Quad(Vertex v0, Vertex v1, Vertex v2, Vertex v3) {
   vertices_.push_back(v1);
   vertices_.push_back(v2);
   vertices_.push_back(v3);
+  const glm::vec2 lo = glm::min(glm::min(v0.position, v1.position), glm::min(v2.position, v3.position));
+  const glm::vec2 hi = glm::max(glm::max(v0.position, v1.position), glm::max(v2.position, v3.position));
+  // The quad may move back into the latest run of its kind when nothing queued in a later run
+  // touches it. Neighbours in one run share a box, so a label or a line is one box to test.
+  int join = latest_[mode];
+  if (mode == kModeImage) {
+    // Images of another texture are runs of their own: the latest run of this one, not far back.
+    constexpr size_t kImageLookBack = 64;
+    join = -1;
+    const size_t stop = runs_.size() > kImageLookBack ? runs_.size() - kImageLookBack : 0;
+    for (size_t i = runs_.size(); i-- > stop;)
+      if (runs_[i].mode == kModeImage && runs_[i].texture == texture) {
+        join = static_cast<int>(i);
+        break;
+      }
+  }
+  if (join >= 0 && static_cast<size_t>(join) + 1 < runs_.size()) {
+    constexpr size_t kMaxTests = 512;  // past that many boxes a new run is cheaper than looking
+    const size_t from = runs_[static_cast<size_t>(join) + 1].firstBox;
+    if (boxes_.size() - from > kMaxTests) {
+      join = -1;
+    } else {
+      for (size_t b = from; b < boxes_.size(); ++b) {
+        const Box& o = boxes_[b];
+        if (o.run > static_cast<uint32_t>(join) && lo.x < o.max.x && o.min.x < hi.x && lo.y < o.max.y && o.min.y < hi.y) {
+          join = -1;
+          break;
+        }
+      }
+    }
+  }
+  if (join < 0) {
+    join = static_cast<int>(runs_.size());
+    runs_.push_back({mode, 0, static_cast<uint32_t>(boxes_.size()), texture});
+    latest_[mode] = join;
+  }
+  if (!boxes_.empty() && boxes_.back().run == static_cast<uint32_t>(join)) {
+    boxes_.back().min = glm::min(boxes_.back().min, lo);
+    boxes_.back().max = glm::max(boxes_.back().max, hi);
+  } else {
+    boxes_.push_back({static_cast<uint32_t>(join), lo, hi});
+  }
+  ++runs_[static_cast<size_t>(join)].quads;
+  quadRun_.push_back(static_cast<uint32_t>(join));
   return depth;
+}
+
+void UiBatch::ClearRuns() {
+  quadRun_.clear();
+  runs_.clear();
+  boxes_.clear();
+  std::fill(std::begin(latest_), std::end(latest_), -1);
 }
 
 void UiBatch::Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, float depth) {
@@ -264,44 +355,41 @@ void UiBatch::Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, floa
   ++solidCount_;
 }
 
-void UiBatch::UseImage(unsigned texture) {
-  if (texture == 0) texture = whiteTexture_;
-  if (texture == image_) return;
-  // Only images read the second sampler; panels and glyphs may share a batch with any image.
-  if (imagesQueued_) Flush();
-  image_ = texture;
-}
-
 void UiBatch::Flush() {
-  if ((vertices_.empty() && solids_.empty()) || !program_.Id()) {
+  if ((vertices_.empty() && solids_.empty()) || !programs_[0].Id()) {
     vertices_.clear();
+    ClearRuns();
     solids_.clear();
-    imagesQueued_ = false;
     return;
   }
   // The canvas owns its state: a flush may come in the middle of adding widgets, after any pass.
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, image_);
-  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // A fresh store of just the queued vertices (the driver never waits on the previous call's, and
-  // never clears or copies the whole capacity): the blended quads, then the opaque insides nearest
-  // first, so the depth test turns away as much as it can.
+  // never clears or copies the whole capacity): the blended quads run by run, then the opaque
+  // insides nearest first, so the depth test turns away as much as it can.
   const size_t blended = vertices_.size() / 4, solid = solids_.size() / 4;
   for (size_t a = 0, b = solid; a + 1 < b; ++a, --b)
     std::swap_ranges(solids_.begin() + static_cast<ptrdiff_t>(a * 4), solids_.begin() + static_cast<ptrdiff_t>(a * 4 + 4),
                      solids_.begin() + static_cast<ptrdiff_t>((b - 1) * 4));
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((vertices_.size() + solids_.size()) * sizeof(Vertex)), nullptr,
+  // Each run's first quad in the upload, then every quad copied to its run's next place.
+  uint32_t next = 0;
+  for (Run& r : runs_) {
+    const uint32_t quads = r.quads;
+    r.quads = next;
+    next += quads;
+  }
+  upload_.resize(vertices_.size() + solids_.size());
+  for (size_t q = 0; q < blended; ++q) {
+    const uint32_t at = runs_[quadRun_[q]].quads++;
+    std::copy_n(vertices_.begin() + static_cast<ptrdiff_t>(q * 4), 4, upload_.begin() + static_cast<ptrdiff_t>(at) * 4);
+  }
+  std::copy(solids_.begin(), solids_.end(), upload_.begin() + static_cast<ptrdiff_t>(vertices_.size()));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Vertex)), upload_.data(),
                GL_STREAM_DRAW);
-  if (!vertices_.empty())
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
-  if (!solids_.empty())
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertices_.size() * sizeof(Vertex)),
-                    static_cast<GLsizeiptr>(solids_.size() * sizeof(Vertex)), solids_.data());
   if (sorted_) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -325,16 +413,32 @@ void UiBatch::Flush() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    program_.Use();
-    glUniform2f(uProjection_, static_cast<float>(size_.x), static_cast<float>(size_.y));
-    draw(0, blended);
+    // After the copy each run's count is the end of its quads in the upload.
+    uint32_t first = 0;
+    int bound = -1;
+    unsigned image = 0;
+    for (const Run& r : runs_) {
+      if (r.mode != bound) {
+        bound = r.mode;
+        programs_[bound].Use();
+        glUniform2f(uProjection_[bound], static_cast<float>(size_.x), static_cast<float>(size_.y));
+      }
+      if (r.mode == kModeImage && r.texture != image) {
+        image = r.texture;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, image);
+        glActiveTexture(GL_TEXTURE0);
+      }
+      draw(first, r.quads - first);
+      first = r.quads;
+    }
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   vertices_.clear();
+  ClearRuns();
   solids_.clear();
-  imagesQueued_ = false;
 }
 
 void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
@@ -349,7 +453,6 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   v.uv = {style.borderWidth, 0};
   v.color = Pack(style.color);
   v.color2 = Pack(style.borderColor);
-  v.mode = kModePanel;
   Vertex q[4];
   const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   for (int i = 0; i < 4; ++i) {
@@ -357,7 +460,7 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
     q[i].local = {signs[i].x * (hw + m), signs[i].y * (hh + m)};
     q[i].position = frame.center + ux * q[i].local.x + uy * q[i].local.y;
   }
-  const float depth = Quad(q[0], q[1], q[2], q[3]);
+  const float depth = Quad(kModePanel, q[0], q[1], q[2], q[3]);
   if (sorted_ && style.color.a >= 0.999f) {
     // Inset past the rounded corners (0.3 r keeps a corner of the inside within the arc), the
     // border and the edge's fade, so the inside is the fill colour in full.
@@ -368,7 +471,6 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
 
 void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top) {
   Vertex v{};
-  v.mode = kModePanel;
   v.params = {1e6f, 1e6f, 0, 1};  // an edge far outside: full coverage everywhere
   Vertex q[4] = {v, v, v, v};
   q[0].position = {min.x, min.y};
@@ -377,16 +479,13 @@ void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom
   q[3].position = {min.x, max.y};
   q[0].color = q[1].color = Pack(bottom);
   q[2].color = q[3].color = Pack(top);
-  Quad(q[0], q[1], q[2], q[3]);
+  Quad(kModePanel, q[0], q[1], q[2], q[3]);
 }
 
 void UiBatch::AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin, glm::vec2 uvMax) {
   if (tint.a <= 0) return;
-  UseImage(texture);
-  imagesQueued_ = true;
   Vertex v{};
   v.color = Pack(tint);
-  v.mode = kModeImage;
   Vertex q[4] = {v, v, v, v};
   q[0].position = frame.center - frame.halfX - frame.halfY;
   q[1].position = frame.center + frame.halfX - frame.halfY;
@@ -396,7 +495,7 @@ void UiBatch::AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, g
   q[1].uv = {uvMax.x, uvMax.y};
   q[2].uv = {uvMax.x, uvMin.y};
   q[3].uv = {uvMin.x, uvMin.y};
-  Quad(q[0], q[1], q[2], q[3]);
+  Quad(kModeImage, q[0], q[1], q[2], q[3], texture ? texture : whiteTexture_);
 }
 
 void UiBatch::AddText(const UiFrame& frame, std::string_view text, const UiTextStyle& style) {
@@ -418,7 +517,6 @@ void UiBatch::AddText(const UiFrame& frame, std::string_view text, const UiTextS
   const float scale = style.size / font_->BasePixels();
   const float outline = std::min(style.outlineWidth, font_->DistanceRange() * scale - 1.0f);
   v.params = {scale, std::max(outline, 0.0f), font_->DistanceRange(), 0};
-  v.mode = kModeText;
   font_->Layout(text, style.size, style.face, lineWidths_, [&](const FontAtlas::PlacedGlyph& g) {
     const glm::vec2 lo = topLeft + g.min, hi = topLeft + g.max;
     const auto at = [&](float x, float y) { return frame.center + ux * x + uy * y; };
@@ -431,7 +529,7 @@ void UiBatch::AddText(const UiFrame& frame, std::string_view text, const UiTextS
     q[1].uv = {g.uvMax.x, g.uvMax.y};
     q[2].uv = {g.uvMax.x, g.uvMin.y};
     q[3].uv = {g.uvMin.x, g.uvMin.y};
-    Quad(q[0], q[1], q[2], q[3]);
+    Quad(kModeText, q[0], q[1], q[2], q[3]);
   });
 }
 
@@ -447,7 +545,6 @@ void UiBatch::AddLine(std::span<const glm::vec2> points, float width, glm::vec4 
   }
   Vertex v{};
   v.color = Pack(color);
-  v.mode = kModeLine;
   for (size_t i = 0; i + 3 < lineScratch_.size(); i += 4) {
     Vertex q[4] = {v, v, v, v};
     for (int k = 0; k < 4; ++k) {
@@ -456,7 +553,7 @@ void UiBatch::AddLine(std::span<const glm::vec2> points, float width, glm::vec4 
       q[k].local = l.local;
       q[k].params = {l.segment.x, l.segment.y, l.radius, 0};
     }
-    Quad(q[0], q[1], q[2], q[3]);
+    Quad(kModeLine, q[0], q[1], q[2], q[3]);
   }
 }
 

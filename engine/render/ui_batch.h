@@ -1,8 +1,10 @@
 #pragma once
-// The canvas batch: every panel, glyph, image and line of the canvas goes into one vertex stream
-// and one shader that picks its shape per vertex (rounded rectangle by signed distance, distance-
-// field glyph, textured image, capsule line). A draw call happens only when the image texture
-// changes or the stream is full, so a whole menu costs a handful of calls.
+// The canvas batch: every panel, glyph, image and line of the canvas goes into one vertex stream.
+// Each kind of quad has its own small shader (rounded rectangle by signed distance, distance-field
+// glyph, textured image, capsule line), and quads are gathered into runs of one kind: a quad joins
+// the latest run of its kind unless something queued in a later run overlaps it, so the picture is
+// the same as painting in order while a menu of buttons is a run of panels, one of icons and one
+// of labels. A draw call is one run (images of one texture); the stream is flushed only when full.
 //
 // Opaque panels are not blended over what lies under them: each quad gets a depth by its place in
 // the stream (later = nearer), the inside of every opaque panel goes to a flat-colour pass drawn
@@ -95,27 +97,42 @@ class UiBatch {
     glm::vec4 params;
     std::array<uint8_t, 4> color;
     std::array<uint8_t, 4> color2;
-    float mode;
     float depth;  ///< clip-space z: the quad's place in the stream
   };
   static constexpr size_t kMaxQuads = 16384;
-  // Queues a quad (blended); returns its depth.
-  float Quad(Vertex v0, Vertex v1, Vertex v2, Vertex v3);
+  static constexpr int kModes = 4;  // panel, text, image, line
+  // Quads of one kind drawn together, in the order the runs were begun.
+  struct Run {
+    uint8_t mode;
+    uint32_t quads;
+    uint32_t firstBox;  // its first entry in boxes_
+    unsigned texture;   // images: the texture they read
+  };
+  // The box around neighbouring quads of one run in the stream (a label, a line), pixels.
+  struct Box {
+    uint32_t run;
+    glm::vec2 min, max;
+  };
+  // Queues a quad (blended) of a kind; returns its depth.
+  float Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture = 0);
   // The flat, opaque inside of a panel at the panel's depth.
   void Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, float depth);
-  void UseImage(unsigned texture);
+  void ClearRuns();
   void Flush();
 
-  GlProgram program_, solidProgram_;
-  int uProjection_ = -1, uSolidProjection_ = -1;
+  GlProgram programs_[kModes], solidProgram_;
+  int uProjection_[kModes] = {-1, -1, -1, -1};
+  int uSolidProjection_ = -1;
+  std::vector<Run> runs_;
+  std::vector<Box> boxes_;
+  int latest_[kModes] = {-1, -1, -1, -1};  // the latest run of each kind
+  std::vector<uint32_t> quadRun_;  // the run of each queued quad, in stream order
   bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
   uint32_t sequence_ = 0;
   int solidCount_ = 0;
   std::vector<Vertex> solids_;
   std::vector<Vertex> upload_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0, whiteTexture_ = 0;
-  unsigned image_ = 0;
-  bool imagesQueued_ = false;
   const FontAtlas* font_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<LineVertex> lineScratch_;

@@ -175,10 +175,9 @@ void Drawing::DrawPreset() {
 bool Drawing::ShapeCrossesTrack() const {
   auto* physics = GetScene().FindSystem<engine::PhysicsWorld>();
   if (!physics) return false;
-  for (size_t i = 1; i < curentCarPoints.size(); ++i)
-    if (physics->Linecast(curentCarPoints[i - 1]->Position(), curentCarPoints[i]->Position(), tracklayer))
-      return true;
-  return false;
+  path_.clear();
+  for (const engine::SceneObject* node : curentCarPoints) path_.push_back(node->Position());
+  return physics->PathHits(path_, tracklayer);
 }
 
 void Drawing::StuckChecker() {

@@ -116,5 +116,6 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   bool Lift();
 
   int stuckLifts_ = 0;
+  mutable std::vector<glm::vec3> path_;  // the main nodes' positions for the stuck check
   float drawnAngle_ = 0;  // the body's turn about z, degrees, when the current shape was built
 };

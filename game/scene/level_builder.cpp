@@ -150,6 +150,9 @@ void BuildFinishArch(engine::Scene& scene, SceneObject& finish) {
   MeshObject(scene, "Line", &finish, Primitive(PrimitiveShape::Cube), white, {0, 0.05f, 1.0f}, {1.2f, 0.1f, 7.2f});
 }
 
+// Farther than a wide landscape window shows around the camera (40 units from the track, 60 degrees).
+constexpr float kCoinSpinCullDistance = 80;
+
 engine::AnimationClipPtr SpinClip() {
   auto clip = std::make_shared<engine::AnimationClip>();
   clip->name = "spin";
@@ -262,7 +265,9 @@ bool BuildObject(engine::Scene& scene, SceneObject& parent, const LevelObject& o
     SceneObject& look = MeshObject(scene, "Look", &o, Primitive(PrimitiveShape::Cylinder), scene_kit::Glow({1.0f, 0.78f, 0.15f}, 0.35f),
                                    {0, 0, 0}, {1.5f, 0.12f, 1.5f});
     look.SetLocalEulerAngles({90, 0, 0});
-    o.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {SpinClip()}, .playAutomatically = true});
+    // The spin is only seen: coins further from the camera than any window shows stand still.
+    o.AddComponent<engine::Animation>(
+        engine::AnimationDef{.clips = {SpinClip()}, .playAutomatically = true, .cullDistance = kCoinSpinCullDistance});
     return true;
   }
   if (kind == "key") {

@@ -78,6 +78,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
         "--level|0|--stroke|${STROKE}|--preset|9"
         "--level|0|--stroke|${STROKE}|--seed"
         "--level|0|--opponent-only|--stroke|${STROKE}"
+        "--level|0|--stroke|${STROKE}|--answer-stuck"
+        "--level|0|--stroke|${STROKE}|--answer-stuck|${SOURCE_DIR}/content/strokes/missing.json"
+        "--level|0|--opponent-only|--answer-stuck|${STROKE}"
         "--tutorial|--level|0|--stroke|${STROKE}"
         "--level|0|--stroke|${STROKE}|--fast")
     foreach(c ${cases})

@@ -61,6 +61,51 @@ TEST(SceneLifecycle, WakesAtActivationStartsBeforeFirstFrameAndSkipsDisabled) {
   EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:wake"), 1);
 }
 
+// The scene steps only the components whose class has the step; the order stays creation order,
+// a subclass of a component class is stepped in what it adds, and copies and destruction keep
+// the step lists right.
+class OnlyLate : public engine::Behaviour<OnlyLate> {
+ public:
+  explicit OnlyLate(std::vector<std::string>* journal = nullptr, std::string id = {}) : journal_(journal), id_(std::move(id)) {}
+  void LateFrameStep() override { journal_->push_back(id_ + ":late"); }
+
+ private:
+  std::vector<std::string>* journal_;
+  std::string id_;
+};
+class Journaled : public Probe {
+ public:
+  Journaled(std::vector<std::string>* journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+  void LateFrameStep() override { journal_->push_back(id_ + ":late"); }
+
+ private:
+  std::vector<std::string>* journal_;
+  std::string id_;
+};
+
+TEST(SceneLifecycle, EachStepReachesTheComponentsThatHaveItInCreationOrder) {
+  std::vector<std::string> journal;
+  SceneObject *first = nullptr, *gone = nullptr;
+  Probe* derived = nullptr;
+  testing_support::TestRuntime rt([&](Scene& s) {
+    first = &s.CreateObject("first");
+    first->AddComponent<OnlyLate>(&journal, "a");
+    s.CreateObject("plain").AddComponent<Probe>();
+    derived = &s.CreateObject("derived").AddComponent<Journaled>(&journal, "b");
+    gone = &s.CreateObject("gone");
+    gone->AddComponent<OnlyLate>(&journal, "c");
+  });
+  rt.Run(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:late", "b:late", "c:late"}));
+  EXPECT_EQ(derived->frames, 1) << "a subclass keeps the steps of its base";
+  journal.clear();
+  rt.Scene().Instantiate(*first);
+  rt.Scene().Destroy(*gone);
+  rt.Run(1);  // the copy steps after the rest; the destroyed one goes at the end of the frame
+  rt.Run(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:late", "b:late", "c:late", "a:late", "a:late", "b:late", "a:late"}));
+}
+
 TEST(SceneLifecycle, PhysicsStepsFollowGameTimeUnderTimeScale) {
   struct Case {
     double scale;

@@ -3,12 +3,15 @@
 
 #include "car_rig.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/polygon_collider.h"
+#include "engine/physics/rigid_body.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
+using physics_test::BuildRollingTrack;
 using physics_test::BuildSlab;
 using testing_support::TestRuntime;
 
@@ -143,6 +146,62 @@ TEST(Queries, AMeshColliderIsSolidWhereTheMeshIsDrawn) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->point.x, -0.1f, 1e-3f);
   EXPECT_FALSE(w.Raycast({-5, 5.5f, 0}, {1, 0, 0}, 10)) << "above the top of the upright wire";
+}
+
+// The stuck check's path query must answer exactly what a line cast per segment answers: chains
+// solid on one side, a concave polygon seen from inside one of its pieces, triggers, layers, a
+// parked body's shapes and zero-length steps, over a few hundred seeded paths.
+TEST(Queries, APathHitsWhereAndOnlyWhereOneOfItsSegmentsLinecastsAHit) {
+  int track = -1, props = -1;
+  TestRuntime rt([&](Scene& s) {
+    auto& w = s.System<PhysicsWorld>();
+    track = w.AddLayer("Track");
+    props = w.AddLayer("Props");
+    BuildRollingTrack(s, -30, 30, 40, track);
+    auto& open = s.CreateObject("Open");
+    open.AddComponent<ChainCollider>(std::vector<glm::vec2>{{-20, 8}, {-10, 10}, {0, 8}}, false,
+                                     ColliderDef{.layer = track});
+    auto& poly = s.CreateObject("Concave");
+    poly.AddComponent<PolygonCollider>(std::vector<glm::vec2>{{10, 4}, {20, 4}, {20, 9}, {15, 6}, {10, 9}},
+                                       ColliderDef{.layer = track});
+    Box(s, "Zone", {-5, 4, 0}, track, true);
+    Box(s, "Crate", {5, 3, 0}, props);
+    auto& body = s.CreateObject("Body");
+    body.SetPosition({-15, 3, 0});
+    body.AddComponent<RigidBody>();
+    body.AddComponent<CircleCollider>(1.5f, ColliderDef{.layer = track});
+  });
+  auto& w = rt.Scene().System<PhysicsWorld>();
+  uint32_t state = 12345;
+  const auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  struct Mask {
+    LayerMask mask;
+    bool triggers;
+  };
+  const Mask masks[] = {{kAllLayers, false}, {LayerBit(track), false}, {LayerBit(track), true}, {LayerBit(props), false}};
+  int hits = 0, misses = 0;
+  std::vector<glm::vec3> path;
+  for (int run = 0; run < 400; ++run) {
+    path.clear();
+    glm::vec3 p(next() * 70 - 35, next() * 16 - 4, 0);
+    const int n = 1 + static_cast<int>(next() * 12);
+    for (int i = 0; i < n; ++i) {
+      path.push_back(p);
+      if (next() > 0.1f) p += glm::vec3(next() * 6 - 3, next() * 6 - 3, 0);  // else a zero-length step
+    }
+    for (const Mask& m : masks) {
+      bool expected = false;
+      for (size_t i = 1; i < path.size(); ++i) expected = expected || w.Linecast(path[i - 1], path[i], m.mask, m.triggers);
+      EXPECT_EQ(w.PathHits(path, m.mask, m.triggers), expected) << "run " << run << ", " << n << " points";
+      (expected ? hits : misses)++;
+    }
+  }
+  EXPECT_GT(hits, 100) << "the paths must meet things";
+  EXPECT_GT(misses, 100) << "and miss them";
+  EXPECT_FALSE(w.PathHits({}, kAllLayers));
 }
 
 }  // namespace
