@@ -28,6 +28,7 @@
 #include "game/flow/level_system.h"
 #include "game/opponent/bot.h"
 #include "game/scene/level_scene.h"
+#include "game/scene/level_wiring.h"
 #include "game/vehicle/car.h"
 
 namespace inkrace_sim {
@@ -332,6 +333,9 @@ class Driver {
 // and nothing the player's (undrawn, parked) car does can end the race.
 void WithoutPlayer(engine::Scene& scene) {
   if (Admins* admins = scene.FindComponent<Admins>()) admins->my = nullptr;
+  // The player's car is left out on purpose here, so the scene's wiring check would only report
+  // that as a gap (and stop a debug build).
+  if (auto* check = scene.FindComponent<LevelWiringCheck>()) check->SetEnabled(false);
 }
 
 // Dividing keeps the shortest decimal form ("0.237"), which multiplying by 0.001 would not.

@@ -9,6 +9,7 @@
 
 #include "app/sim/race_runner.h"
 #include "app/sim/sim_options.h"
+#include "engine/core/log.h"
 #include "engine/resources/content.h"
 #include "engine/store/memory_store.h"
 #include "game/core/saved_keys.h"
@@ -80,6 +81,23 @@ TEST(SimRace, ALevelThatDoesNotLoadIsAnErrorNamingFileAndField) {
   // The good levels still play.
   engine::MemoryStore fresh;
   EXPECT_EQ(inkrace_sim::RunRace(Alone(0, 5), fresh, root).error, "");
+}
+
+// Racing the opponent alone leaves the player's car out on purpose: that is no wiring gap to
+// report (a debug build would stop on it), while a race with the player reports none either.
+TEST(SimRace, ARaceWithoutThePlayerReportsNoWiringGap) {
+  engine::Content content(INKRACE_SOURCE_CONTENT);
+  for (bool alone : {true, false}) {
+    engine::LogCapture log;
+    engine::MemoryStore store;
+    auto o = Alone(0, 3);
+    if (!alone) {
+      o.opponentOnly = false;
+      o.stroke = *inkrace_sim::ReadStrokeFile(INKRACE_SOURCE_CONTENT "/strokes/3.json");
+    }
+    ASSERT_EQ(inkrace_sim::RunRace(o, store, content).error, "") << alone;
+    EXPECT_FALSE(log.Contains("not wired")) << alone;
+  }
 }
 
 TEST(SimRace, ASavedNameThatIsNotUtf8IsReplacedInTheSummaryAndKeptInTheStore) {
