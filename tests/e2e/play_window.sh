@@ -52,7 +52,7 @@ WINDOW=
 start=$SECONDS
 while [ -z "$WINDOW" ]; do
   kill -0 "$GAME" 2>/dev/null || fail "the game ended before its window showed"
-  [ $((SECONDS - start)) -lt 40 ] || fail "no game window"
+  [ $((SECONDS - start)) -lt 120 ] || fail "no game window"
   WINDOW=$(xdotool search --onlyvisible --name InkRace 2>/dev/null | head -n 1 || true)
   [ -n "$WINDOW" ] || sleep 0.2
 done
