@@ -469,12 +469,13 @@ def level11():
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
         o.append(obj("Water", 45, t.height_at(45) + 2.5, w=54.0, h=8.0))
-        o.append(obj("Water", 220, t.height_at(220) + 2.5, w=66.0, h=8.0))
+        o.append(obj("Water", 265, t.height_at(265) + 1.0, w=64.0, h=8.0))
         o += pads(t, [-10, 160])
         o.append(obj("key", 135, t.height_at(135) + 4.0))
         return o
 
-    return level("Frozen Ponds", build, lambda fx: spaced(fx, 5), objs, idea="Two cold ponds: big shapes float, small ones sink")
+    # Checkpoints on dry road: a car put back in a pond would paddle out of it again.
+    return level("Frozen Ponds", build, lambda fx: [0, 100, 200, 330, 480], objs, idea="Two cold ponds: big shapes float, small ones sink")
 
 
 def level12():
@@ -504,11 +505,14 @@ def level12():
 
 
 def level13():
+    pit, depth, gap = 8.0, 4.0, 78.0  # each pit follows 48 units of road and is followed by 30
+
     def build(t):
         t.flat(50)
         for _ in range(4):
+            t.flat(48)
+            t.hill(pit, -depth, step=2.0)
             t.flat(30)
-            t.hill(16, -3, step=3.0)
         t.flat(40)
         t.slope(50, 12)
         t.flat(30)
@@ -518,14 +522,17 @@ def level13():
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
         for i in range(4):
-            # Narrow pits: a long car bridges them, a short one needs the jump pad in front.
-            x0 = 5 + 30 + i * 46
-            o += pads(t, [x0 - 5], kind="Jump")
-            o.append(obj("lose", x0 + 8.0, t.height_at(x0 + 8.0) + 0.5, w=2.0, h=1.0))
+            # A spike pit: the jump pad at its lip carries a car over; one that falls in starts the
+            # stretch again from the last checkpoint.
+            x0 = 5 + 48 + i * (pit + gap)
+            o += pads(t, [x0 - 2], kind="Jump")
+            o.append(obj("lose", x0 + pit / 2, t.height_at(x0 + pit / 2) + 0.5, w=pit / 2, h=1.0))
         o.append(obj("key", 300, t.height_at(300) + 4.0))
         return o
 
-    return level("Spike Pits", build, lambda fx: spaced(fx, 6), objs, idea="Jump the pits of spikes or start the stretch again")
+    # Checkpoints just past each pit, a full run-up before the next pad: a car put back just
+    # before a pit would meet the pad too slowly, fall in and be put back there for ever.
+    return level("Spike Pits", build, lambda fx: [0, 65, 151, 237, 323, 450, 560], objs, idea="Jump the pits of spikes or start the stretch again")
 
 
 def level14():
@@ -549,7 +556,7 @@ def level14():
         return o
 
     return level("Icicle Roof", build, lambda fx: spaced(fx, 5), objs, idea="Keep your car low under the icicle roofs",
-                 roofs=((105, 190, 7.5), (245, 335, 7.0), (385, 460, 6.5)))
+                 roofs=((105, 190, 8.6), (245, 335, 8.3), (385, 460, 8.0)))
 
 
 def level15():
@@ -557,26 +564,27 @@ def level15():
         t.flat(50)
         t.hill(80, -9)
         t.flat(60)
-        t.hill(18, -4, step=3.0)
+        t.hill(8, -4, step=2.0)  # the spike pit, x 145..153
         t.flat(60)
         t.flat(90)
-        t.hill(50, 7)
-        t.flat(60)
+        t.flat(70)
+        t.flat(40)
         t.flat(170)
 
     def objs(t, fx):
         o = coins_over(t, 20, 8) + coins_over(t, 440, 8)
         o.append(obj("Water", 45, t.height_at(45) + 2.5, w=54.0, h=8.0))
-        o += pads(t, [180], kind="Jump")
-        o.append(obj("lose", 194, t.height_at(194) + 0.5, w=3.0, h=1.0))
-        o += wire_arch(t, 372, span=46.0, rise=6.0)
+        o += pads(t, [144], kind="Jump")
+        o.append(obj("lose", 149, t.height_at(149) + 0.5, w=4.0, h=1.0))
+        o.append(obj("bobber", 330, t.height_at(330) + 10))
         o.append(obj("crowd", 500, t.height_at(500), count=10))
         o.append(obj("bridge", 520, t.height_at(520) + 2.0))
         o.append(obj("key", 260, t.height_at(260) + 3.0))
         return o
 
-    return level("Frost Show", build, lambda fx: spaced(fx, 5), objs, idea="A solo tour of the peaks: pond, pit, roof and wire",
-                 roofs=((250, 320, 7.5),))
+    # As on Spike Pits: no checkpoint just before the pit; the first past the pond leaves the start's run-up.
+    return level("Frost Show", build, lambda fx: [0, 92, 160, 215, 330, 420], objs, idea="A solo tour of the peaks: pond, spike pit and icicle roof",
+                 roofs=((225, 295, 8.6),))
 
 
 def level16():
@@ -636,30 +644,30 @@ def level17():
 
 def level18():
     def build(t):
-        t.flat(40)
-        bumps(t, 10, 2.8, length=12.0)
+        t.flat(70)
+        bumps(t, 24, 0.5, length=6.0)  # cobbles
         t.flat(30)
-        bumps(t, 10, 3.4, length=12.0)
+        bumps(t, 4, 3.0, length=30.0)  # speed humps
         t.flat(30)
-        bumps(t, 8, 4.0, length=14.0)
+        bumps(t, 24, 0.5, length=6.0)
         t.flat(160)
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 270, 6)
-        o += pads(t, [15, 170])
+        o += pads(t, [12, 170])
         o.append(obj("key", 250, t.height_at(250) + 6.0))
         o.append(obj("bobber", 90, t.height_at(90) + 10))
         return o
 
-    return level("Bumpy Streets", build, lambda fx: spaced(fx, 5), objs, idea="Cobbles all the way: long cars ride them best")
+    return level("Bumpy Streets", build, lambda fx: spaced(fx, 5), objs, idea="Cobbles and speed humps: long cars ride them best")
 
 
 def level19():
     def build(t):
         t.flat(50)
-        for h in (10, 12, 14, 12, 11, 15):
-            t.slope(24, h, step=3.0)
-            t.slope(24, -h, step=3.0)
+        for h in (9, 11, 12, 11, 10, 13):
+            t.slope(28, h, step=3.0)
+            t.slope(28, -h, step=3.0)
             t.flat(40)
         t.flat(170)
 
@@ -669,7 +677,8 @@ def level19():
         o.append(obj("key", 200, t.height_at(200) + 4.0))
         return o
 
-    return level("Flip Crests", build, lambda fx: spaced(fx, 5), objs, idea="Sharp crests throw tall cars on their backs")
+    # Checkpoints at the foot of a crest's far side: a car put back on a climb cannot start up it.
+    return level("Flip Crests", build, lambda fx: [0, 158, 350, 542, 640], objs, idea="Sharp crests throw tall cars on their backs")
 
 
 def level20():
@@ -677,7 +686,7 @@ def level20():
         t.flat(50)
         t.hill(60, 7)
         t.flat(50)
-        bumps(t, 6, 3.0, length=12.0)
+        bumps(t, 12, 0.5, length=6.0)  # cobbles
         t.flat(60)
         t.slope(24, 10, step=3.0)
         t.slope(24, -10, step=3.0)

@@ -85,6 +85,8 @@ engine::Result<std::vector<RoomInfo>> RoomInfo::LoadList(const engine::Content& 
       if (!Colour(*c, f + "." + key, colour, error)) return R::Failure(error);
       (std::string_view(key) == "ground" ? room.ground : room.underside) = glm::vec3(colour);
     }
+    if (auto c = j.find("propColours"); c != j.end() && !room.propColours.Read(*c, f + ".propColours", error))
+      return R::Failure(std::string("room list \"") + kFile + "\": " + error);
     rooms.push_back(std::move(room));
   }
   return R::Success(std::move(rooms));

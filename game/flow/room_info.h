@@ -9,6 +9,7 @@
 
 #include "engine/fx/background_gradient.h"
 #include "engine/resources/content.h"
+#include "game/flow/prop_colours.h"
 
 struct RoomInfo {
   std::string name;                          ///< for people ("Meadow")
@@ -19,6 +20,7 @@ struct RoomInfo {
   std::string backKind;                      ///< rooms.json "back": which decoration to build
   glm::vec3 ground{0.42f, 0.75f, 0.33f};     ///< track top colour, RGB 0..1
   glm::vec3 underside{0.55f, 0.38f, 0.24f};  ///< track body colour, RGB 0..1
+  PropColours propColours;                   ///< rooms.json "propColours": how the props are dressed
 
   /// Reads every room of content/rooms.json in order (templates left null); errors name the
   /// file and the field.

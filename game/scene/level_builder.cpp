@@ -202,7 +202,7 @@ void Chevrons(engine::Scene& scene, SceneObject& parent, vec2 size, float z, glm
 
 bool BuildObject(engine::Scene& scene, SceneObject& parent, const LevelObject& obj, size_t index,
                  const scene_kit::Layers& layers, const LevelLook& look) {
-  if (BuildProp(scene, parent, obj, index, layers, {.ground = look.ground, .underside = look.underside})) return true;
+  if (BuildProp(scene, parent, obj, index, layers, {.ground = look.ground, .underside = look.underside, .colours = look.props})) return true;
   const std::string& kind = obj.kind;
   static const std::string_view kKinds[] = {"Boost", "Jump", "Water", "glass", "coins", "key", "vfx", "lose", "chest"};
   if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) return false;

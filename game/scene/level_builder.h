@@ -24,10 +24,12 @@
 
 #include "engine/core/scene.h"
 #include "game/flow/level_data.h"
+#include "game/flow/prop_colours.h"
 
 struct LevelLook {
   glm::vec3 ground{0.42f, 0.75f, 0.33f};     ///< grass strip on top of the track, RGB 0..1
   glm::vec3 underside{0.55f, 0.38f, 0.24f};  ///< the earth below it, RGB 0..1
+  PropColours props;                         ///< how the room dresses the track props
 };
 
 /// Depth of the track along z, centred between the two lanes (z = 0 and z = 2), world units.

@@ -89,6 +89,7 @@ LevelLook CurrentLook() {
     const size_t id = static_cast<size_t>(std::max(0, rooms->roomID)) % rooms->roomInfos.size();
     look.ground = rooms->roomInfos[id].ground;
     look.underside = rooms->roomInfos[id].underside;
+    look.props = rooms->roomInfos[id].propColours;
   }
   return look;
 }

@@ -131,9 +131,9 @@ vec2 SizeOr(const LevelObject& obj, vec2 fallback) {
 }
 
 void BuildBomb(engine::Scene& scene, SceneObject& parent, SceneObject& o, const LevelObject& obj, size_t index,
-               const scene_kit::Layers& layers) {
+               const scene_kit::Layers& layers, const PropColours& colours) {
   const float z = -1.6f;  // in front of the lanes, so the cars never hide it
-  MeshObject(scene, "Body", &o, Primitive(PrimitiveShape::Sphere), Lit({0.13f, 0.13f, 0.17f}), {0, 0, z}, vec3(2.6f));
+  MeshObject(scene, "Body", &o, Primitive(PrimitiveShape::Sphere), Lit(colours.bomb), {0, 0, z}, vec3(2.6f));
   MeshObject(scene, "Shine", &o, Primitive(PrimitiveShape::Sphere), Glow({1, 1, 1}, 0.6f), {-0.5f, 0.55f, z - 1.05f},
              vec3(0.5f));
   MeshObject(scene, "Cap", &o, Primitive(PrimitiveShape::Cylinder), Lit({0.45f, 0.45f, 0.5f}), {0, 1.35f, z},
@@ -143,9 +143,9 @@ void BuildBomb(engine::Scene& scene, SceneObject& parent, SceneObject& o, const 
   fuse.SetLocalEulerAngles({0, 0, -30});
   MeshObject(scene, "Spark", &o, Primitive(PrimitiveShape::Sphere), Glow({1.0f, 0.75f, 0.2f}, 1.0f), {0.7f, 2.45f, z},
              vec3(0.55f));
-  SceneObject& ring = MeshObject(scene, "Ring", &o, Ring(1.35f, 1.75f), SeeThrough({1.0f, 0.25f, 0.2f}, 1.0f),
+  SceneObject& ring = MeshObject(scene, "Ring", &o, Ring(1.35f, 1.75f), SeeThrough(colours.ring, 1.0f),
                                  {0, 0, z - 1.4f}, vec3(0));
-  ring.GetComponent<engine::MeshRenderer>()->material->emission = {0.9f, 0.2f, 0.15f, 1};
+  ring.GetComponent<engine::MeshRenderer>()->material->emission = glm::vec4(colours.ring * 0.9f, 1);
 
   SceneObject& blast = scene.CreateObject("Blast " + std::to_string(index), &Parts(scene, parent));
   blast.SetPosition({obj.position, z});
@@ -166,12 +166,13 @@ void BuildBomb(engine::Scene& scene, SceneObject& parent, SceneObject& o, const 
       .bomb = &bomb;
 }
 
-void BuildCube(engine::Scene& scene, SceneObject& o, const LevelObject& obj, const scene_kit::Layers& layers) {
+void BuildCube(engine::Scene& scene, SceneObject& o, const LevelObject& obj, const scene_kit::Layers& layers,
+               const PropColours& colours) {
   const vec2 size = SizeOr(obj, {2, 2});
   o.SetTag("Cube");
   o.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.angularDamping = 0.2f});
   o.AddComponent<engine::BoxCollider>(size, engine::ColliderDef{.friction = 0.5f, .layer = layers.blocks});
-  MeshObject(scene, "Crate", &o, Primitive(PrimitiveShape::Cube), Lit({0.78f, 0.52f, 0.26f}), {0, 0, kPlayerLaneZ},
+  MeshObject(scene, "Crate", &o, Primitive(PrimitiveShape::Cube), Lit(colours.crate), {0, 0, kPlayerLaneZ},
              {size.x, size.y, 2.6f});
 }
 
@@ -209,16 +210,16 @@ void BuildPulse(engine::Scene& scene, SceneObject& parent, SceneObject& o, const
 }
 
 void BuildBridge(engine::Scene& scene, SceneObject& parent, SceneObject& o, const LevelObject& obj, size_t index,
-                 const scene_kit::Layers& layers) {
-  const vec3 colours[] = {{0.95f, 0.3f, 0.35f}, {1.0f, 0.8f, 0.2f}, {0.3f, 0.6f, 1.0f}};
+                 const scene_kit::Layers& layers, const PropColours& colours) {
   const vec3 at[] = {{-1.3f, 4.2f, 0}, {0, 5.2f, 0}, {1.3f, 4.3f, 0}};
   for (int i = 0; i < 3; ++i) {
-    MeshObject(scene, "Balloon", &o, Primitive(PrimitiveShape::Sphere), Glow(colours[i], 0.25f), at[i], {2.0f, 2.4f, 2.0f});
+    MeshObject(scene, "Balloon", &o, Primitive(PrimitiveShape::Sphere), Glow(colours.balloons[static_cast<size_t>(i)], 0.25f), at[i],
+               {2.0f, 2.4f, 2.0f});
     SceneObject& string = MeshObject(scene, "String", &o, Primitive(PrimitiveShape::Cylinder), Lit({0.95f, 0.95f, 0.95f}),
                                      at[i] * 0.5f + vec3(0, -0.4f, 0), {0.06f, glm::length(at[i]) * 0.45f, 0.06f});
     string.SetLocalEulerAngles({0, 0, -std::atan2(at[i].x, at[i].y) * 180 / kPi});
   }
-  MeshObject(scene, "Basket", &o, Primitive(PrimitiveShape::Cube), Lit({0.62f, 0.4f, 0.2f}), {0, -0.3f, 0}, {1.4f, 1.0f, 1.4f});
+  MeshObject(scene, "Basket", &o, Primitive(PrimitiveShape::Cube), Lit(colours.basket), {0, -0.3f, 0}, {1.4f, 1.0f, 1.4f});
   auto& bridge = o.AddComponent<Bridge>();
   bridge.SetEnabled(false);
   Zone(scene, Parts(scene, parent), "Bridge Zone " + std::to_string(index), obj.position + vec2(obj.props.zoneX, 0), SizeOr(obj, {3, 20}),
@@ -231,11 +232,12 @@ void BuildCrowd(engine::Scene& scene, SceneObject& o, const LevelObject& obj, co
   o.SetPosition({obj.position, kRoadsideZ});
   const int count = obj.props.count;
   const float width = obj.size.x > 0 ? obj.size.x : 1.7f * static_cast<float>(count);
-  const vec3 shirts[] = {{0.93f, 0.27f, 0.30f}, {0.22f, 0.56f, 0.96f}, {1.0f, 0.80f, 0.16f},
-                         {0.60f, 0.36f, 0.92f}, {0.99f, 0.47f, 0.20f}, glm::min(look.ground * 1.1f, vec3(1))};
+  // The room's shirts, and one in the colour of its ground.
+  std::vector<vec3> shirts = look.colours.shirts;
+  shirts.push_back(glm::min(look.ground * 1.1f, vec3(1)));
   for (int i = 0; i < count; ++i) {
     const float x = count > 1 ? -width * 0.5f + width * static_cast<float>(i) / static_cast<float>(count - 1) : 0;
-    MeshObject(scene, "Fan", &o, Person(), Lit(shirts[static_cast<size_t>(i) % std::size(shirts)]),
+    MeshObject(scene, "Fan", &o, Person(), Lit(shirts[static_cast<size_t>(i) % shirts.size()]),
                {x, 0, (i % 2) * 1.2f});
   }
   o.AddComponent<PeopleWave>().speed = obj.props.speed;
@@ -259,7 +261,8 @@ void BuildBobber(engine::Scene& scene, SceneObject& o, const LevelObject& obj, c
   o.AddComponent<Freeze>();
 }
 
-void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, const LevelObject& obj, const scene_kit::Layers& layers) {
+void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, const LevelObject& obj, const scene_kit::Layers& layers,
+                  const PropColours& colours) {
   SceneObject& rail = scene.CreateObject("Rail", &o);
   auto& spline = rail.AddComponent<engine::Spline>();
   std::vector<SceneObject*> nodes;
@@ -271,7 +274,7 @@ void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, con
   spline.SetNodes(nodes);
   spline.updateMode = engine::SplineUpdateMode::Never;
   // The renderer first: the tube gives its mesh to the renderer it finds when it wakes.
-  rail.AddComponent<engine::MeshRenderer>().material = Glow({0.7f, 0.4f, 1.0f}, 0.8f);
+  rail.AddComponent<engine::MeshRenderer>().material = Glow(colours.rail, 0.8f);
   auto& tube = rail.AddComponent<engine::TubeMesh>();
   tube.spline = &spline;
   tube.radius = 0.35f;
@@ -283,7 +286,7 @@ void BuildGravity(engine::Scene& scene, SceneObject& parent, SceneObject& o, con
     // Weightless: the rail's pull is all that holds them, so a knocked weight always comes back.
     ball.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.linearDamping = 0.6f, .angularDamping = 0.5f, .gravityScale = 0});
     ball.AddComponent<engine::CircleCollider>(0.9f, engine::ColliderDef{.friction = 0.5f, .layer = layers.props});
-    MeshObject(scene, "Look", &ball, Primitive(PrimitiveShape::Sphere), Glow({0.55f, 0.3f, 0.95f}, 0.35f), vec3(0),
+    MeshObject(scene, "Look", &ball, Primitive(PrimitiveShape::Sphere), Glow(colours.weight, 0.35f), vec3(0),
                vec3(1.8f));
     auto& pull = ball.AddComponent<SplineAnimatorGravity>();
     pull.spline = &spline;
@@ -319,13 +322,13 @@ bool BuildProp(engine::Scene& scene, SceneObject& parent, const LevelObject& obj
   o.SetPosition({obj.position, 0});
   o.SetEulerAngles({0, 0, obj.angle});
   const std::string& kind = obj.kind;
-  if (kind == "bomb") BuildBomb(scene, parent, o, obj, index, layers);
-  else if (kind == "Cube") BuildCube(scene, o, obj, layers);
+  if (kind == "bomb") BuildBomb(scene, parent, o, obj, index, layers, look.colours);
+  else if (kind == "Cube") BuildCube(scene, o, obj, layers, look.colours);
   else if (kind == "pulse" || kind == "power") BuildPulse(scene, parent, o, obj, layers, look);
-  else if (kind == "bridge") BuildBridge(scene, parent, o, obj, index, layers);
+  else if (kind == "bridge") BuildBridge(scene, parent, o, obj, index, layers, look.colours);
   else if (kind == "crowd") BuildCrowd(scene, o, obj, look);
   else if (kind == "bobber") BuildBobber(scene, o, obj, look);
-  else if (kind == "gravity") BuildGravity(scene, parent, o, obj, layers);
+  else if (kind == "gravity") BuildGravity(scene, parent, o, obj, layers, look.colours);
   else if (kind == "wire") BuildWire(scene, parent, o, obj, index, layers, look);
   return true;
 }

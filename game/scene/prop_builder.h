@@ -19,12 +19,14 @@
 
 #include "engine/core/scene.h"
 #include "game/flow/level_data.h"
+#include "game/flow/prop_colours.h"
 #include "game/scene/scene_kit.h"
 
 /// Colours of a room the props take on (the track's top and body colours).
 struct PropLook {
   glm::vec3 ground{0.42f, 0.75f, 0.33f};
   glm::vec3 underside{0.55f, 0.38f, 0.24f};
+  PropColours colours;  ///< crates, bombs, balloons, crowd and rails
 };
 
 /// Builds `obj` under `parent` when its kind is a track prop; false for any other kind.

@@ -226,11 +226,12 @@ if(TARGET inkrace-sim)
                      -DWORK=${CMAKE_BINARY_DIR}/sim-save-test -P ${CMAKE_CURRENT_LIST_FILE})
     set_tests_properties(sim.${case} PROPERTIES TIMEOUT 600 LABELS sim)
   endforeach()
-  # The level check in its short form: every level and seed for the opponent. The player's rows
-  # (each stored stroke and preset, 18 of 20 seeds) are left to a full `scripts/check-levels` run
-  # until every shipped level passes them; today some strokes and presets stick on levels 1-4.
+  # The level check over every level: the opponent alone over 20 seeds, every stored stroke and
+  # preset as the player's shape over one seed (the player's car never meets the opponent's, so
+  # its race is the same whatever the seed: one seed finished is all 20 finished), and the
+  # reference shapes' targets over 2 seeds.
   add_test(NAME sim.check_levels
            COMMAND ${CMAKE_COMMAND} -DCASE=check_levels -DSIM=$<TARGET_FILE:inkrace-sim> -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-                   "-DCHECK_ARGS=--seeds;20;--strokes;0;--presets;0;--max-seconds;120;--reference-seeds;2;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
+                   "-DCHECK_ARGS=--seeds;20;--player-seeds;1;--max-seconds;120;--reference-seeds;2;--jobs;2" -P ${CMAKE_CURRENT_LIST_FILE})
   set_tests_properties(sim.check_levels PROPERTIES TIMEOUT 900 LABELS sim)
 endif()
