@@ -30,6 +30,7 @@
 #include "game/scene/wiring_name_echo.h"
 #include "game/scene/wiring_promo_view.h"
 #include "game/scene/wiring_wallet_view.h"
+#include "game/scene/win_line.h"
 #include "game/services/ads_ui.h"
 #include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
@@ -101,6 +102,9 @@ void BuildResultWindows(LevelParts& p) {
   p.search = BuildSearch(scene, canvas);
   p.learn = BuildLearn(scene, canvas);
   p.win = &BuildWin(scene, canvas, *p.unlocked);
+  auto& winLine = p.win->AddComponent<WinLine>();
+  winLine.line = p.win->FindDescendant("Line")->GetComponent<engine::Label>();
+  winLine.rival = &p.Bot().Object();
   p.prizeWindow = &BuildPrizeWindow(scene, canvas, *p.unlocked);
   p.lose = &BuildLose(scene, canvas, *p.admins);
   p.bestRun = AttachBestRun(scene, p.myRig, {.race = p.race.panel, .levelCard = p.LevelCard(),
@@ -216,7 +220,8 @@ void BuildOverlays(LevelParts& p) {
     if (pause->CanPause() && !pause->Paused()) pause->Pause();
   };
   pause->screenCovered = [&adsScreen] { return adsScreen.Service().OnScreen() != LocalAdService::Overlay::None; };
-  BuildSettingsWindow(scene, canvas, *p.menu.panel);
+  // The settings pop up over the menu: the tile goes while they show, as under the other windows.
+  promoView.covers.push_back(BuildSettingsWindow(scene, canvas, *p.menu.panel).window);
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, *p.missionsSystem);
 }

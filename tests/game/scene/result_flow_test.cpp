@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
 #include "game/flow/admins.h"
@@ -14,6 +16,7 @@
 #include "game/progression/gift_system.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/level_scene.h"
+#include "game/scene/win_line.h"
 #include "game/services/local_ad_service.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/test_runtime.h"
@@ -109,6 +112,20 @@ void WatchTheVideo(TestRuntime& rt) {
       flow_test::RunUntil(rt, [&] { return rt.Runtime().ReloadCount() != reloads; }, by - before);
   if (!reloaded) return ::testing::AssertionFailure() << "no reload by " << by << " s";
   return ::testing::AssertionSuccess();
+}
+
+// --- the win window's line says what was won -----------------------------------------------------
+
+TEST(ResultFlow, TheWinLineNamesTheRivalOnlyWhenOneRaced) {
+  for (const auto& [room, line] : {std::pair{0, WinLine::kBeatTheRival}, std::pair{4, WinLine::kFinishedAlone}}) {
+    SCOPED_TRACE(room);
+    TestRuntime rt(AssembleLevelScene);
+    rt.Store().SetInt(keys::kFakeRoom, room);  // the fifth level of a room has no rival
+    WinWithTheSKey(rt, {});
+    engine::SceneObject* text = Admins::ads->winPanel->FindDescendant("Line");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<engine::Label>()->Text(), line);
+  }
 }
 
 // --- a payout button on a prize level: the prize window 2 s later, its button ends in a reload ---
