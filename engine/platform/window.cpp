@@ -69,13 +69,20 @@ std::string Window::Open(const WindowDef& def) {
     int samples;
   };
   std::vector<Attempt> attempts;
+  int samples = def.samples;
 #ifdef __EMSCRIPTEN__
+  // A page's canvas keeps the attributes of its first context, so a software device is found on a
+  // scratch canvas before the window makes one, not by giving a multisampled context up.
+  if (const std::string device = BrowserGlRenderer(); samples > 0 && IsSoftwareRenderer(device)) {
+    Log::Info("window: software WebGL (" + device + "), multisampling off");
+    samples = 0;
+  }
   // The browser offers WebGL2 only, which is OpenGL ES 3.0.
   for (bool es : {true}) {
 #else
   for (bool es : {false, true}) {
 #endif
-    if (def.samples > 0) attempts.push_back({es, def.samples});
+    if (samples > 0) attempts.push_back({es, samples});
     attempts.push_back({es, 0});
   }
   std::string lastError;
@@ -145,7 +152,7 @@ std::string Window::GlDescription() const {
     const GLubyte* s = glGetString(e);
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
-  return str(GL_VERSION) + " / " + str(GL_RENDERER) + (es_ ? " (ES)" : " (core)");
+  return str(GL_VERSION) + " / " + CurrentGlRenderer() + (es_ ? " (ES)" : " (core)");
 }
 
 void Window::PumpEvents(Input& input, InputQueue& queue, double nowSeconds, WindowEvents& events) {

@@ -3,8 +3,45 @@
 #include <algorithm>
 #include <cctype>
 #include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The device behind a WebGL2 context: the unmasked renderer of WEBGL_debug_renderer_info. `scratch`
+// asks a canvas of its own (the page's canvas keeps the attributes of its first context).
+EM_JS(int, inkrace_webgl_device, (int scratch, char* out, int size), {
+  var gl = null;
+  try {
+    if (scratch) {
+      gl = document.createElement("canvas").getContext("webgl2");
+    } else if (typeof GLctx !== "undefined") {
+      gl = GLctx;
+    }
+  } catch (e) {
+    gl = null;
+  }
+  if (!gl) return 0;
+  var info = gl.getExtension("WEBGL_debug_renderer_info");
+  var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+  if (scratch) {
+    var lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+  }
+  if (typeof name !== "string" || name.length == 0) return 0;
+  stringToUTF8(name, out, size);
+  return 1;
+});
+
+std::string WebGlDevice(bool scratch) {
+  char name[256] = {};
+  return inkrace_webgl_device(scratch ? 1 : 0, name, sizeof name) ? std::string(name) : std::string();
+}
+}  // namespace
+#endif
 
 bool IsSoftwareRenderer(std::string_view rendererName) {
   std::string lower(rendererName);
@@ -17,7 +54,19 @@ bool IsSoftwareRenderer(std::string_view rendererName) {
 
 std::string CurrentGlRenderer() {
   const GLubyte* s = glGetString(GL_RENDERER);
-  return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+  std::string name = s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+#ifdef __EMSCRIPTEN__
+  if (std::string device = WebGlDevice(false); !device.empty() && device != name) name += " (" + device + ")";
+#endif
+  return name;
+}
+
+std::string BrowserGlRenderer() {
+#ifdef __EMSCRIPTEN__
+  return WebGlDevice(true);
+#else
+  return {};
+#endif
 }
 
 }  // namespace engine

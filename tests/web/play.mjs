@@ -129,7 +129,7 @@ try {
   if (view.scrollX !== 0 || view.scrollY !== 0 || view.scale !== 1)
     fail(`the page moved under the finger: ${JSON.stringify(view)}`);
 
-  await waitLine(/^dev: race$/, 60);
+  const raceLine = await waitLine(/^dev: race$/, 60);
   await new Promise((r) => setTimeout(r, 6000));
   await shot('race');
   // Frame figures of the race: the game's own work per frame, and the page's frame interval.
@@ -148,7 +148,26 @@ try {
   figures.raceFrameIntervalMs = intervals[Math.floor(intervals.length / 2)];
   say(`race frames: work ${figures.raceFrameWorkMs.toFixed(2)} ms median, interval ${figures.raceFrameIntervalMs.toFixed(2)} ms median`);
 
-  const result = await waitLine(/^dev: window (win|loss)$/, 300);
+  // A car that sticks on the way shows the checkpoint button; a player taps it, and so does this.
+  const result = await (async () => {
+    const end = Date.now() + 300 * 1000;
+    let seen = raceLine.at;
+    for (;;) {
+      for (; seen < lines.length; ++seen) {
+        const m = lines[seen].match(/^dev: window (win|loss)$/);
+        if (m) return { m, at: seen };
+        if (/^pageerror|Aborted|RuntimeError/.test(lines[seen])) fail(`the page failed: ${lines[seen]}`);
+        const b = lines[seen].match(/^dev: buttons .*Back To Checkpoint@(\d+),(\d+)/);
+        if (!b) continue;
+        say('the car stuck: checkpoint button tapped');
+        await touch('touchStart', [[+b[1] / DPR, +b[2] / DPR, 1]]);
+        await frames(2);
+        await touch('touchEnd', []);
+      }
+      if (Date.now() > end) fail('no console line like /^dev: window (win|loss)$/ within 300 s');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  })();
   const after = saved((await waitLine(/^dev: saved level (\d+) fakelevel (\d+) money (-?\d+)/, 10, result.at)).m);
   figures.result = result.m[1];
   say(`window ${result.m[1]}; saved ${JSON.stringify(before)} -> ${JSON.stringify(after)}`);
