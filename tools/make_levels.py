@@ -149,7 +149,7 @@ def level1():
         o = coins_over(t, 25, 8) + coins_over(t, 245, 6) + coins_over(t, 400, 8)
         o.append(obj("Boost", 190, t.height_at(190) + 0.6, angle=0, w=6.0, h=1.2))
         o.append(obj("key", 330, t.height_at(330) + 4.0))
-        o.append(obj("Boost", 460, t.height_at(460) + 0.6, angle=0, w=6.0, h=1.2))
+        o.append(obj("Boost", 450, t.height_at(450) + 0.6, angle=0, w=6.0, h=1.2))
         return o
 
     return level("Green Meadow", build, lambda fx: [0, 110, 220, 330, 440], objs, idea="Rolling hills and boost pads")
