@@ -1,8 +1,8 @@
-# The browser build (emscripten, configured by scripts/web). SDL2, Box2D and SQLite come from the
+# The browser build (emscripten, configured by scripts/web). SDL2 and SQLite come from the
 # prefix scripts/web builds them into from Debian's source packages; json, glm and stb are copies of
 # Debian's headers there. The targets below stand in for the ones the native build finds, so the
 # engine, the game and the apps are described once.
-set(INKRACE_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the web builds of SDL2, Box2D and SQLite")
+set(INKRACE_WEB_PREFIX "" CACHE PATH "Where scripts/web installed the web builds of SDL2 and SQLite")
 if(NOT INKRACE_WEB_PREFIX OR NOT EXISTS "${INKRACE_WEB_PREFIX}/lib/libsqlite3.a")
   message(FATAL_ERROR "The browser build is configured by scripts/web (INKRACE_WEB_PREFIX is not set up)")
 endif()
@@ -19,7 +19,6 @@ if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 INTERFACE IMPORTED)
   target_link_libraries(SDL2::SDL2 INTERFACE SDL2::SDL2-static)
 endif()
-find_package(box2d CONFIG REQUIRED PATHS ${INKRACE_WEB_PREFIX}/lib/cmake/box2d NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 
 foreach(t glm::glm nlohmann_json::nlohmann_json)
   add_library(${t} INTERFACE IMPORTED)

@@ -8,6 +8,7 @@
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/core/trig.h"
 
 namespace engine {
 
@@ -22,24 +23,30 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
+glm::quat AngleAxis(float radians, glm::vec3 axis) {
+  float s, c;
+  SinCos(radians * 0.5f, s, c);
+  return glm::quat(c, axis * s);
+}
+
 glm::quat QuatFromEuler(glm::vec3 d) {
   // z first, then x, then y: q = qy * qx * qz.
-  const glm::quat qx = glm::angleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
+  const glm::quat qx = AngleAxis(d.x * kDeg, glm::vec3(1, 0, 0));
+  const glm::quat qy = AngleAxis(d.y * kDeg, glm::vec3(0, 1, 0));
+  const glm::quat qz = AngleAxis(d.z * kDeg, glm::vec3(0, 0, 1));
   return glm::normalize(qy * qx * qz);
 }
 
 glm::vec3 EulerFromQuat(glm::quat q) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));  // m[col][row]
   const float m12 = m[2][1];
-  const float x = std::asin(std::clamp(-m12, -1.0f, 1.0f));
+  const float x = Asin(std::clamp(-m12, -1.0f, 1.0f));
   float y, z;
   if (std::abs(m12) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = Atan2(m[2][0], m[2][2]);
+    z = Atan2(m[0][1], m[1][1]);
   } else {
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = Atan2(-m[0][2], m[0][0]);
     z = 0;
   }
   return {Wrap360(x / kDeg), Wrap360(y / kDeg), Wrap360(z / kDeg)};

@@ -169,6 +169,8 @@ class SceneObject {
 };
 
 /// Euler angles (degrees, applied z, then x, then y) to a rotation and back.
+/// glm::angleAxis through engine::SinCos, so a rotation has the same bits on every build.
+glm::quat AngleAxis(float radians, glm::vec3 axis);
 glm::quat QuatFromEuler(glm::vec3 degrees);
 glm::vec3 EulerFromQuat(glm::quat q);
 

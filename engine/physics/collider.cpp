@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/trig.h"
 #include "engine/geometry/triangulate.h"
 #include "engine/physics/physics_internal.h"
 
@@ -198,7 +199,8 @@ class FixtureSink final : public ShapeSink {
 // The object's world matrix seen from a planar frame: 2 rows x 4 columns, column-major.
 void Placement(const SceneObject& o, Frame2D f, float* out) {
   const glm::mat4& m = o.WorldMatrix();
-  const float c = std::cos(f.angle), s = std::sin(f.angle);
+  float s, c;
+  SinCos(f.angle, s, c);
   for (int j = 0; j < 4; ++j) {
     float x = m[j][0], y = m[j][1];
     if (j == 3) x -= f.position.x, y -= f.position.y;

@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/trig.h"
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
 
 float ZAngle(const glm::quat& q) {
   const glm::vec3 right = q * glm::vec3(1, 0, 0);
-  if (right.x * right.x + right.y * right.y > 1e-8f) return std::atan2(right.y, right.x);
+  if (right.x * right.x + right.y * right.y > 1e-8f) return Atan2(right.y, right.x);
   const glm::vec3 up = q * glm::vec3(0, 1, 0);
-  return std::atan2(-up.x, up.y);
+  return Atan2(-up.x, up.y);
 }
 
 Frame2D ObjectFrame(const SceneObject& object) {

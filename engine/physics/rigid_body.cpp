@@ -6,6 +6,7 @@
 
 #include <box2d/b2_distance.h>
 
+#include "engine/core/scene_object.h"
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
@@ -238,7 +239,7 @@ void PhysicsAccess::SyncFromBody(RigidBody& rb) {
   b2Body* b = B2(rb.body_);
   const float angle = b->GetAngle();
   const b2Vec2 p = b->GetPosition();
-  const glm::quat rotation = glm::angleAxis(angle - rb.lastAngle_, glm::vec3(0, 0, 1)) * rb.lastRotation_;
+  const glm::quat rotation = AngleAxis(angle - rb.lastAngle_, glm::vec3(0, 0, 1)) * rb.lastRotation_;
   rb.lastRotation_ = rotation;
   rb.lastAngle_ = angle;
   SceneObject& o = rb.Object();

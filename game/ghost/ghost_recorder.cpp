@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/trig.h"
 #include "engine/geometry/spline.h"
 #include "game/vehicle/race_clock.h"
 
@@ -14,7 +15,7 @@ namespace {
 // The angle about z of a world rotation, degrees in (-180, 180].
 float ZAngle(const engine::SceneObject& o) {
   const glm::quat q = o.Rotation();
-  return glm::degrees(2.0f * std::atan2(q.z, q.w));
+  return glm::degrees(2.0f * engine::Atan2(q.z, q.w));
 }
 
 // `last` moved on by the smallest turn from the previous wrapped reading to `raw`.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/core/trig.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void PeopleWave::FrameStep() {
   for (size_t j = 0; j < t.size(); ++j) {
     _time[j] += dt * speed;
     if (t[j] == &Object()) continue;
-    pos[j].y = std::abs(kStep * std::cos(_time[j]));
+    pos[j].y = std::abs(kStep * engine::Cos(_time[j]));
     t[j]->SetLocalPosition(pos[j]);
   }
 }

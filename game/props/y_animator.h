@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/trig.h"
 
 class YAnimator : public engine::Behaviour<YAnimator> {
  public:
@@ -20,7 +21,7 @@ class YAnimator : public engine::Behaviour<YAnimator> {
   void Start() override { normalPosition = Object().Position(); }
   void FrameStep() override {
     passedTime += static_cast<float>(GetRuntime().GetClock().DeltaTime()) * speed;
-    Object().SetPosition(normalPosition + glm::vec3(0, 1, 0) * (yOffset * std::sin(passedTime)));
+    Object().SetPosition(normalPosition + glm::vec3(0, 1, 0) * (yOffset * engine::Sin(passedTime)));
   }
   /// The rest position taken before the first frame.
   glm::vec3 NormalPosition() const { return normalPosition; }

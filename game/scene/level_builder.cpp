@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/trig.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/spline.h"
@@ -56,7 +57,7 @@ std::vector<vec2> OffsetBelow(const std::vector<vec2>& top, float depth) {
     const float turn = a.x * b.y - a.y * b.x;
     if (turn < -1e-4f && i > 0 && i + 1 < n) {
       const float seg = std::min(glm::length(top[i] - top[i - 1]), glm::length(top[i + 1] - top[i]));
-      const float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+      const float angle = engine::Acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
       if (angle > 1e-4f) d = std::min(d, 0.9f * seg / angle);
     }
     out[i] = top[i] + normal * d;
@@ -248,8 +249,8 @@ bool BuildObject(engine::Scene& scene, SceneObject& parent, const LevelObject& o
     for (int i = 0; i < 8; ++i) {
       const float fi = static_cast<float>(i);
       SceneObject& s = MeshObject(scene, "Shard", &broken, Primitive(PrimitiveShape::Cube), shard,
-                                  {0.3f * std::sin(fi * 2.1f), (fi / 7.0f - 0.5f) * size.y * 0.9f, laneZ - 2.5f + 0.7f * fi},
-                                  {size.x * 0.6f, 0.9f + 0.3f * std::cos(fi), 0.9f});
+                                  {0.3f * engine::Sin(fi * 2.1f), (fi / 7.0f - 0.5f) * size.y * 0.9f, laneZ - 2.5f + 0.7f * fi},
+                                  {size.x * 0.6f, 0.9f + 0.3f * engine::Cos(fi), 0.9f});
       s.SetLocalEulerAngles({0, 0, 25.0f * fi});
       s.AddComponent<engine::RigidBody>(engine::RigidBodyDef{.mass = 0.5f});
       s.AddComponent<engine::BoxCollider>(vec2(1), engine::ColliderDef{.layer = layers.debris});

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/trig.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/mesh_renderer.h"
 #include "engine/geometry/spline.h"
@@ -72,7 +73,7 @@ MeshPtr Ring(float inner, float outer, int segments = 40) {
   auto mesh = std::make_shared<Mesh>();
   for (int i = 0; i <= segments; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    const vec2 d(std::cos(a), std::sin(a));
+    const vec2 d(engine::Cos(a), engine::Sin(a));
     for (float r : {inner, outer}) {
       mesh->vertices.push_back(vec3(d * r, 0));
       mesh->normals.push_back({0, 0, -1});
@@ -217,7 +218,7 @@ void BuildBridge(engine::Scene& scene, SceneObject& parent, SceneObject& o, cons
                {2.0f, 2.4f, 2.0f});
     SceneObject& string = MeshObject(scene, "String", &o, Primitive(PrimitiveShape::Cylinder), Lit({0.95f, 0.95f, 0.95f}),
                                      at[i] * 0.5f + vec3(0, -0.4f, 0), {0.06f, glm::length(at[i]) * 0.45f, 0.06f});
-    string.SetLocalEulerAngles({0, 0, -std::atan2(at[i].x, at[i].y) * 180 / kPi});
+    string.SetLocalEulerAngles({0, 0, -engine::Atan2(at[i].x, at[i].y) * 180 / kPi});
   }
   MeshObject(scene, "Basket", &o, Primitive(PrimitiveShape::Cube), Lit(colours.basket), {0, -0.3f, 0}, {1.4f, 1.0f, 1.4f});
   auto& bridge = o.AddComponent<Bridge>();

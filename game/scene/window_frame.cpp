@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/trig.h"
 #include "engine/fx/animation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -28,13 +29,13 @@ std::vector<vec2> PresetStroke(int preset) {
     const float t = static_cast<float>(i) / n, x = -50 + 100 * t, s = t * 3.14159265f;
     float y = 0;
     switch (preset) {
-      case 1: y = 6 * std::sin(s); break;                              // a plank
-      case 2: y = 34 * std::sin(s); break;                             // an arch
+      case 1: y = 6 * engine::Sin(s); break;                           // a plank
+      case 2: y = 34 * engine::Sin(s); break;                          // an arch
       case 3: y = 12 * std::abs(std::fmod(t * 4, 2.0f) - 1) * 2 - 6; break;  // a zigzag
-      case 4: y = 20 * std::sin(s) + 10 * std::sin(3 * s); break;      // a crown
+      case 4: y = 20 * engine::Sin(s) + 10 * engine::Sin(3 * s); break;   // a crown
       case 5: y = 30 * t; break;                                       // a wedge
-      case 6: y = 26 * std::sin(s) * (1 - 0.5f * t); break;            // a shark fin
-      case 7: y = 10 * std::sin(4 * s); break;                         // a wave
+      case 6: y = 26 * engine::Sin(s) * (1 - 0.5f * t); break;         // a shark fin
+      case 7: y = 10 * engine::Sin(4 * s); break;                      // a wave
       default: y = 28 * (1 - std::abs(2 * t - 1)); break;              // a tent
     }
     p.push_back({x, y});

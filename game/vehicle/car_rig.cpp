@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/trig.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/material.h"
 #include "engine/geometry/mesh_renderer.h"
@@ -61,7 +62,7 @@ std::vector<glm::vec2> DefaultShape() {
   constexpr int n = 30;
   for (int i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) / (n - 1);
-    p.push_back({6 * t, 1.3f * std::sin(kPi * t)});
+    p.push_back({6 * t, 1.3f * engine::Sin(kPi * t)});
   }
   return p;
 }

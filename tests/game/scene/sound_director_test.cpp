@@ -87,7 +87,8 @@ class RecordingAudio final : public engine::Audio {
 
 struct SoundRace : testing::Test {
   RecordingAudio audio;
-  testing_support::TestRuntime rt{AssembleLevelScene, 1, INKRACE_SOURCE_CONTENT, &audio};
+  // Seed 2: an opponent the test car beats on the first level (the race below must end in a win).
+  testing_support::TestRuntime rt{AssembleLevelScene, 2, INKRACE_SOURCE_CONTENT, &audio};
 
   void SetUp() override {
     audio.clock = &rt.Clock();
