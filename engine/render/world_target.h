@@ -1,10 +1,14 @@
 #pragma once
 // The world drawn at a fraction of the window's resolution: an offscreen colour and depth buffer
-// of that size, stretched over the window (linear filtering) before the interface is drawn at full
-// resolution on top. Used on software rasterisers, where the pixels of the track and the hills are
+// of that size, stretched over the window before the interface is drawn at full resolution on
+// top. Before the stretch the small buffer is softened at its own size (four linear taps half a
+// texel apart, a tent over neighbouring texels), so the edges of the track and the hills ramp
+// instead of showing the small buffer's steps. Used on software rasterisers, where the pixels of the track and the hills are
 // most of a frame's cost; on a GPU the world is drawn straight into the window.
 // Needs a current GL context; GL 3.3 core and ES 3.0 (WebGL2) both have what it uses.
 #include <glm/vec2.hpp>
+
+#include "engine/render/gl_program.h"
 
 namespace engine {
 
@@ -15,6 +19,8 @@ class WorldTarget {
   WorldTarget(const WorldTarget&) = delete;
   WorldTarget& operator=(const WorldTarget&) = delete;
 
+  /// Builds the stretching shader. False when GL refused it (logged; the world is then blitted).
+  bool Init(bool es);
   /// The buffer size for a window of `drawable` pixels at `scale` (0 < scale <= 1), at least 1x1.
   static glm::ivec2 SizeFor(glm::ivec2 drawable, float scale);
 
@@ -26,7 +32,11 @@ class WorldTarget {
 
  private:
   void Release();
-  unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
+  GlProgram stretch_;
+  int uTexel_ = -1;
+  unsigned vao_ = 0;
+  unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture
+  unsigned softFramebuffer_ = 0, softColor_ = 0;      // the softened world, the same size
   glm::ivec2 size_{0, 0};
   bool failed_ = false;
 };
