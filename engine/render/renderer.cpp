@@ -24,6 +24,7 @@
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/mesh_chunks.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/sprite_raster.h"
 #include "engine/render/ui_batch.h"
@@ -137,6 +138,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   Bounds bounds;
+  MeshChunks chunks;  // a long mesh's stretches, each drawn only when it may show
   uint64_t lastUsed = 0;
 };
 
@@ -213,6 +215,10 @@ struct Renderer::Impl {
 
   std::vector<MeshRenderer*> renderers;
   std::vector<MeshItem> opaque, seeThrough;
+  ViewFrustum frustum{glm::mat4(1)};  // this frame's, for the chunks of long meshes
+  std::vector<IndexRun> runs;
+  std::vector<GLsizei> runCounts;
+  std::vector<const void*> runOffsets;
   std::vector<ParticleEffect*> effects;
   std::vector<ParticleInstance> instances;
   std::vector<Canvas*> canvases;
@@ -351,6 +357,7 @@ struct Renderer::Impl {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.bounds = m.ComputeBounds();
+    g.chunks.Build(m.vertices, indices);
     return &g;
   }
 
@@ -379,7 +386,7 @@ struct Renderer::Impl {
     opaque.clear();
     seeThrough.clear();
     scene.FindComponents<MeshRenderer>(renderers, true);
-    const ViewFrustum frustum(viewProjection);
+    frustum = ViewFrustum(viewProjection);
     for (MeshRenderer* r : renderers) {
       if (!r->IsActiveAndEnabled() || !r->material) continue;
       GpuMesh* g = MeshFor(r->mesh);
@@ -462,9 +469,29 @@ struct Renderer::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(it.gpu->vao);
-    glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    stats->drawCalls += 1;
-    stats->triangles += static_cast<uint64_t>(it.gpu->indexCount / 3);
+    if (it.gpu->chunks.Empty()) {
+      glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      stats->drawCalls += 1;
+      stats->triangles += static_cast<uint64_t>(it.gpu->indexCount / 3);
+      return;
+    }
+    // A long mesh: only the stretches the camera may see, in their order, in one call.
+    const uint32_t indices = it.gpu->chunks.Visible(frustum, model, runs);
+    if (runs.empty()) return;
+    runCounts.clear();
+    runOffsets.clear();
+    for (const IndexRun& run : runs) {
+      runCounts.push_back(static_cast<GLsizei>(run.indexCount));
+      runOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
+    }
+    if (es) {  // OpenGL ES 3.0 has no multi-draw
+      for (size_t i = 0; i < runs.size(); ++i) glDrawElements(GL_TRIANGLES, runCounts[i], GL_UNSIGNED_INT, runOffsets[i]);
+      stats->drawCalls += static_cast<int>(runs.size());
+    } else {
+      glMultiDrawElements(GL_TRIANGLES, runCounts.data(), GL_UNSIGNED_INT, runOffsets.data(), static_cast<GLsizei>(runs.size()));
+      stats->drawCalls += 1;
+    }
+    stats->triangles += indices / 3;
   }
 
   void DrawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& projection) {

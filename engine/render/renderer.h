@@ -5,7 +5,8 @@
 // Order of a frame:
 //   1. clear to the main camera's clear colour;
 //   2. opaque MeshRenderers front to back (depth tested), lit by the main Light (directional plus
-//      ambient); meshes whose box lies outside the camera's view are skipped;
+//      ambient); meshes whose box lies outside the camera's view are skipped, and of a long mesh
+//      (a track) only the stretches that may show are drawn (mesh_chunks.h);
 //   3. the BackgroundGradient on the far plane, where no opaque mesh covers it (no blending);
 //   4. see-through MeshRenderers (Material::transparent, or alpha below 1 after "_Transparency"),
 //      by sortingOrder and then back to front, inner faces before outer ones;

@@ -268,8 +268,11 @@ void UiBatch::Begin(glm::ivec2 size) {
   sequence_ = 0;
   solidCount_ = 0;
   if (sorted_) {
+    // Depth and stencil together: a software rasteriser clears a combined buffer in one fill,
+    // while clearing the depth alone keeps the stencil bits pixel by pixel.
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glStencilMask(0xff);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   }
 }
 
