@@ -116,7 +116,9 @@ TEST(SimRace, TheFifthLevelOfARoomHasNoOpponent) {
     EXPECT_EQ(race.solo, fifth) << level;
     EXPECT_TRUE(race.finished) << level;
     EXPECT_EQ(race.opponentTime.has_value(), !fifth) << level;
-    if (fifth) EXPECT_EQ(race.winner, "player") << level;
+    if (fifth) {
+      EXPECT_EQ(race.winner, "player") << level;
+    }
 
     // The opponent alone: on the fifth level nothing races (and the run ends at the drawing prompt).
     engine::MemoryStore alone;
@@ -124,7 +126,9 @@ TEST(SimRace, TheFifthLevelOfARoomHasNoOpponent) {
     ASSERT_EQ(opponent.error, "") << level;
     EXPECT_EQ(opponent.solo, fifth) << level;
     EXPECT_EQ(opponent.opponentTime.has_value(), !fifth) << level;
-    if (fifth) EXPECT_LT(opponent.gameSeconds, 5) << level;
+    if (fifth) {
+      EXPECT_LT(opponent.gameSeconds, 5) << level;
+    }
   }
 }
 
