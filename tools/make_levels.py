@@ -265,25 +265,9 @@ def level4():
     return level("Splash Valley", build, lambda fx: [0, 140, 280, 420, 560], objs, idea="A wide pond in a deep valley")
 
 
-P5 = os.environ.get("P5", "")
-
-
 def level5():
     def build(t):
         t.flat(40)
-        for part in P5.split(";") if P5 else []:
-            kind, *v = part.split(",")
-            v = [float(x) for x in v]
-            for _ in range(int(v[0])):
-                if kind == "crest":
-                    t.slope(v[1], v[2], step=v[1] / 6)
-                    t.slope(v[1], -v[2], step=v[1] / 6)
-                elif kind == "hill":
-                    t.hill(v[1], v[2], step=v[1] / 10)
-                elif kind == "step":
-                    t.slope(0.5, v[2], step=0.5)
-                    t.flat(v[1])
-                t.flat(v[3] if len(v) > 3 else 10)
         t.hill(50, 10)
         t.slope(60, 15)
         t.flat(30)
