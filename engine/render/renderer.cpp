@@ -196,6 +196,7 @@ struct Renderer::Impl {
   bool software = false;
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
+  bool fontLoaded = false;
   GlProgram meshProgram, particleProgram;
   struct {
     int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
@@ -791,17 +792,23 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-std::string Renderer::Init(bool es, const Content& content) {
+void Renderer::LoadFont() {
   Impl& r = *impl_;
-  r.es = es;
-  r.content = &content;
-  r.stats = &stats_;
   const std::filesystem::path atlasCache =
       r.cacheDirectory.empty() ? std::filesystem::path() : r.cacheDirectory / "font-atlas.bin";
   if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath(), 48.0f, atlasCache);
       !err.empty())
     Log::Error(err + " (text will not show)");
+  r.fontLoaded = true;
   StartTrace::Mark("renderer: font");
+}
+
+std::string Renderer::Init(bool es, const Content& content) {
+  Impl& r = *impl_;
+  r.es = es;
+  r.content = &content;
+  r.stats = &stats_;
+  if (!r.fontLoaded) LoadFont();
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
