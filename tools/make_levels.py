@@ -156,33 +156,45 @@ def level1():
 
 
 def level2():
+    # The pond: its flat bottom's length, how far it lies under the rims, the water's depth.
+    pond, depth, water = 110.0, 1.5, 1.0
+    rim = []  # the pond's near rim, found while building
+
     def build(t):
         t.flat(40)
         t.slope(40, 8)
         t.hill(50, 10)
         t.slope(40, -8)
         t.flat(40)
-        t.hill(140, -10)  # the pond, with the jump pad just before it
-        t.flat(40)
         t.hill(60, 12)
         t.flat(30)
-        t.slope(60, 12)
-        t.flat(20)
-        t.slope(60, -12)
-        t.flat(150)
+        t.slope(50, 10)
+        t.flat(30)
+        t.slope(50, -10)
+        t.flat(30)
+        # The pond, late in the race: a steep bank down, a long flat bottom, a gentle bank out.
+        rim.append(t.x)
+        t.slope(16, -depth, step=4.0)
+        t.flat(pond, step=8.0)
+        t.slope(40, depth, step=5.0)
+        t.flat(110)
 
     def objs(t, fx):
-        o = coins_over(t, 20, 6) + coins_over(t, 320, 8)
-        # The water fills the pond's bottom up to a little under its rims: a car that jumps short
-        # lands in it and pays by its size, one that clears it rolls on.
-        o.append(obj("Water", 228, -6.0, w=96.0, h=8.0))
-        o.append(obj("Jump", 152, t.height_at(152) + 0.6, angle=0, w=5.0, h=1.2))
-        o.append(obj("glass", 380, t.height_at(380) + 4.0, w=1.0, h=8.0))
-        o.append(obj("Boost", 440, t.height_at(440) + 0.6, angle=0, w=6.0, h=1.2))
-        o.append(obj("key", 290, t.height_at(290) + 4.0))
+        o = coins_over(t, 20, 6) + coins_over(t, 200, 8)
+        x0 = rim[0]
+        # Shallow water over the pond's whole bottom, late in the race: no jump clears it, the
+        # wheels stay on the bottom, and each car crosses at the pace of its size (a big shape keeps
+        # its speed, a small one paddles). It ends where the banks begin, so nobody climbs out in it.
+        bottom = t.height_at(x0) - depth
+        o.append(obj("Water", x0 + 16 + pond / 2, bottom + (water - 1.0) / 2, w=pond, h=water + 1.0))
+        o.append(obj("Jump", x0 - 8, t.height_at(x0 - 8) + 0.6, angle=0, w=5.0, h=1.2))
+        o.append(obj("glass", 270, t.height_at(270) + 4.0, w=1.0, h=8.0))
+        o.append(obj("Boost", 150, t.height_at(150) + 0.6, angle=0, w=6.0, h=1.2))
+        o.append(obj("key", 330, t.height_at(330) + 4.0))
         return o
 
-    return level("Puddle Jump", build, lambda fx: [0, 120, 330, 420, 500], objs, idea="A jump pad, a pond and a glass pane")
+    return level("Puddle Jump", build, lambda fx: [0, 120, 240, 330, fx - 40], objs,
+                 idea="Over the jump pad into a long pond: small shapes paddle")
 
 
 def level3():
