@@ -233,7 +233,7 @@ def level3():
         o.append(obj("glass", 470, t.height_at(470) + 4.0, w=1.0, h=8.0))
         o.append(obj("key", 300, t.height_at(300) + 5.0))
         # Props: the crowd on the first flat, a bomb on the plateau, the gravity rail over the
-        # bottom, the wire arch before the oasis and balloons after it.
+        # bottom, the wire arch before the oasis, balloons after it.
         o.append(obj("crowd", 160, t.height_at(160), count=8))
         o.append(obj("bobber", 150, t.height_at(150) + 9, yOffset=1.2))
         o += bomb_with_crates(t, 255)
@@ -241,6 +241,9 @@ def level3():
                                                              [500, t.height_at(500) + 11]], gravityConstant=260.0, count=3))
         o += wire_arch(t, w + 10)
         o.append(obj("bridge", after + 30, t.height_at(after + 30) + 2.0))
+        # The pulsing ball and the battery wait just past the line, for the winner to bowl over.
+        o.append(obj("pulse", fx + 4, t.height_at(fx + 4) + 1.2, size=2.4))
+        o.append(obj("power", fx + 9, t.height_at(fx + 9) + 0.9, size=1.8))
         return o
 
     return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, wire[0] + 56], objs,
