@@ -111,6 +111,7 @@ class Driver {
       out_.boosts = ads->my->BoostersCounted();
       out_.playerProgress = ads->my->Progress();
       out_.playerX = ads->my->Object().Position().x;
+      out_.playerSize = ads->my->carFakeMass;
     }
     if (Bot* bot = rt_.GetScene().FindComponent<Bot>()) {
       // Every shape the opponent builds counts in Draws: its first, one per respawn, one per redraw.
@@ -436,6 +437,7 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   if (s.checkpointPresses) j["checkpoint_presses"] = *s.checkpointPresses;
   j["player_progress"] = Round3(s.playerProgress);
   j["player_x"] = Round3(s.playerX);
+  j["player_size"] = Round3(s.playerSize);
   j["window"] = text(s.window);
   j["best_time"] = time(s.bestTime);
   j["new_best"] = s.newBest;

@@ -60,6 +60,9 @@ struct RaceSummary {
   /// Where the player's car got to: race progress 0..1 and world x at the end of the run.
   double playerProgress = 0;
   double playerX = 0;
+  /// The size score of the player's last shape (100 + its points and filled-in nodes): water slows
+  /// a car by it, so a level's designer reads it here.
+  double playerSize = 0;
   std::string window;  ///< "win", "loss" or empty (null)
   uint64_t frames = 0;  ///< drawn frames of --dt (the logic frames are game seconds × 60)
   uint64_t physicsSteps = 0;

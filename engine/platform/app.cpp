@@ -212,26 +212,31 @@ int App::Run() {
   const bool fixedFrames = o.frames > 0;
   StartTrace::Mark("main");
 
-  // One copy of the game per save; a second one plays on without keeping progress (Notice()).
-  // In the browser the folder is the tab's own copy of IndexedDB, so a lock file there would lock
-  // nothing: no lock (a second tab's save overwrites the first's at its next sync).
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/!kBrowser);
-  if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
-  StartTrace::Mark("store open");
-  a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
-  a.content = std::make_unique<Content>(Content::DefaultRoot());
-  // The game's own record files (best times, ghosts) live beside the save.
-  a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
-  StartTrace::Mark("content root");
-  a.audio.Load(*a.content);
-  StartTrace::Mark("audio load");
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(),
-                                                     .content = a.content.get(),
-                                                     .files = a.files.get(),
-                                                     .seed = o.seed.value_or(EntropySeed()),
-                                                     .audio = &a.audio});
+  // What needs no window is read while the window opens (SDL, the X server and the GL driver take
+  // most of a launch's first fifth of a second): the save, the sounds and the font. Nothing else
+  // touches these until the join below.
+  const auto prepare = [&a] {
+    // One copy of the game per save; a second one plays on without keeping progress (Notice()).
+    // In the browser the folder is the tab's own copy of IndexedDB, so a lock file there would lock
+    // nothing: no lock (a second tab's save overwrites the first's at its next sync).
+    a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/!kBrowser);
+    if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
+    StartTrace::Mark("store open");
+    a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
+    a.content = std::make_unique<Content>(Content::DefaultRoot());
+    // The game's own record files (best times, ghosts) live beside the save.
+    a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
+    a.audio.Load(*a.content);
+    StartTrace::Mark("audio load");
+    a.renderer.SetCacheDirectory(CacheDirectory());
+    a.renderer.LoadFont();
+  };
+#ifdef __EMSCRIPTEN__
+  prepare();  // one thread in the browser
+#else
+  std::jthread preparing(prepare);  // joined below, or when an early return leaves
+#endif
 
-  StartTrace::Mark("runtime");
   WindowDef wd;
   wd.title = a.def.title;
   wd.width = o.windowWidth;
@@ -259,7 +264,15 @@ int App::Run() {
     }
   }
   Log::Info("window: " + a.window.GlDescription());
-  a.renderer.SetCacheDirectory(CacheDirectory());
+#ifndef __EMSCRIPTEN__
+  preparing.join();
+  StartTrace::Mark("prepared");
+#endif
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(),
+                                                     .content = a.content.get(),
+                                                     .files = a.files.get(),
+                                                     .seed = o.seed.value_or(EntropySeed()),
+                                                     .audio = &a.audio});
   if (std::string err = a.renderer.Init(a.window.IsEs(), *a.content); !err.empty()) {
     Log::Error("renderer: " + err);
     return 1;
@@ -272,7 +285,9 @@ int App::Run() {
   rt.GetInput().SetScreenSize(glm::vec2(a.window.DrawableSize()));
   rt.LoadScene();
   StartTrace::Mark("scene load");
-  a.last = SteadyClock::now();
+  // One logic frame already owed: the first pass of the loop runs it and draws at once, instead of
+  // finding none due yet and sleeping most of a frame before the first picture.
+  a.last = SteadyClock::now() - std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(Clock::kLogicFrame));
 
 #ifdef __EMSCRIPTEN__
   // The browser calls the frame from its animation frames; this never returns to main, which

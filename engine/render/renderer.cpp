@@ -196,6 +196,7 @@ struct Renderer::Impl {
   bool software = false;
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
+  bool fontLoaded = false;
   GlProgram meshProgram, particleProgram;
   struct {
     int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
@@ -791,19 +792,26 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-std::string Renderer::Init(bool es, const Content& content) {
+void Renderer::LoadFont() {
   Impl& r = *impl_;
-  r.es = es;
-  r.content = &content;
-  r.stats = &stats_;
   const std::filesystem::path atlasCache =
       r.cacheDirectory.empty() ? std::filesystem::path() : r.cacheDirectory / "font-atlas.bin";
   if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath(), 48.0f, atlasCache);
       !err.empty())
     Log::Error(err + " (text will not show)");
+  r.fontLoaded = true;
   StartTrace::Mark("renderer: font");
+}
+
+std::string Renderer::Init(bool es, const Content& content) {
+  Impl& r = *impl_;
+  r.es = es;
+  r.content = &content;
+  r.stats = &stats_;
+  if (!r.fontLoaded) LoadFont();
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
+  r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted");
   if (!r.meshProgram.Build("mesh", kMeshVertex, kMeshFragment, es)) return "the mesh shader did not build";
