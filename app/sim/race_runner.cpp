@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
 #include "game/drawing/drawing.h"
 #include "game/drawing/stuck_help.h"
@@ -110,6 +111,7 @@ class Driver {
       out_.boosts = ads->my->BoostersCounted();
       out_.playerProgress = ads->my->Progress();
       out_.playerX = ads->my->Object().Position().x;
+      out_.playerSize = ads->my->carFakeMass;
     }
     if (Bot* bot = rt_.GetScene().FindComponent<Bot>()) {
       // Every shape the opponent builds counts in Draws: its first, one per respawn, one per redraw.
@@ -251,6 +253,12 @@ class Driver {
       case Phase::Search: {
         if (!ads || !ads->timer || !ads->timer->Object().ActiveInScene() || ads->timer->Text() != "Draw!") break;
         if (!queue_.empty()) break;
+        // A level raced without an opponent leaves the opponent nothing to race: the level loaded
+        // and showed its drawing prompt, and that is all there is to report.
+        if (o_.opponentOnly && out_.solo) {
+          phase_ = Phase::Done;
+          break;
+        }
         bool ok = true;
         if (o_.opponentOnly) ok = Tap({0, 0});  // releases the countdown and builds nothing
         else if (o_.preset) KeyTap(engine::Key::T);
@@ -362,11 +370,11 @@ RaceSummary RunRace(const SimOptions& o, engine::Store& store, engine::Content& 
   RaceSummary out;
   out.seed = o.seed;
 
-  // The saved state a player's earlier sessions would have left, written before the scene reads it.
-  if (o.level) {
-    store.SetInt(keys::kLearn, 1);
-    store.SetInt(keys::kLevel, *o.level);
-  }
+  // The saved state a player's earlier sessions would have left, written before the scene reads it:
+  // the counters as they stood when the player first reached the level, so its place in its room
+  // decides, as in the game, whether the opponent races (not on a room's fifth level).
+  if (o.level) LevelProgress(store).PlaceAt(*o.level);
+  out.solo = !LevelProgress(store).OpponentRaces();
   if (o.preset) store.SetInt(keys::kPreset, *o.preset);
   const int money = store.GetInt(keys::kMoney);
   const int keyCount = store.GetInt(keys::kKeys);
@@ -414,6 +422,7 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   J j;
   j["level"] = s.level ? J(*s.level) : J();
   j["seed"] = s.seed;
+  j["solo"] = s.solo;
   j["finished"] = s.finished;
   j["winner"] = text(s.winner);
   j["player_time"] = time(s.playerTime);
@@ -428,6 +437,7 @@ nlohmann::ordered_json SummaryJson(const RaceSummary& s) {
   if (s.checkpointPresses) j["checkpoint_presses"] = *s.checkpointPresses;
   j["player_progress"] = Round3(s.playerProgress);
   j["player_x"] = Round3(s.playerX);
+  j["player_size"] = Round3(s.playerSize);
   j["window"] = text(s.window);
   j["best_time"] = time(s.bestTime);
   j["new_best"] = s.newBest;

@@ -3,7 +3,8 @@
 // the way a person plays it. The pointer presses the menu's start button where the scene shows
 // it, draws the stroke through the drawing zone when "Draw!" shows, and the T key builds a
 // ready-made car; nothing in the race is set by hand. The only set-up outside the game's own
-// operations is the saved state written before the scene is built ("learn", "level", "preset")
+// operations is the saved state written before the scene is built (the level counters as the game
+// holds them when the player first reaches the level asked for, and "preset")
 // and, for the opponent racing alone, leaving the game manager without a player's car so the
 // opponent has nobody to wait for.
 //
@@ -39,6 +40,9 @@ namespace inkrace_sim {
 struct RaceSummary {
   std::optional<int> level;  ///< index of the level built (LevelSystem::levelId); none for the tutorial
   uint64_t seed = 1;
+  /// No opponent races this level (the tutorial, the fifth level of a room); with --opponent-only
+  /// nothing is raced then: the level is loaded and the summary says so.
+  bool solo = false;
   bool finished = false;        ///< the player's car passed the finish
   std::string winner;           ///< "player", "opponent" or empty (null)
   std::optional<double> playerTime;    ///< game seconds from the race start (motors on)
@@ -56,6 +60,9 @@ struct RaceSummary {
   /// Where the player's car got to: race progress 0..1 and world x at the end of the run.
   double playerProgress = 0;
   double playerX = 0;
+  /// The size score of the player's last shape (100 + its points and filled-in nodes): water slows
+  /// a car by it, so a level's designer reads it here.
+  double playerSize = 0;
   std::string window;  ///< "win", "loss" or empty (null)
   uint64_t frames = 0;  ///< drawn frames of --dt (the logic frames are game seconds × 60)
   uint64_t physicsSteps = 0;

@@ -23,7 +23,7 @@ struct Redraw {
 };
 
 struct SimOptions {
-  /// Level index stored as "level" (with "learn") before the scene is built; unset = the store's own.
+  /// Level index: the store is placed at it (LevelProgress::PlaceAt) before the scene is built; unset = the store's own.
   std::optional<int> level;
   /// Leave "learn" absent: the tutorial race (only on a store that has not won it).
   bool tutorial = false;

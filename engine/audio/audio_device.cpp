@@ -81,9 +81,9 @@ bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
   impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   quiet.reset();
   if (impl_->device == 0) {
+    // The subsystem stays up until Close: quitting it now waits for SDL's device-watching thread,
+    // a tenth of a second spent in the middle of a frame for nothing.
     Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing on in silence");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    impl_->subsystemStarted = false;
     return false;
   }
   system.SetOutputOpen(true);

@@ -47,19 +47,29 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
       errors.push_back(tune.error);
       continue;
     }
-    AddSound("music/" + path.stem().string(), RenderTune(*tune, def_.tuneSampleRate));
+    const std::string tuneName = "music/" + path.stem().string();
+    sounds_.erase(tuneName);
+    tunes_.insert_or_assign(tuneName, std::move(*tune));
   }
   for (const std::string& e : errors) Log::Error("sound: " + e);
   return errors;
 }
 
 void AudioSystem::AddSound(std::string name, SoundBuffer sound) {
+  if (const auto tune = tunes_.find(name); tune != tunes_.end()) tunes_.erase(tune);
   sounds_[std::move(name)] = std::make_unique<SoundBuffer>(std::move(sound));
 }
 
-const SoundBuffer* AudioSystem::Find(std::string_view name) const {
-  const auto it = sounds_.find(name);
-  return it == sounds_.end() ? nullptr : it->second.get();
+const SoundBuffer* AudioSystem::Find(std::string_view name) {
+  if (const auto it = sounds_.find(name); it != sounds_.end()) return it->second.get();
+  const auto tune = tunes_.find(name);
+  if (tune == tunes_.end()) return nullptr;
+  // A new buffer leaves the ones the mixer plays where they are, so this is safe with output open.
+  auto buffer = std::make_unique<SoundBuffer>(RenderTune(tune->second, def_.tuneSampleRate));
+  const SoundBuffer* found = buffer.get();
+  sounds_.emplace(tune->first, std::move(buffer));
+  tunes_.erase(tune);
+  return found;
 }
 
 bool AudioSystem::Send(const MixerCommand& command) {
@@ -73,6 +83,8 @@ void AudioSystem::SetOutputOpen(bool open) {
   outputOpen_ = open;
   if (!open) return;
   for (int b = 0; b < kBusCount; ++b) SetBus(static_cast<Bus>(b), buses_[b]);
+  if (!musicName_.empty() && musicVoice_ == 0)
+    musicVoice_ = Play(musicName_, {.loop = true, .fadeIn = musicFade_, .bus = Bus::Music});
 }
 
 void AudioSystem::SetPaused(bool paused) { Send({.kind = MixerCommand::Kind::Pause, .flag = paused}); }
@@ -85,8 +97,9 @@ void AudioSystem::RenderOutput(float* out, int frames) {
 }
 
 VoiceId AudioSystem::Play(std::string_view sound, const PlayDef& def) {
+  if (!outputOpen_) return 0;  // before Find: a tune is not rendered for a silent call
   const SoundBuffer* buffer = Find(sound);
-  if (!buffer || !outputOpen_) return 0;
+  if (!buffer) return 0;
   const VoiceId id = nextVoice_++;
   if (nextVoice_ == 0) nextVoice_ = 1;
   const bool sent = Send({.kind = MixerCommand::Kind::Play, .bus = def.bus, .loop = def.loop, .voice = id,
@@ -111,6 +124,7 @@ void AudioSystem::PlayMusic(std::string_view tune, float fade) {
   Stop(musicVoice_, fade);
   musicVoice_ = 0;
   musicName_ = std::string(tune);
+  musicFade_ = fade;
   if (!tune.empty()) musicVoice_ = Play(tune, {.loop = true, .fadeIn = fade, .bus = Bus::Music});
 }
 

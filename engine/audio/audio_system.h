@@ -7,8 +7,12 @@
 // SDL callback, or a test pulling samples). Nothing on the device path allocates, locks or logs.
 //
 // Until an output is attached (SetOutputOpen) every call is silent and Play returns 0: the silent
-// fallback when no device opens. Load must finish before output opens and sounds are never
-// replaced while it is open.
+// fallback when no device opens. The tune asked for before then starts when output opens, so a
+// device opened after the first frame still plays the menu's tune. Load must finish before output
+// opens and sounds are never replaced while it is open.
+//
+// Tunes are parsed at load and rendered the first time they are asked for (a scene plays one of
+// them): rendering them all held 6.5 MiB of samples for a menu that plays 1.6.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -19,6 +23,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/command_queue.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/synth.h"
 
 namespace engine {
 
@@ -34,14 +39,16 @@ class AudioSystem final : public Audio {
   AudioSystem() : AudioSystem(Def{}) {}
   ~AudioSystem() override;
 
-  /// Renders content/sound/effects.json and every content/sound/music/*.json (named "music/<file
-  /// stem>"). Returns the errors, one line each naming the file and field (also logged); sounds that
-  /// parsed are kept.
+  /// Renders content/sound/effects.json and reads every content/sound/music/*.json (named
+  /// "music/<file stem>", rendered when first asked for). Returns the errors, one line each naming
+  /// the file and field (also logged); sounds that parsed are kept.
   std::vector<std::string> Load(const Content& content);
   /// Adds or replaces a sound by name (tests, tools). Not while output is open.
   void AddSound(std::string name, SoundBuffer sound);
-  const SoundBuffer* Find(std::string_view name) const;
-  size_t SoundCount() const { return sounds_.size(); }
+  /// The sound's samples, a tune rendered now if this is its first use; null when there is none.
+  const SoundBuffer* Find(std::string_view name);
+  /// Sounds known by name, tunes not yet rendered included.
+  size_t SoundCount() const { return sounds_.size() + tunes_.size(); }
 
   /// The device (or a test) consumes output from now on; until then every call is silent.
   /// Opening sends the current bus settings first, so what was set before is heard.
@@ -72,13 +79,14 @@ class AudioSystem final : public Audio {
   void SetBus(Bus bus, BusSettings settings) override;
   BusSettings GetBus(Bus bus) const override { return buses_[static_cast<int>(bus)]; }
   void StopEffects(float fadeOut = 0) override;
-  bool Has(std::string_view sound) const override { return Find(sound) != nullptr; }
+  bool Has(std::string_view sound) const override { return sounds_.find(sound) != sounds_.end() || tunes_.find(sound) != tunes_.end(); }
 
  private:
   bool Send(const MixerCommand& command);
 
   Def def_;
   std::map<std::string, std::unique_ptr<SoundBuffer>, std::less<>> sounds_;
+  std::map<std::string, TuneDef, std::less<>> tunes_;  // parsed, not rendered yet
   std::unique_ptr<Mixer> mixer_;
   SpscQueue<MixerCommand, 1024> queue_;
   std::atomic<uint64_t> framesRendered_{0};
@@ -89,6 +97,7 @@ class AudioSystem final : public Audio {
   BusSettings buses_[kBusCount];
   std::string musicName_;
   VoiceId musicVoice_ = 0;
+  float musicFade_ = 1;
 };
 
 }  // namespace engine

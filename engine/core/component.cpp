@@ -22,6 +22,10 @@ void Component::SetEnabled(bool enabled) {
   if (object_) object_->GetScene().UpdateLive(*this);
 }
 
+void Component::PauseFrameSteps(bool paused) {
+  if (object_) object_->GetScene().PauseFrameSteps(*this, paused);
+}
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && object_ && object_->ActiveInScene(); }
 
 Scene& Component::GetScene() const { return object_->GetScene(); }

@@ -118,10 +118,31 @@ class Component {
   /// components that have each, so a level full of meshes and colliders costs a frame nothing.
   enum StepBits : uint8_t { kFrameStepBit = 1, kLateFrameStepBit = 2, kPhysicsStepBit = 4, kAllSteps = 7 };
   virtual uint8_t StepsUsed() const { return kAllSteps; }
+  /// The steps class T overrides, for a StepsUsed() of T's own (Behaviour<T> gives one). A class
+  /// derived from T may override what T does not: it is stepped in everything.
+  template <class T>
+  uint8_t StepsOf() const {
+    if (typeid(*this) != typeid(T)) return kAllSteps;
+    return (Overrides<&T::FrameStep>() ? kFrameStepBit : 0) | (Overrides<&T::LateFrameStep>() ? kLateFrameStepBit : 0) |
+           (Overrides<&T::PhysicsStep>() ? kPhysicsStepBit : 0);
+  }
+
+  /// Takes this component out of the scene's frame steps (true) until it asks back in (false): an
+  /// idle effect or a far animation then costs a frame nothing. While paused, FrameStep is not
+  /// called; everything else (late and physics steps, callbacks) goes on. Back in, it is stepped
+  /// in its creation-order place, in this very frame if that place is still to come.
+  void PauseFrameSteps(bool paused);
+  bool FrameStepsPaused() const { return frameStepsPaused_; }
 
  private:
   friend class SceneObject;
   friend class Scene;
+  // A hook T inherits from Component unchanged has Component's member type.
+  template <auto hook>
+  static constexpr bool Overrides() {
+    return !std::is_same_v<decltype(hook), void (Component::*)()>;
+  }
+
   SceneObject* object_ = nullptr;
   uint64_t creationIndex_ = 0;
   bool enabled_ = true;
@@ -130,6 +151,8 @@ class Component {
   bool live_ = false;  // last state reported through OnEnable/OnDisable
   bool listensTransform_ = false;
   bool destroyed_ = false;
+  bool frameStepsPaused_ = false;
+  bool inFrameSteps_ = false;  // on the scene's frame-step list (a paused one leaves it at the frame's end)
 };
 
 /// Base for concrete components: Clone() from the copy constructor of T, and the scene told which
@@ -140,19 +163,7 @@ class Behaviour : public Component {
   std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
  protected:
-  uint8_t StepsUsed() const override {
-    // A class derived from T may override what T does not: it is stepped in everything.
-    if (typeid(*this) != typeid(T)) return kAllSteps;
-    return (Overrides<&T::FrameStep>() ? kFrameStepBit : 0) | (Overrides<&T::LateFrameStep>() ? kLateFrameStepBit : 0) |
-           (Overrides<&T::PhysicsStep>() ? kPhysicsStepBit : 0);
-  }
-
- private:
-  // A hook T inherits from Component unchanged has Component's member type.
-  template <auto hook>
-  static constexpr bool Overrides() {
-    return !std::is_same_v<decltype(hook), void (Component::*)()>;
-  }
+  uint8_t StepsUsed() const override { return StepsOf<T>(); }
 };
 
 }  // namespace engine

@@ -75,7 +75,10 @@ void Scene::Register(Component& c) {
   c.creationIndex_ = nextCreation_++;
   components_.push_back(&c);
   const uint8_t steps = c.StepsUsed();
-  if (steps & Component::kFrameStepBit) frameSteps_.push_back(&c);
+  if (steps & Component::kFrameStepBit) {
+    frameSteps_.push_back(&c);
+    c.inFrameSteps_ = true;
+  }
   if (steps & Component::kLateFrameStepBit) lateFrameSteps_.push_back(&c);
   if (steps & Component::kPhysicsStepBit) physicsSteps_.push_back(&c);
   ++hierarchyVersion_;
@@ -275,11 +278,47 @@ void Scene::PhysicsStep(double dt) {
 }
 
 void Scene::FrameStep() {
-  const size_t n = frameSteps_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = frameSteps_[i];
-    if (c && c->live_ && c->started_) c->FrameStep();
+  for (auto& s : systems_) s->FrameStep();
+  // Components made by a frame step are met at the end but wait for the next frame (they have not
+  // started); one that comes back from a pause is put in its place (PauseFrameSteps keeps the
+  // index on the component being stepped).
+  for (frameStepAt_ = 0; frameStepAt_ < frameSteps_.size(); ++frameStepAt_) {
+    Component* c = frameSteps_[frameStepAt_];
+    if (c && c->live_ && c->started_ && !c->frameStepsPaused_) c->FrameStep();
   }
+  frameStepAt_ = kNotStepping;
+}
+
+void Scene::PauseFrameSteps(Component& c, bool paused) {
+  if (tearingDown_ || c.destroyed_ || c.frameStepsPaused_ == paused) return;
+  c.frameStepsPaused_ = paused;
+  if (paused) {
+    holes_ = true;  // it leaves the list when the lists are closed up at the end of the frame
+    return;
+  }
+  if (c.inFrameSteps_ || !(c.StepsUsed() & Component::kFrameStepBit)) return;
+  if (holes_ && frameStepAt_ == kNotStepping) CloseUpStepLists();
+  // The list is in creation order; between frames' ends it holds no gaps, only paused entries.
+  const auto at = std::lower_bound(frameSteps_.begin(), frameSteps_.end(), &c, [](Component* a, Component* b) {
+    return a && a->CreationIndex() < b->CreationIndex();
+  });
+  const size_t index = static_cast<size_t>(at - frameSteps_.begin());
+  frameSteps_.insert(at, &c);
+  c.inFrameSteps_ = true;
+  if (frameStepAt_ != kNotStepping && index <= frameStepAt_) ++frameStepAt_;
+}
+
+void Scene::CloseUpStepLists() {
+  for (auto* list : {&components_, &lateFrameSteps_, &physicsSteps_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+  frameSteps_.erase(std::remove_if(frameSteps_.begin(), frameSteps_.end(),
+                                   [](Component* c) {
+                                     if (c && !c->frameStepsPaused_) return false;
+                                     if (c) c->inFrameSteps_ = false;
+                                     return true;
+                                   }),
+                    frameSteps_.end());
+  holes_ = false;
 }
 
 void Scene::LateFrameStep() {
@@ -397,11 +436,7 @@ void Scene::EndFrame() {
       DestroyNow(*o);
     }
   }
-  if (holes_) {
-    for (auto* list : {&components_, &frameSteps_, &lateFrameSteps_, &physicsSteps_})
-      list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
-    holes_ = false;
-  }
+  if (holes_) CloseUpStepLists();
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class SceneSystem {
   virtual ~SceneSystem() = default;
   /// One fixed step of `dt` seconds of game time, after the components' physics steps.
   virtual void Step(double dt) = 0;
+  /// Once a frame, before the components' frame steps (systems in creation order).
+  virtual void FrameStep() {}
 };
 
 class Scene {
@@ -123,6 +125,8 @@ class Scene {
   void Register(Component& c);
   void ActivityChanged(SceneObject& root);  // wake / enable / disable after a change below root
   void UpdateLive(Component& c);
+  void PauseFrameSteps(Component& c, bool paused);  // see Component::PauseFrameSteps
+  void CloseUpStepLists();
   void WakeAll(std::vector<Component*>& list);
   SceneObject& CopyTree(const SceneObject& source, SceneObject* parent, CopyMap& map, std::vector<Component*>& made);
   void DestroyNow(SceneObject& object);
@@ -148,7 +152,9 @@ class Scene {
   std::vector<Component*> components_;  // creation order; nullptr once destroyed
   // The components whose class has each step, in creation order (gaps are null until EndFrame).
   std::vector<Component*> frameSteps_, lateFrameSteps_, physicsSteps_;
-  bool holes_ = false;  // a component went since the lists were last closed up
+  bool holes_ = false;  // a component went, or paused its frame steps, since the lists were last closed up
+  static constexpr size_t kNotStepping = ~size_t{0};
+  size_t frameStepAt_ = kNotStepping;  // the frame-step list's index being stepped
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;

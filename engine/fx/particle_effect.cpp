@@ -42,6 +42,7 @@ void ParticleEffect::OnEnable() {
 }
 
 void ParticleEffect::Play() {
+  PauseFrameSteps(false);
   EnsureSeeded();
   emitting_ = true;
   cycleTime_ = 0;
@@ -54,6 +55,7 @@ void ParticleEffect::Play() {
 void ParticleEffect::Stop() { emitting_ = false; }
 
 void ParticleEffect::Emit(int count) {
+  PauseFrameSteps(false);
   EnsureSeeded();
   const glm::vec3 origin = Object().Position();
   for (int i = 0; i < count; ++i) Spawn(origin, 0);
@@ -146,6 +148,11 @@ void ParticleEffect::Simulate(float dt) {
   havePrevious_ = true;
 }
 
-void ParticleEffect::FrameStep() { Simulate(static_cast<float>(GetRuntime().GetClock().DeltaTime())); }
+void ParticleEffect::FrameStep() {
+  Simulate(static_cast<float>(GetRuntime().GetClock().DeltaTime()));
+  // Nothing left to move or make: out of the frame steps until Play or Emit (a level's idle
+  // effects cost a frame nothing).
+  if (!emitting_ && alive_ == 0) PauseFrameSteps(true);
+}
 
 }  // namespace engine

@@ -20,6 +20,7 @@ class BoxCollider : public Collider {
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;
+  uint8_t StepsUsed() const override { return StepsOf<BoxCollider>(); }  // a collider has no step of its own
 
  private:
   glm::vec2 size_;

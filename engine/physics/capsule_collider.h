@@ -33,6 +33,7 @@ class CapsuleCollider : public Collider {
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;
+  uint8_t StepsUsed() const override { return StepsOf<CapsuleCollider>(); }  // a collider has no step of its own
 
  private:
   float radius_;

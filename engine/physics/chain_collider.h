@@ -46,6 +46,7 @@ class ChainCollider : public Collider {
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;
+  uint8_t StepsUsed() const override { return StepsOf<ChainCollider>(); }  // a collider has no step of its own
 
  private:
   std::vector<glm::vec2> points_;

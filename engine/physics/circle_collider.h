@@ -18,6 +18,7 @@ class CircleCollider : public Collider {
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;
+  uint8_t StepsUsed() const override { return StepsOf<CircleCollider>(); }  // a collider has no step of its own
 
  private:
   float radius_;

@@ -24,6 +24,7 @@ class MeshCollider : public Collider {
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;
+  uint8_t StepsUsed() const override { return StepsOf<MeshCollider>(); }  // a collider has no step of its own
 
  private:
   MeshPtr mesh_;

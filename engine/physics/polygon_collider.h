@@ -25,6 +25,7 @@ class PolygonCollider : public Collider {
 
  protected:
   void BuildShapes(ShapeSink& sink) const override;
+  uint8_t StepsUsed() const override { return StepsOf<PolygonCollider>(); }  // a collider has no step of its own
 
  private:
   std::vector<glm::vec2> points_;

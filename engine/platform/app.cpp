@@ -10,6 +10,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/start_trace.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/web_page.h"
 #include "engine/platform/window.h"
@@ -50,6 +51,7 @@ struct App::Impl {
   SteadyClock::time_point nextDraw;  // when the paced loop's next drawn frame is due
   double frameMs = 0;
   int frame = 0;
+  bool shownOnce = false;
   int exitCode = 0;
   uint64_t reloadsSynced = 0;
 
@@ -163,7 +165,20 @@ bool App::Impl::Frame() {
       std::fflush(stdout);
     }
   }
+  const bool firstShown = !shownOnce;
+  if (firstShown) StartTrace::Mark("first frame drawn");
   window.Swap();
+  if (firstShown) {
+    shownOnce = true;
+    StartTrace::Mark("first frame shown");
+    // The sound device opens once the first picture is up (finding one took a good part of the
+    // time to it); what the scene asked to play by then starts as it opens. A fixed run
+    // (screenshots) is looked at, not listened to.
+    if (!fixedFrames) {
+      audioDevice.Open(audio);
+      StartTrace::Mark("audio device");
+    }
+  }
   const double workMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - begin).count();
   WebPage::RecordFrame(workMs);
   WebPage::FirstFrameShown();
@@ -195,24 +210,32 @@ int App::Run() {
   Impl& a = *impl_;
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
+  StartTrace::Mark("main");
 
-  // One copy of the game per save; a second one plays on without keeping progress (Notice()).
-  // In the browser the folder is the tab's own copy of IndexedDB, so a lock file there would lock
-  // nothing: no lock (a second tab's save overwrites the first's at its next sync).
-  a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/!kBrowser);
-  if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
-  a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
-  a.content = std::make_unique<Content>(Content::DefaultRoot());
-  // The game's own record files (best times, ghosts) live beside the save.
-  a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
-  a.audio.Load(*a.content);
-  // A fixed run (screenshots) is looked at, not listened to.
-  if (!fixedFrames) a.audioDevice.Open(a.audio);
-  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(),
-                                                     .content = a.content.get(),
-                                                     .files = a.files.get(),
-                                                     .seed = o.seed.value_or(EntropySeed()),
-                                                     .audio = &a.audio});
+  // What needs no window is read while the window opens (SDL, the X server and the GL driver take
+  // most of a launch's first fifth of a second): the save, the sounds and the font. Nothing else
+  // touches these until the join below.
+  const auto prepare = [&a] {
+    // One copy of the game per save; a second one plays on without keeping progress (Notice()).
+    // In the browser the folder is the tab's own copy of IndexedDB, so a lock file there would lock
+    // nothing: no lock (a second tab's save overwrites the first's at its next sync).
+    a.store = std::make_unique<SqliteStore>(SqliteStore::DefaultPath(), /*lockFolder=*/!kBrowser);
+    if (a.store->InUse() || a.store->NewerFormat()) Log::Warning("saved state: " + a.store->Notice());
+    StartTrace::Mark("store open");
+    a.countingStore = std::make_unique<WriteCountingStore>(*a.store);
+    a.content = std::make_unique<Content>(Content::DefaultRoot());
+    // The game's own record files (best times, ghosts) live beside the save.
+    a.files = std::make_unique<DiskRecordFiles>(SqliteStore::DefaultPath().parent_path());
+    a.audio.Load(*a.content);
+    StartTrace::Mark("audio load");
+    a.renderer.SetCacheDirectory(CacheDirectory());
+    a.renderer.LoadFont();
+  };
+#ifdef __EMSCRIPTEN__
+  prepare();  // one thread in the browser
+#else
+  std::jthread preparing(prepare);  // joined below, or when an early return leaves
+#endif
 
   WindowDef wd;
   wd.title = a.def.title;
@@ -230,6 +253,7 @@ int App::Run() {
     Log::Error("window: " + err);
     return 1;
   }
+  StartTrace::Mark("window open");
   if (a.window.IsSoftware() != std::filesystem::exists(softwareMark, ec)) {
     if (a.window.IsSoftware()) {
       std::filesystem::create_directories(softwareMark.parent_path(), ec);
@@ -240,18 +264,30 @@ int App::Run() {
     }
   }
   Log::Info("window: " + a.window.GlDescription());
-  a.renderer.SetCacheDirectory(CacheDirectory());
+#ifndef __EMSCRIPTEN__
+  preparing.join();
+  StartTrace::Mark("prepared");
+#endif
+  a.runtime = std::make_unique<Runtime>(Runtime::Def{.store = a.countingStore.get(),
+                                                     .content = a.content.get(),
+                                                     .files = a.files.get(),
+                                                     .seed = o.seed.value_or(EntropySeed()),
+                                                     .audio = &a.audio});
   if (std::string err = a.renderer.Init(a.window.IsEs(), *a.content); !err.empty()) {
     Log::Error("renderer: " + err);
     return 1;
   }
+  StartTrace::Mark("renderer init");
   a.renderer.SetWorldScale(o.worldScale);
 
   Runtime& rt = *a.runtime;
   rt.SetAssembly(a.def.assembly);
   rt.GetInput().SetScreenSize(glm::vec2(a.window.DrawableSize()));
   rt.LoadScene();
-  a.last = SteadyClock::now();
+  StartTrace::Mark("scene load");
+  // One logic frame already owed: the first pass of the loop runs it and draws at once, instead of
+  // finding none due yet and sleeping most of a frame before the first picture.
+  a.last = SteadyClock::now() - std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(Clock::kLogicFrame));
 
 #ifdef __EMSCRIPTEN__
   // The browser calls the frame from its animation frames; this never returns to main, which

@@ -11,6 +11,7 @@
 #endif
 
 #include "engine/core/log.h"
+#include "engine/core/start_trace.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/platform/sdl_keys.h"
@@ -49,6 +50,7 @@ std::string Window::Open(const WindowDef& def) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("SDL: ") + SDL_GetError();
   impl_->sdlStarted = true;
+  StartTrace::Mark("window: SDL video");
 
   // Hidden until its context is kept: a window given up for another attempt is never shown (and
   // never found by a script looking for the visible window).
@@ -105,7 +107,9 @@ std::string Window::Open(const WindowDef& def) {
       lastError = SDL_GetError();
       continue;
     }
+    StartTrace::Mark("window: created");
     impl_->context = SDL_GL_CreateContext(impl_->window);
+    StartTrace::Mark("window: GL context");
     if (impl_->context) {
       // A software rasteriser pays for every sample on the CPU: 4x multisampling doubled a race
       // frame's cost there, so it gets the same kind of context without it (the next attempt).
@@ -128,6 +132,7 @@ std::string Window::Open(const WindowDef& def) {
   if (!impl_->context) return "no OpenGL 3.3 core or ES 3.0 context: " + lastError;
   SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_ShowWindow(impl_->window);
+  StartTrace::Mark("window: shown");
   SetVsync(def.vsync);
   // SDL turns text input on at start on desktops; the game asks for it only when a field has focus.
   SDL_StopTextInput();

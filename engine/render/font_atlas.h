@@ -56,8 +56,10 @@ class FontAtlas {
   /// True when the last Build read its atlas from the cache.
   bool FromCache() const { return fromCache_; }
 
-  /// Atlas pixels: one byte per texel, 128 on the glyph edge, higher inside.
+  /// Atlas pixels: one byte per texel, 128 on the glyph edge, higher inside. Empty once released.
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  /// Frees the pixels once they are uploaded (0.6 MiB at the base size); measuring and glyph boxes stay.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
   int Width() const { return width_; }
   int Height() const { return height_; }
   float BasePixels() const { return basePixels_; }

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/start_trace.h"
 #include "engine/fx/background_gradient.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/light.h"
@@ -24,6 +25,7 @@
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/mip_chain.h"
 #include "engine/render/sky_pass.h"
 #include "engine/render/sprite_raster.h"
 #include "engine/render/ui_batch.h"
@@ -194,6 +196,7 @@ struct Renderer::Impl {
   bool software = false;
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
+  bool fontLoaded = false;
   GlProgram meshProgram, particleProgram;
   struct {
     int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
@@ -248,7 +251,13 @@ struct Renderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) {
+      SpritePixels level{w, h, std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
+      for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = HalveLevel(level);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+      }
+    }
     return id;
   }
 
@@ -783,23 +792,32 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-std::string Renderer::Init(bool es, const Content& content) {
+void Renderer::LoadFont() {
   Impl& r = *impl_;
-  r.es = es;
-  r.content = &content;
-  r.stats = &stats_;
   const std::filesystem::path atlasCache =
       r.cacheDirectory.empty() ? std::filesystem::path() : r.cacheDirectory / "font-atlas.bin";
   if (std::string err = r.font.Build(FontAtlas::DefaultRegularPath(), FontAtlas::DefaultBoldPath(), 48.0f, atlasCache);
       !err.empty())
     Log::Error(err + " (text will not show)");
+  r.fontLoaded = true;
+  StartTrace::Mark("renderer: font");
+}
+
+std::string Renderer::Init(bool es, const Content& content) {
+  Impl& r = *impl_;
+  r.es = es;
+  r.content = &content;
+  r.stats = &stats_;
+  if (!r.fontLoaded) LoadFont();
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
+  r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted");
   if (!r.meshProgram.Build("mesh", kMeshVertex, kMeshFragment, es)) return "the mesh shader did not build";
   if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
     return "the particle shader did not build";
+  StartTrace::Mark("renderer: programs");
   const GlProgram& mp = r.meshProgram;
   r.mu = {mp.Uniform("uModel"),     mp.Uniform("uViewProjection"), mp.Uniform("uNormalMatrix"), mp.Uniform("uColor"),
           mp.Uniform("uEmission"),  mp.Uniform("uAlpha"),          mp.Uniform("uLit"),          mp.Uniform("uTextured"),
@@ -887,9 +905,12 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
       r.warnedNoCamera = true;
     }
   }
+  if (r.frame == 1) StartTrace::Mark("render: world");
   if (offscreen) r.worldTarget.End(drawable);
+  if (r.frame == 1) StartTrace::Mark("render: world stretched");
 
   r.DrawCanvases(scene, drawable, world ? &*world : nullptr);
+  if (r.frame == 1) StartTrace::Mark("render: canvas");
   if (r.frame % 120 == 0) r.EvictStale();
   if (!r.warnedGlError) {
     if (const GLenum e = glGetError(); e != GL_NO_ERROR) {

@@ -57,6 +57,11 @@ class Renderer {
   /// Where the font atlas is kept between starts (call before Init; none by default).
   void SetCacheDirectory(std::filesystem::path directory);
 
+  /// Reads the font atlas (from the cache when it is there). Needs no GL context, so it may run on
+  /// another thread while the window opens, as long as nothing else touches the renderer then.
+  /// Init does it when it was not done.
+  void LoadFont();
+
   /// Builds shaders, the font atlas and the canvas batch. `es` = the context is OpenGL ES.
   /// Empty string on success, else what failed.
   std::string Init(bool es, const Content& content);

@@ -32,6 +32,15 @@ void main() {
 }
 )";
 
+// The softened buffer drawn over the window with one linear tap: what a linear blit does, but a
+// blit made Mesa's software rasteriser compile a shader of its own at every launch.
+const char* kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uWorld;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uWorld, vUv); }
+)";
+
 }  // namespace
 
 WorldTarget::~WorldTarget() {
@@ -44,6 +53,10 @@ bool WorldTarget::Init(bool es) {
   stretch_.Use();
   glUniform1i(stretch_.Uniform("uWorld"), 0);
   uTexel_ = stretch_.Uniform("uTexel");
+  if (copy_.Build("world-copy", kStretchVertex, kCopyFragment, es)) {
+    copy_.Use();
+    glUniform1i(copy_.Uniform("uWorld"), 0);
+  }
   glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   return true;
@@ -53,11 +66,24 @@ void WorldTarget::Release() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (color_) glDeleteTextures(1, &color_);
   if (softFramebuffer_) glDeleteFramebuffers(1, &softFramebuffer_);
-  if (softColor_) glDeleteRenderbuffers(1, &softColor_);
+  if (softColor_) glDeleteTextures(1, &softColor_);
   softFramebuffer_ = softColor_ = 0;
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
   size_ = {0, 0};
+}
+
+unsigned WorldTarget::LinearTexture(glm::ivec2 size) {
+  unsigned id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return id;
 }
 
 glm::ivec2 WorldTarget::SizeFor(glm::ivec2 drawable, float scale) {
@@ -71,15 +97,8 @@ bool WorldTarget::Begin(glm::ivec2 size) {
   if (size != size_ || !framebuffer_) {
     Release();
     glGenFramebuffers(1, &framebuffer_);
-    glGenTextures(1, &color_);
+    color_ = LinearTexture(size);
     glGenRenderbuffers(1, &depth_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -96,15 +115,12 @@ bool WorldTarget::Begin(glm::ivec2 size) {
     size_ = size;
     if (stretch_.Id()) {
       glGenFramebuffers(1, &softFramebuffer_);
-      glGenRenderbuffers(1, &softColor_);
-      glBindRenderbuffer(GL_RENDERBUFFER, softColor_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
-      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      softColor_ = LinearTexture(size);
       glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, softColor_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, softColor_, 0);
       if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &softFramebuffer_);
-        glDeleteRenderbuffers(1, &softColor_);
+        glDeleteTextures(1, &softColor_);
         softFramebuffer_ = softColor_ = 0;  // stretched unsoftened
       }
     }
@@ -117,7 +133,7 @@ bool WorldTarget::Begin(glm::ivec2 size) {
 void WorldTarget::End(glm::ivec2 drawable) {
   // Softened at the buffer's own size into the second buffer (a quarter of the window's pixels),
   // then stretched over the window like the unsoftened one would be.
-  unsigned from = framebuffer_;
+  unsigned from = framebuffer_, fromColor = color_;
   if (stretch_.Id() && vao_ && softFramebuffer_) {
     glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
     glDisable(GL_BLEND);
@@ -134,12 +150,29 @@ void WorldTarget::End(glm::ivec2 drawable) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     from = softFramebuffer_;
+    fromColor = softColor_;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawable.x, drawable.y);
+  if (copy_.Id() && vao_) {
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    copy_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fromColor);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
 }
 
 }  // namespace engine

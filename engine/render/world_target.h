@@ -1,7 +1,7 @@
 #pragma once
 // The world drawn at a fraction of the window's resolution: an offscreen colour and depth buffer
 // of that size, stretched over the window before the interface is drawn at full resolution on
-// top. Before the stretch the small buffer is softened at its own size (four linear taps half a
+// top (drawn with a one-tap shader of its own, not blitted). Before the stretch the small buffer is softened at its own size (four linear taps half a
 // texel apart, a tent over neighbouring texels), so the edges of the track and the hills ramp
 // instead of showing the small buffer's steps. Used on software rasterisers, where the pixels of the track and the hills are
 // most of a frame's cost; on a GPU the world is drawn straight into the window.
@@ -32,11 +32,13 @@ class WorldTarget {
 
  private:
   void Release();
+  static unsigned LinearTexture(glm::ivec2 size);  // an RGBA8 texture sampled linearly, clamped
   GlProgram stretch_;
+  GlProgram copy_;  // draws the buffer over the window (a blit when it did not build)
   int uTexel_ = -1;
   unsigned vao_ = 0;
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture
-  unsigned softFramebuffer_ = 0, softColor_ = 0;      // the softened world, the same size
+  unsigned softFramebuffer_ = 0, softColor_ = 0;      // the softened world, the same size (a texture)
   glm::ivec2 size_{0, 0};
   bool failed_ = false;
 };

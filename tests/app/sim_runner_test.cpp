@@ -100,6 +100,38 @@ TEST(SimRace, ARaceWithoutThePlayerReportsNoWiringGap) {
   }
 }
 
+// The runner places the store where the game stands on the level, so a room's fifth level is
+// raced without the opponent, as in the game, and the fourth with it.
+TEST(SimRace, TheFifthLevelOfARoomHasNoOpponent) {
+  engine::Content content(INKRACE_SOURCE_CONTENT);
+  const auto stroke = *inkrace_sim::ReadStrokeFile(INKRACE_SOURCE_CONTENT "/strokes/3.json");
+  for (int level : {3, 4, 9}) {
+    const bool fifth = level % 5 == 4;
+    engine::MemoryStore store;
+    auto o = Alone(level, 90);
+    o.opponentOnly = false;
+    o.stroke = stroke;
+    const auto race = inkrace_sim::RunRace(o, store, content);
+    ASSERT_EQ(race.error, "") << level;
+    EXPECT_EQ(race.solo, fifth) << level;
+    EXPECT_TRUE(race.finished) << level;
+    EXPECT_EQ(race.opponentTime.has_value(), !fifth) << level;
+    if (fifth) {
+      EXPECT_EQ(race.winner, "player") << level;
+    }
+
+    // The opponent alone: on the fifth level nothing races (and the run ends at the drawing prompt).
+    engine::MemoryStore alone;
+    const auto opponent = inkrace_sim::RunRace(Alone(level, 90), alone, content);
+    ASSERT_EQ(opponent.error, "") << level;
+    EXPECT_EQ(opponent.solo, fifth) << level;
+    EXPECT_EQ(opponent.opponentTime.has_value(), !fifth) << level;
+    if (fifth) {
+      EXPECT_LT(opponent.gameSeconds, 5) << level;
+    }
+  }
+}
+
 TEST(SimRace, ASavedNameThatIsNotUtf8IsReplacedInTheSummaryAndKeptInTheStore) {
   const std::string name = "Ann\xff\xfe\xc3";
   engine::MemoryStore store;

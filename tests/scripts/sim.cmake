@@ -204,13 +204,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
       message(FATAL_ERROR "scripts/check-levels passed shapes that finished nothing (exit ${rc}, ${ns} strokes, ${np} presets)")
     endif()
     # Two levels only: the reference targets judge those two, a win target and a finish target
-    # both fail, and no other level is raced or judged.
+    # both fail, and no other level is raced or judged. Level 4, a room's fifth, has no opponent:
+    # its row says so and no opponent's finish is judged there.
     execute_process(COMMAND "${SOURCE_DIR}/scripts/check-levels" --sim "${SIM}" --levels 0,4 --seeds 1 --strokes 0
                             --presets 0 --reference-seeds 1 --max-seconds 5
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 300)
     message("${out}${err}")
     if(rc EQUAL 0 OR NOT out MATCHES "FAIL: arc on level 0 won 0 of 1" OR NOT out MATCHES "FAIL: arc on level 4 finished 0 of 1"
-       OR out MATCHES "level 1 |level2.json|no runs")
+       OR out MATCHES "level 1 |level2.json|no runs" OR NOT out MATCHES "4 level5.json +[|] solo: no opponent"
+       OR out MATCHES "4 level5.json[^\n]*opponent unfinished")
       message(FATAL_ERROR "scripts/check-levels --levels 0,4 judged the wrong levels or missed a target (exit ${rc})")
     endif()
   else()

@@ -6,6 +6,8 @@ then watches it for the measured seconds and reports:
   cpu      CPU seconds per wall second (user + system, every thread of the process)
   fps      frames shown per second (glXSwapBuffers calls, counted by swap_counter.so)
   peak     peak resident memory (VmHWM), MiB
+  heap     resident anonymous memory at the end (the heaps of the program and of its GL driver), MiB
+  driver   resident pages of the GL driver's own libraries (Mesa, LLVM) at the end, MiB
   first    seconds from launch to the first frame shown
 Runs of the game and of the other program (--vs) alternate, round after round, so both see the same
 load on a shared machine; the summary gives the median of each figure and the ratios game / other.
@@ -37,6 +39,33 @@ def peak_mib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1]) / 1024.0
     return float("nan")
+
+
+# The libraries of the GL driver whose pages the program holds (on Mesa's software renderer LLVM
+# alone is over 50 MiB); the program cannot make them smaller, only its own heap.
+DRIVER_LIBS = ("libLLVM", "/dri/", "libgallium", "libGLX_mesa", "libglapi", "libEGL_mesa", "libvulkan_lvp")
+
+
+def memory_split(pid):
+    """(heap, driver) in MiB: resident anonymous memory, and resident pages of the driver's libraries."""
+    heap = driver = 0
+    path = None
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                head = line.split(None, 1)[0]
+                if "-" in head and not head.endswith(":"):
+                    parts = line.split()
+                    path = parts[5] if len(parts) > 5 else ""
+                elif head == "Rss:":
+                    kib = int(line.split()[1])
+                    if path == "" or path in ("[heap]", "[stack]") or path.startswith("[anon"):
+                        heap += kib
+                    elif any(lib in path for lib in DRIVER_LIBS):
+                        driver += kib
+    except OSError:
+        return float("nan"), float("nan")
+    return heap / 1024.0, driver / 1024.0
 
 
 def read_swaps(path):
@@ -116,6 +145,7 @@ def run_once(command, args, workdir, home, fresh_save):
         cpu1, wall1 = cpu_seconds(proc.pid), time.time()
         first, swaps1 = read_swaps(counter)
         peak = peak_mib(proc.pid)
+        heap, driver = memory_split(proc.pid)
     finally:
         stop(proc)
         stop(xvfb)
@@ -125,6 +155,8 @@ def run_once(command, args, workdir, home, fresh_save):
         "cpu": (cpu1 - cpu0) / wall,
         "fps": (swaps1 - swaps0) / wall,
         "peak": peak,
+        "heap": heap,
+        "driver": driver,
         "first": (first - launched) if first else float("nan"),
     }
 
@@ -187,21 +219,22 @@ def main():
                     sys.exit(f"measure-window: {' '.join(command)}: {got}\n{tail}")
                 results[key].append(got)
                 print(f"round {r + 1} {key[0]:5} {key[1]:4}: cpu {got['cpu']:.3f} s/s, fps {got['fps']:.1f}, "
-                      f"peak {got['peak']:.1f} MiB, first frame {got['first']:.3f} s", flush=True)
+                      f"peak {got['peak']:.1f} MiB (heap {got['heap']:.1f}, driver {got['driver']:.1f}), "
+                      f"first frame {got['first']:.3f} s", flush=True)
 
     print(f"\nmedians of {args.rounds} interleaved rounds, {args.seconds:g} s measured after {args.warmup:g} s, "
           f"window {args.window}, Mesa software GL")
-    print(f"{'':14}{'cpu s/s':>9}{'fps':>9}{'peak MiB':>9}{'first s':>9}")
+    figures = ("cpu", "fps", "peak", "heap", "driver", "first")
+    print(f"{'':14}{'cpu s/s':>9}{'fps':>9}{'peak MiB':>9}{'heap':>9}{'driver':>9}{'first s':>9}")
     med = {}
     for key, runs in results.items():
-        med[key] = {f: statistics.median([x[f] for x in runs if x[f] == x[f]] or [float('nan')])
-                    for f in ("cpu", "fps", "peak", "first")}
-        print(f"{key[0] + ' ' + key[1]:14}" + "".join(f"{med[key][f]:9.3f}" for f in ("cpu", "fps", "peak", "first")))
+        med[key] = {f: statistics.median([x[f] for x in runs if x[f] == x[f]] or [float('nan')]) for f in figures}
+        print(f"{key[0] + ' ' + key[1]:14}" + "".join(f"{med[key][f]:9.3f}" for f in figures))
     for scene in ("menu", "race"):
         if ("game", scene) in med and ("other", scene) in med:
             g, o = med[("game", scene)], med[("other", scene)]
             ratio = lambda f: g[f] / o[f] if o[f] else float("nan")
-            print(f"{'ratio ' + scene:14}" + "".join(f"{ratio(f):9.3f}" for f in ("cpu", "fps", "peak", "first")))
+            print(f"{'ratio ' + scene:14}" + "".join(f"{ratio(f):9.3f}" for f in figures))
             # Per-frame CPU, the fairer comparison when the two run at different rates.
             if g["fps"] > 0 and o["fps"] > 0:
                 print(f"{'':14}cpu per frame: game {1000 * g['cpu'] / g['fps']:.2f} ms, "

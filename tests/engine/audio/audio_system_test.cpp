@@ -62,6 +62,19 @@ TEST(AudioSystem, SameTuneCarriesOnAndANewOneCrossFades) {
   EXPECT_EQ(Pull(a, 10).back(), 0.0f);
 }
 
+TEST(AudioSystem, TheTuneAskedForBeforeOutputOpensStartsWhenItOpens) {
+  // The window opens its device after the first frame, when the menu has already asked for its tune.
+  AudioSystem a;
+  a.AddSound("music/a", Level(0.2f, 48000));
+  a.PlayMusic("music/a", 0);
+  EXPECT_EQ(Pull(a, 10).back(), 0.0f);
+  a.SetOutputOpen(true);
+  EXPECT_NEAR(Pull(a, 100).back(), 0.2f, 1e-3f);
+  a.SetOutputOpen(true);  // opened again: still the one voice
+  Pull(a, 10);
+  EXPECT_EQ(a.GetMixer().ActiveVoices(), 1);
+}
+
 TEST(AudioSystem, ShippedEffectsAndTunesLoadWithoutErrors) {
   AudioSystem a;
   engine::LogCapture log;

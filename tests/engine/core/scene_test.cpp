@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "engine/core/scene.h"
 #include "support/test_runtime.h"
 
@@ -104,6 +108,54 @@ TEST(SceneLifecycle, EachStepReachesTheComponentsThatHaveItInCreationOrder) {
   rt.Run(1);  // the copy steps after the rest; the destroyed one goes at the end of the frame
   rt.Run(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"a:late", "b:late", "c:late", "a:late", "a:late", "b:late", "a:late"}));
+}
+
+// A component may leave the frame steps and come back: it misses only those, and back in it is
+// stepped in its creation-order place, in the same frame when that place is still to come.
+class Pauser : public engine::Behaviour<Pauser> {
+ public:
+  Pauser(std::string* journal, char id) : journal_(journal), id_(id) {}
+  void FrameStep() override {
+    *journal_ += id_;
+    if (auto act = std::exchange(then, nullptr)) act();
+  }
+  void LateFrameStep() override { ++lates; }
+  void Pause(bool paused) { PauseFrameSteps(paused); }
+  std::function<void()> then;  // run once, inside the next frame step
+  int lates = 0;
+
+ private:
+  std::string* journal_;
+  char id_;
+};
+
+TEST(SceneLifecycle, APausedComponentMissesOnlyItsFrameStepsAndComesBackInItsPlace) {
+  std::string journal;
+  Pauser *a = nullptr, *b = nullptr, *c = nullptr;
+  testing_support::TestRuntime rt([&](Scene& s) {
+    a = &s.CreateObject("a").AddComponent<Pauser>(&journal, 'a');
+    b = &s.CreateObject("b").AddComponent<Pauser>(&journal, 'b');
+    c = &s.CreateObject("c").AddComponent<Pauser>(&journal, 'c');
+  });
+  const auto frame = [&] {
+    rt.Run(1);
+    journal += ' ';
+  };
+  frame();
+  b->then = [&] { b->Pause(true); };
+  frame();
+  frame();
+  EXPECT_EQ(b->lates, 3) << "its other steps go on";
+  c->then = [&] { b->Pause(false); };  // b's place is behind: back from the next frame
+  frame();
+  frame();
+  b->Pause(true);
+  frame();
+  a->then = [&] { b->Pause(false); };  // b's place is still to come: this very frame, c once
+  frame();
+  a->then = [&] { b->Pause(true), b->Pause(false); };  // still on the list: stepped once
+  frame();
+  EXPECT_EQ(journal, "abc abc ac ac abc ac abc abc ");
 }
 
 TEST(SceneLifecycle, PhysicsStepsFollowGameTimeUnderTimeScale) {

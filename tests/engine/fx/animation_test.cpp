@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/animation.h"
+#include "engine/fx/animation_culler.h"
+#include "engine/fx/camera.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -127,6 +129,57 @@ TEST(Animation, UnknownClipIsReportedAndCopiesShareClipsButNotPlayback) {
   copied->Play();
   c.rt.Run(30);
   EXPECT_NEAR(copy.FindChild("Lid")->LocalPosition().y, 1.0f, 1e-3f) << "a copy poses its own subtree";
+}
+
+// A spinning prop far from the camera: a loop with a cull distance stands still and leaves the
+// frame steps; it is posed again, where an always-posed twin is, in the frame the camera comes
+// near or it is moved near. A Once clip far away still reaches its last pose.
+TEST(Animation, AFarLoopDozesAndWakesPosedWhereItWouldBe) {
+  engine::SceneObject *eye = nullptr, *farRoot = nullptr, *farLid = nullptr, *twinLid = nullptr, *onceLid = nullptr;
+  engine::Animation *far = nullptr, *twin = nullptr, *once = nullptr;
+  testing_support::TestRuntime rt([&](engine::Scene& s) {
+    eye = &s.CreateObject("Camera");
+    eye->AddComponent<engine::Camera>();
+    const auto chest = [&s](glm::vec3 at, engine::ClipWrap wrap, float cull, engine::SceneObject*& root,
+                            engine::SceneObject*& lid) -> engine::Animation& {
+      root = &s.CreateObject("Chest");
+      root->SetPosition(at);
+      lid = &s.CreateObject("Lid", root);
+      s.CreateObject("Sparkle", lid);
+      return root->AddComponent<engine::Animation>(
+          engine::AnimationDef{.clips = {OpenClip(wrap)}, .playAutomatically = true, .cullDistance = cull});
+    };
+    engine::SceneObject *twinRoot = nullptr, *onceRoot = nullptr;
+    far = &chest({500, 0, 0}, ClipWrap::Loop, 80, farRoot, farLid);
+    twin = &chest({500, 0, 0}, ClipWrap::Loop, 0, twinRoot, twinLid);
+    once = &chest({500, 0, 0}, ClipWrap::Once, 80, onceRoot, onceLid);
+  });
+  auto& culler = rt.Scene().System<engine::AnimationCuller>();
+  rt.Run(33);  // 0.55 s
+  EXPECT_EQ(culler.Dozing(), 1u) << "the loop dozes, the Once clip is stepped on";
+  EXPECT_NEAR(farLid->LocalPosition().y, 0.0f, 1e-6f) << "nothing is posed far away";
+  EXPECT_NEAR(far->Time(), twin->Time(), 1e-4f) << "its time runs on";
+
+  eye->SetPosition({430, 0, 0});  // 70 units off
+  rt.Run(1);
+  EXPECT_EQ(culler.Dozing(), 0u);
+  EXPECT_NEAR(farLid->LocalPosition().y, twinLid->LocalPosition().y, 1e-4f);
+  EXPECT_GT(twinLid->LocalPosition().y, 1.0f);
+
+  eye->SetPosition({0, 0, 0});
+  rt.Run(30);  // past the Once clip's end
+  ASSERT_EQ(culler.Dozing(), 1u);
+  farRoot->SetPosition({60, 0, 0});  // moved near while dozing
+  rt.Run(1);
+  EXPECT_EQ(culler.Dozing(), 0u);
+  EXPECT_NEAR(farLid->LocalPosition().y, twinLid->LocalPosition().y, 1e-4f);
+  EXPECT_NEAR(onceLid->LocalPosition().y, 2.0f, 1e-5f) << "a Once clip's last pose is due wherever it is";
+
+  farRoot->SetPosition({500, 0, 0});
+  rt.Run(1);
+  ASSERT_EQ(culler.Dozing(), 1u);
+  farRoot->SetActive(false);
+  EXPECT_EQ(culler.Dozing(), 0u) << "switched off, it leaves the list";
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ TEST(ParticleEffect, BurstLivesItsLifetimeThenIsGone) {
   EXPECT_EQ(s.effect->AliveCount(), 0);
   EXPECT_FALSE(s.effect->IsPlaying());
   EXPECT_EQ(s.effect->EmittedCount(), 30u);
+
+  s.rt.Run(2);
+  s.effect->Play();  // an idle effect is stepped again once it plays
+  s.rt.RunGameSeconds(0.25);
+  for (const auto& p : s.effect->Particles()) EXPECT_GT(glm::length(p.position - glm::vec3(5, 2, 0)), 0.25f * 2 - 0.05f);
 }
 
 TEST(ParticleEffect, ContinuousRateEmitsRateTimesTimeUntilStopped) {
