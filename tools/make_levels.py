@@ -518,6 +518,12 @@ def level12():
 
 def level13():
     pit, depth, gap = 8.0, 4.0, 78.0  # each pit follows 48 units of road and is followed by 30
+    pits = [5 + 48 + i * (pit + gap) for i in range(4)]  # where each pit starts
+    # A fringe of spikes guards the run-up to every pit, hung from a ledge of ice: its tips stand
+    # 8 over the road, above every stored car and ready-made one (the tallest passes under 7.1)
+    # but in the way of a tall drawing (the reference big arc needs 9.6), which is put back and
+    # meets them again. The fringe ends well before the jump pad, so no car is lifted into it.
+    fringe, tips = 14.0, 8.0
 
     def build(t):
         t.flat(50)
@@ -533,18 +539,21 @@ def level13():
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
-        for i in range(4):
+        for x0 in pits:
             # A spike pit: the jump pad at its lip carries a car over; one that falls in starts the
             # stretch again from the last checkpoint.
-            x0 = 5 + 48 + i * (pit + gap)
             o += pads(t, [x0 - 2], kind="Jump")
             o.append(obj("lose", x0 + pit / 2, t.height_at(x0 + pit / 2) + 0.5, w=pit / 2, h=1.0))
+            xf = x0 - 21
+            o.append(obj("lose", xf, t.height_at(xf) + tips + 0.4, angle=180, w=fringe, h=0.8))
         o.append(obj("key", 300, t.height_at(300) + 4.0))
         return o
 
     # Checkpoints just past each pit, a full run-up before the next pad: a car put back just
     # before a pit would meet the pad too slowly, fall in and be put back there for ever.
-    return level("Spike Pits", build, lambda fx: [0, 65, 151, 237, 323, 450, 560], objs, idea="Jump the pits of spikes or start the stretch again")
+    return level("Spike Pits", build, lambda fx: [0, 65, 151, 237, 323, 450, 560], objs,
+                 idea="Duck the hanging spikes, then jump the pits of spikes",
+                 roofs=tuple((x0 - 21 - fringe / 2 - 1, x0 - 21 + fringe / 2 + 1, tips + 0.8) for x0 in pits))
 
 
 def level14():
@@ -588,6 +597,7 @@ def level15():
         o.append(obj("Water", 45, t.height_at(45) + 2.5, w=54.0, h=8.0))
         o += pads(t, [144], kind="Jump")
         o.append(obj("lose", 149, t.height_at(149) + 0.5, w=4.0, h=1.0))
+        o += wire_arch(t, 350, span=46.0, rise=6.0)  # as Wire Climb's first, with 20 units of road from the checkpoint
         o.append(obj("bobber", 330, t.height_at(330) + 10))
         o.append(obj("crowd", 500, t.height_at(500), count=10))
         o.append(obj("bridge", 520, t.height_at(520) + 2.0))
@@ -595,7 +605,7 @@ def level15():
         return o
 
     # As on Spike Pits: no checkpoint just before the pit; the first past the pond leaves the start's run-up.
-    return level("Frost Show", build, lambda fx: [0, 92, 160, 215, 330, 420], objs, idea="A solo tour of the peaks: pond, spike pit and icicle roof",
+    return level("Frost Show", build, lambda fx: [0, 92, 160, 215, 330, 420], objs, idea="A solo tour of the peaks: pond, spike pit, icicle roof and wire",
                  roofs=((225, 295, 8.6),))
 
 
@@ -655,6 +665,8 @@ def level17():
 
 
 def level18():
+    humps = 70 + 24 * 6.0 + 30 - 45  # where the speed humps start (x)
+
     def build(t):
         t.flat(70)
         bumps(t, 24, 0.5, length=6.0)  # cobbles
@@ -671,7 +683,15 @@ def level18():
         o.append(obj("bobber", 90, t.height_at(90) + 10))
         return o
 
-    return level("Bumpy Streets", build, lambda fx: spaced(fx, 5), objs, idea="Cobbles and speed humps: long cars ride them best")
+    data = level("Bumpy Streets", build, lambda fx: spaced(fx, 5), objs,
+                 idea="Cobbles and speed humps, the last one under a low bridge")
+    # The bridge: a level deck over the last speed hump, 7 over its top. Every stored car and
+    # ready-made one rides over the hump under 6.1; a tall drawing (the reference big arc needs
+    # 8.4) passes under the deck's ends but is wedged on the way up.
+    road = data["start"]["y"] + 3.0 + 7.0 + 5.0
+    x0 = humps + 3 * 30.0
+    data["pieces"].append({"tag": "Track", "thickness": 5.0, "nodes": [[x0 + 5.0, road], [x0 + 15.0, road], [x0 + 25.0, road]]})
+    return data
 
 
 def level19():
@@ -709,8 +729,10 @@ def level20():
     def objs(t, fx):
         o = coins_over(t, 20, 8) + coins_over(t, 420, 8)
         o += bomb_with_crates(t, 60, crates=4)
-        y = t.height_at(235)
-        o.append(obj("gravity", 235, y, nodes=[[222, y + 7.5], [235, y + 6.5], [248, y + 7.5]], gravityConstant=90.0, count=4))
+        # The neon rail lights the low bridge's underside (8 over the road, as on Bumpy Streets'
+        # last hump a car of ordinary height passes and a tall one is held there).
+        y = t.height_at(416)
+        o.append(obj("gravity", 416, y, nodes=[[396, y + 7.4], [416, y + 7.2], [436, y + 7.4]], gravityConstant=90.0, count=4))
         o += wire_arch(t, 340, span=46.0, rise=6.0)
         o += pads(t, [200, 320])
         o.append(obj("crowd", 470, t.height_at(470), count=12))
@@ -719,7 +741,8 @@ def level20():
         o.append(obj("key", 280, t.height_at(280) + 4.0))
         return o
 
-    return level("Night Show", build, lambda fx: spaced(fx, 5), objs, idea="The city's finale, solo: crates, rails, crests and wire")
+    return level("Night Show", build, lambda fx: spaced(fx, 5), objs, idea="The city's finale, solo: crates, a crest, a wire and a low bridge",
+                 roofs=((392, 440, 8.0),))
 
 
 def render(data):
