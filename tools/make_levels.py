@@ -356,30 +356,68 @@ def level6():
     return level("Sand Steps", build, lambda fx: spaced(fx, 5), objs, idea="Climb the stairs of sand, one step at a time")
 
 
+def rim(t, height=6.0, wall=1.1, top=6.0, crown=0.30, step=0.75):
+    """A canyon rim: a wall of slope `wall` up from the canyon floor, then `top` units at the gentle
+    slope `crown` to a sharp crest, and the same down the far side. Cars climb the wall slowly and
+    roll over the crest on their wheels; a long car with a low belly (under about a ninth of its
+    length) settles on the crest with both wheels off the ground and stays there."""
+    rise = height - crown * top
+    for dx, dy in ((rise / wall, rise), (top, crown * top), (top, -crown * top), (rise / wall, -rise)):
+        n = max(1, int(round(dx / step)))
+        x0, y0 = t.x, t.y
+        for i in range(1, n + 1):
+            t.nodes.append((x0 + dx * i / n, y0 + dy * i / n))
+        t.x += dx
+        t.y += dy
+
+
+def canyon_row(t, rims, floor=20.0, depth=6.0):
+    """Down into a canyon, `rims` rims with a canyon floor after each, and up out of the last.
+    Returns the x of each floor's start (where a bomb and its crates go)."""
+    t.slope(8, -depth, step=1.0)
+    floors = [t.x]
+    t.flat(floor, step=4.0)
+    for _ in range(rims):
+        rim(t, height=depth)
+        floors.append(t.x)
+        t.flat(floor, step=4.0)
+    t.slope(8, depth, step=1.0)
+    return floors
+
+
 def level7():
+    floors = []
+
     def build(t):
         t.flat(50)
         t.hill(60, 7)
         t.flat(30)
-        canyons(t, 3)
+        floors.extend(canyon_row(t, 3))
         t.flat(30)
         t.slope(50, 10)
         t.flat(30)
-        canyons(t, 3)
+        floors.extend(canyon_row(t, 3))
         t.flat(30)
         t.slope(60, -10)
         t.flat(170)
 
     def objs(t, fx):
-        o = coins_over(t, 20, 6) + coins_over(t, 400, 6)
-        # A bomb with its crate wall before each canyon row and halfway along it.
-        for x in (88, 150, 298, 362):
-            o += bomb_with_crates(t, x, crates=4)
-        o.append(obj("key", 260, t.height_at(260) + 4.0))
-        o.append(obj("crowd", 470, t.height_at(470), count=8))
+        o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
+        # A bomb with its crate wall on the first and third floor of each row: the blast throws the
+        # crates up over the rims.
+        for x in (floors[0], floors[2], floors[4], floors[6]):
+            o += bomb_with_crates(t, x + 6, crates=4)
+        o.append(obj("key", 282, t.height_at(282) + 4.0))
+        o.append(obj("crowd", 500, t.height_at(500), count=8))
         return o
 
-    return level("Crate Canyon", build, lambda fx: spaced(fx, 5), objs, idea="Bombs blow the crate walls apart over the deep canyons")
+    # Checkpoints on canyon floors and flat road, never on a rim: a car put back on a crest would
+    # settle there again.
+    def checkpoints(fx):
+        return [0, floors[2] + 10, floors[3] + 45, floors[6] + 10, fx - 60]
+
+    return level("Crate Canyon", build, checkpoints, objs,
+                 idea="Bombs blow the crates over the canyon rims, where a low belly gets stuck")
 
 
 def level8():
@@ -435,6 +473,8 @@ def level9():
 
 
 def level10():
+    floors = []
+
     def build(t):
         t.flat(50)
         steps(t, 3, 4.0)
@@ -442,6 +482,8 @@ def level10():
         t.hill(40, 8)
         t.flat(40)
         t.slope(60, -12)
+        floors.extend(canyon_row(t, 2))
+        t.flat(30)
         bumps(t, 4, 2.0, length=18.0)
         t.flat(40)
         t.hill(40, 9)
@@ -450,18 +492,24 @@ def level10():
         t.flat(170)
 
     def objs(t, fx):
-        o = coins_over(t, 20, 8) + coins_over(t, 340, 8)
+        o = coins_over(t, 20, 8) + coins_over(t, 430, 8)
         o += bomb_with_crates(t, 150, crates=4)
-        o += glass_at(t, [215, 330])
-        o += pads(t, [30, 290])
-        o.append(obj("pulse", 385, t.height_at(385) + 1.25))
+        o += bomb_with_crates(t, floors[1] + 6, crates=4)
+        o += glass_at(t, [215, floors[-1] + 60])
+        o += pads(t, [30, floors[-1] + 45])
+        o.append(obj("pulse", 475, t.height_at(475) + 1.25))
         o.append(obj("crowd", 100, t.height_at(100), count=10))
-        o.append(obj("crowd", 560, t.height_at(560), count=10, speed=5.0))
-        o.append(obj("bridge", 580, t.height_at(580) + 2.0))
+        o.append(obj("crowd", 650, t.height_at(650), count=10, speed=5.0))
+        o.append(obj("bridge", 670, t.height_at(670) + 2.0))
         o.append(obj("key", 260, t.height_at(260) + 4.0))
         return o
 
-    return level("Desert Show", build, lambda fx: spaced(fx, 5), objs, idea="The whole desert in one solo run: steps, crates and glass")
+    # As on Crate Canyon: checkpoints on floors and flat road, never on a rim.
+    def checkpoints(fx):
+        return [0, 130, 240, floors[1] + 10, floors[-1] + 50, fx - 60]
+
+    return level("Desert Show", build, checkpoints, objs,
+                 idea="The whole desert in one solo run: steps, canyon rims, crates and glass")
 
 
 def level11():
