@@ -69,9 +69,11 @@ struct RedrawScene {
   }
 
   void Reset() {
-    // Between redraws in a race the solver steps (which also empties its queue of moved shapes)
-    // and the car falls back onto the track; step once and put the car back by hand.
+    // Between redraws in a race the solver steps (which also empties its queue of moved shapes),
+    // the components a redraw switched on for the first time start, and the car falls back onto
+    // the track; step once, run the starts and put the car back by hand.
     rt.Scene().PhysicsStep(engine::Clock::kFixedStep);
+    rt.Scene().RunStarts();
     root->SetPosition({0, 1, 0});
     drawing->wheel1->SetLocalPosition({-3, 0, 0});
     drawing->wheel2->SetLocalPosition({3, 0, 0});

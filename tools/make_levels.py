@@ -109,6 +109,18 @@ def wire_arch(t, x, span=40.0, rise=4.0):
                 wireCatenary=round(c, 1), wireResolution=1.0, wireRadius=0.45)]
 
 
+def shallow_pond(t, length, depth=1.5, water=1.0, bank_in=16.0, bank_out=40.0):
+    """A pond with a flat bottom `depth` under the road, and the water on it, `water` deep, from one
+    bank's foot to the other's: every car keeps its wheels on the bottom (in deep water the smallest
+    shapes float, tumble and stay) and crosses at the pace of its size (a big shape keeps its speed,
+    a small one paddles); nobody climbs a bank in it. Builds the track; returns the water."""
+    t.slope(bank_in, -depth, step=4.0)
+    x0, bottom = t.x, t.y
+    t.flat(length, step=8.0)
+    t.slope(bank_out, depth, step=5.0)
+    return [obj("Water", x0 + length / 2, bottom + (water - 1.0) / 2, w=length, h=water + 1.0)]
+
+
 def coins_over(t, x0, count, spacing=3.0, lift=3.0):
     return [obj("coins", x0 + i * spacing, t.height_at(x0 + i * spacing) + lift) for i in range(count)]
 
@@ -156,9 +168,7 @@ def level1():
 
 
 def level2():
-    # The pond: its flat bottom's length, how far it lies under the rims, the water's depth.
-    pond, depth, water = 110.0, 1.5, 1.0
-    rim = []  # the pond's near rim, found while building
+    pond = []  # the pond's water, made while building
 
     def build(t):
         t.flat(40)
@@ -172,21 +182,14 @@ def level2():
         t.flat(30)
         t.slope(50, -10)
         t.flat(30)
-        # The pond, late in the race: a steep bank down, a long flat bottom, a gentle bank out.
-        rim.append(t.x)
-        t.slope(16, -depth, step=4.0)
-        t.flat(pond, step=8.0)
-        t.slope(40, depth, step=5.0)
+        # The pond, late in the race, so what a shape loses in it decides (the opponent waits when
+        # it leads by more than 100 units, so time lost early is given back). No jump clears it.
+        pond.extend(shallow_pond(t, 110.0))
         t.flat(110)
 
     def objs(t, fx):
-        o = coins_over(t, 20, 6) + coins_over(t, 200, 8)
-        x0 = rim[0]
-        # Shallow water over the pond's whole bottom, late in the race: no jump clears it, the
-        # wheels stay on the bottom, and each car crosses at the pace of its size (a big shape keeps
-        # its speed, a small one paddles). It ends where the banks begin, so nobody climbs out in it.
-        bottom = t.height_at(x0) - depth
-        o.append(obj("Water", x0 + 16 + pond / 2, bottom + (water - 1.0) / 2, w=pond, h=water + 1.0))
+        o = coins_over(t, 20, 6) + coins_over(t, 200, 8) + list(pond)
+        x0 = pond[0]["x"] - pond[0]["w"] / 2 - 16  # the near rim
         o.append(obj("Jump", x0 - 8, t.height_at(x0 - 8) + 0.6, angle=0, w=5.0, h=1.2))
         o.append(obj("glass", 270, t.height_at(270) + 4.0, w=1.0, h=8.0))
         o.append(obj("Boost", 150, t.height_at(150) + 0.6, angle=0, w=6.0, h=1.2))
@@ -198,6 +201,9 @@ def level2():
 
 
 def level3():
+    oasis = []  # the oasis's water, made while building
+    wire = []  # where the wire arch begins
+
     def build(t):
         t.flat(40)
         t.hill(40, 9)
@@ -209,31 +215,39 @@ def level3():
         t.flat(50)
         t.flat(70)  # the spikes, with the jump pad before them and room to land after
         t.slope(70, -14)
-        t.flat(30)
-        t.hill(60, 10)
-        t.flat(160)
+        t.flat(10)
+        wire.append(t.x)
+        t.flat(60)
+        # The oasis beyond the humps, late in the race: small shapes wade through it slowly. Only
+        # plain road follows it: a small car that turned over in the water still crawls home.
+        oasis.extend(shallow_pond(t, 95.0))
+        t.flat(120)
 
     def objs(t, fx):
-        o = coins_over(t, 60, 5) + coins_over(t, 160, 5) + coins_over(t, 520, 8)
+        w = wire[0]
+        after = oasis[0]["x"] + oasis[0]["w"] / 2 + 40  # the oasis's far rim
+        o = coins_over(t, 60, 5) + coins_over(t, 160, 5) + coins_over(t, after + 20, 8) + list(oasis)
         o.append(obj("Boost", 230, t.height_at(230) + 0.6, angle=math.degrees(math.atan2(16, 70)) * 0.5, w=6.0, h=1.2))
         o.append(obj("Jump", 338, t.height_at(338) + 0.6, angle=0, w=5.0, h=1.2))
         o.append(obj("lose", 344, t.height_at(344) + 0.5, w=4.0, h=1.0))
         o.append(obj("glass", 470, t.height_at(470) + 4.0, w=1.0, h=8.0))
         o.append(obj("key", 300, t.height_at(300) + 5.0))
         # Props: the crowd on the first flat, a bomb on the plateau, the gravity rail over the
-        # bottom, the wire arch on the last flat, then the pulsing ball, the battery and balloons.
+        # bottom, the wire arch before the oasis, balloons after it.
         o.append(obj("crowd", 160, t.height_at(160), count=8))
         o.append(obj("bobber", 150, t.height_at(150) + 9, yOffset=1.2))
         o += bomb_with_crates(t, 255)
         o.append(obj("gravity", 490, t.height_at(490), nodes=[[480, t.height_at(480) + 11], [490, t.height_at(490) + 12.5],
                                                              [500, t.height_at(500) + 11]], gravityConstant=260.0, count=3))
-        o += wire_arch(t, 572)
-        o.append(obj("pulse", 620, t.height_at(620) + 1.2, size=2.4))
-        o.append(obj("power", 628, t.height_at(628) + 0.9, size=1.8))
-        o.append(obj("bridge", 640, t.height_at(640) + 2.0))
+        o += wire_arch(t, w + 10)
+        o.append(obj("bridge", after + 30, t.height_at(after + 30) + 2.0))
+        # The pulsing ball and the battery wait just past the line, for the winner to bowl over.
+        o.append(obj("pulse", fx + 4, t.height_at(fx + 4) + 1.2, size=2.4))
+        o.append(obj("power", fx + 9, t.height_at(fx + 9) + 0.9, size=1.8))
         return o
 
-    return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, 520], objs, idea="Humps, spikes, a bomb and a wire arch")
+    return level("Camel Humps", build, lambda fx: [0, 130, 260, 390, wire[0] + 56], objs,
+                 idea="Over humps, spikes and a wire to the oasis: small shapes wade")
 
 
 def level4():

@@ -254,7 +254,9 @@ SceneObject* Scene::Find(std::string_view name) const {
 
 void Scene::RunStarts() {
   while (!pendingStart_.empty()) {
-    std::vector<Component*> batch;
+    // The two lists trade buffers, so a frame that starts components allocates nothing once warm.
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
     batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
     SortByCreation(batch);

@@ -155,7 +155,7 @@ class Scene {
   bool holes_ = false;  // a component went, or paused its frame steps, since the lists were last closed up
   static constexpr size_t kNotStepping = ~size_t{0};
   size_t frameStepAt_ = kNotStepping;  // the frame-step list's index being stepped
-  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingStart_, startBatch_;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<SequenceEntry> sequences_;
