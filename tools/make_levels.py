@@ -370,13 +370,17 @@ def level6():
     return level("Sand Steps", build, lambda fx: spaced(fx, 5), objs, idea="Climb the stairs of sand, one step at a time")
 
 
-def rim(t, height=6.0, wall=1.1, top=6.0, crown=0.30, step=0.75):
+def rim(t, height=6.0, wall=1.1, top=6.0, crown=0.30, step=0.75, far_wall=True):
     """A canyon rim: a wall of slope `wall` up from the canyon floor, then `top` units at the gentle
     slope `crown` to a sharp crest, and the same down the far side. Cars climb the wall slowly and
     roll over the crest on their wheels; a long car with a low belly (under about a ninth of its
-    length) settles on the crest with both wheels off the ground and stays there."""
+    length) settles on the crest with both wheels off the ground and stays there. Without the far
+    wall it is a ledge: the road goes on level, `height - crown * top` higher than before."""
     rise = height - crown * top
-    for dx, dy in ((rise / wall, rise), (top, crown * top), (top, -crown * top), (rise / wall, -rise)):
+    parts = [(rise / wall, rise), (top, crown * top), (top, -crown * top)]
+    if far_wall:
+        parts.append((rise / wall, -rise))
+    for dx, dy in parts:
         n = max(1, int(round(dx / step)))
         x0, y0 = t.x, t.y
         for i in range(1, n + 1):
@@ -435,30 +439,42 @@ def level7():
 
 
 def level8():
+    gaps = []
+
     def build(t):
-        t.flat(40)
+        t.flat(70)
         for _ in range(3):
-            t.hill(40, 8, step=4.0)
-            t.flat(34)
+            rim(t, height=6.0)  # a sharp dune
+            gaps.append(t.x)
+            t.flat(42)
         t.slope(50, 12)
         t.flat(40)
         t.slope(50, -12)
         for _ in range(2):
-            t.hill(40, 9, step=4.0)
-            t.flat(30)
+            rim(t, height=6.0)
+            gaps.append(t.x)
+            t.flat(42)
         t.flat(150)
 
     def objs(t, fx):
         o = coins_over(t, 20, 6) + coins_over(t, 330, 6)
-        o += glass_at(t, [48, 118, 188, 275, 396, 462, 500])
-        o += pads(t, [-20, 270])
-        o.append(obj("key", 250, t.height_at(250) + 4.0))
+        # A pane in the middle of the road after each dune, two more on the high flat.
+        o += glass_at(t, [x + 21 for x in gaps] + [gaps[2] + 95, gaps[2] + 115])
+        o += pads(t, [-20, gaps[2] + 84])
+        o.append(obj("key", gaps[2] + 105, t.height_at(gaps[2] + 105) + 4.0))
         return o
 
-    return level("Glass Gallery", build, lambda fx: spaced(fx, 5), objs, idea="Smash through the glass between the humps")
+    # Checkpoints between the dunes, never on a crest.
+    def checkpoints(fx):
+        return [0, gaps[1] + 10, gaps[2] + 105, gaps[3] + 10, fx - 60]
+
+    return level("Glass Gallery", build, checkpoints, objs,
+                 idea="Smash the glass between sharp dunes, whose crests hold a low belly")
 
 
 def level9():
+    ledges = []
+
     def build(t):
         t.flat(75)
         t.hill(40, 4)
@@ -466,24 +482,30 @@ def level9():
         t.flat(60)
         t.hill(60, -6)
         t.flat(60)
-        t.slope(36, 12)
-        t.flat(25)
-        t.slope(36, 12)  # up to the high plateau in two steep pitches
-        t.flat(240)  # the plateau, with the finish on it
+        for _ in range(4):  # up to the high plateau over four sharp ledges
+            ledges.append(t.x)
+            rim(t, height=6.5, far_wall=False)
+            t.flat(15)
+        t.flat(225)  # the plateau, with the finish on it
 
     def objs(t, fx):
-        o = coins_over(t, 20, 6) + coins_over(t, 420, 6)
+        o = coins_over(t, 20, 6) + coins_over(t, 440, 6)
         # Two balls and a battery on the plateau just before the line: the car bowls them on
         # over it (they stand in the player's lane only, so they stay few and come last).
         for x in (fx - 26, fx - 16):
             o.append(obj("pulse", x, t.height_at(x) + 1.25, size=2.4))
         o.append(obj("power", fx - 8, t.height_at(fx - 8) + 0.95, size=1.8))
-        o += pads(t, [60, 330])
+        o += pads(t, [60, ledges[-1] + 40])
         o.append(obj("key", 250, t.height_at(250) + 4.0))
         o.append(obj("bobber", 160, t.height_at(160) + 9))
         return o
 
-    return level("Pulse Plateau", build, lambda fx: spaced(fx, 5), objs, idea="Up to the high plateau, then bowl the balls over the line")
+    # Checkpoints on the flat road and the plateau, never on a ledge's crest.
+    def checkpoints(fx):
+        return [0, 130, ledges[0] - 30, ledges[-1] + 60, fx - 60]
+
+    return level("Pulse Plateau", build, checkpoints, objs,
+                 idea="Over the sharp ledges to the high plateau, then bowl the balls over the line")
 
 
 def level10():
