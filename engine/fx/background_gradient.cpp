@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/fx/first_active.h"
 
 namespace engine {
 
@@ -30,14 +31,14 @@ void BackgroundGradient::SetGradient(Gradient g) {
   ++version_;
 }
 
-BackgroundGradient* BackgroundGradient::Current(const Scene& scene) {
-  // Reused between calls, so the renderer's per-frame lookup allocates nothing once warm.
-  static std::vector<BackgroundGradient*> found;
-  found.clear();
-  scene.FindComponents(found, true);
-  for (BackgroundGradient* g : found)
-    if (g->Enabled()) return g;
-  return nullptr;
-}
+namespace {
+FirstActive<BackgroundGradient> gCurrent;
+}  // namespace
+
+BackgroundGradient::~BackgroundGradient() { gCurrent.Changed(); }
+void BackgroundGradient::OnEnable() { gCurrent.Changed(); }
+void BackgroundGradient::OnDisable() { gCurrent.Changed(); }
+
+BackgroundGradient* BackgroundGradient::Current(const Scene& scene) { return gCurrent.Get(scene); }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class BackgroundGradient : public Behaviour<BackgroundGradient> {
  public:
   BackgroundGradient() = default;
   explicit BackgroundGradient(Gradient g);
+  BackgroundGradient(const BackgroundGradient&) = default;
+  ~BackgroundGradient() override;
 
   const Gradient& GetGradient() const { return gradient_; }
   /// Replaces the gradient (keys are sorted here by position).
@@ -36,8 +38,12 @@ class BackgroundGradient : public Behaviour<BackgroundGradient> {
   /// Bumped on every SetGradient.
   uint64_t Version() const { return version_; }
 
-  /// The first active, enabled gradient of the scene, or nullptr.
+  /// The first active, enabled gradient of the scene, or nullptr (kept between calls, see
+  /// first_active.h).
   static BackgroundGradient* Current(const Scene& scene);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Gradient gradient_;

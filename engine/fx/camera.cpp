@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/fx/first_active.h"
 
 namespace engine {
 
@@ -39,38 +40,13 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 pixel, float depth, glm::vec2 win
 }
 
 namespace {
-
-// Counts cameras switched on, off or destroyed: the cached answer of Main() is good while this and
-// the scene's hierarchy stay as they were.
-uint64_t gCameraChanges = 0;
-struct MainCache {
-  const Scene* scene = nullptr;
-  uint64_t hierarchy = 0;
-  uint64_t changes = ~uint64_t{0};
-  Camera* camera = nullptr;
-} gMain;
-
+FirstActive<Camera> gMain;
 }  // namespace
 
-Camera::~Camera() { ++gCameraChanges; }
-void Camera::OnEnable() { ++gCameraChanges; }
-void Camera::OnDisable() { ++gCameraChanges; }
+Camera::~Camera() { gMain.Changed(); }
+void Camera::OnEnable() { gMain.Changed(); }
+void Camera::OnDisable() { gMain.Changed(); }
 
-Camera* Camera::Main(const Scene& scene) {
-  if (gMain.scene == &scene && gMain.hierarchy == scene.HierarchyVersion() && gMain.changes == gCameraChanges)
-    return gMain.camera;
-  // Reused between calls, so a lookup allocates nothing once warm.
-  static std::vector<Camera*> found;
-  found.clear();
-  scene.FindComponents(found, true);
-  Camera* main = nullptr;
-  for (Camera* c : found)
-    if (c->Enabled()) {
-      main = c;
-      break;
-    }
-  gMain = {&scene, scene.HierarchyVersion(), gCameraChanges, main};
-  return main;
-}
+Camera* Camera::Main(const Scene& scene) { return gMain.Get(scene); }
 
 }  // namespace engine

@@ -1,17 +1,18 @@
 #include "engine/fx/light.h"
 
 #include "engine/core/scene.h"
+#include "engine/fx/first_active.h"
 
 namespace engine {
 
-Light* Light::Main(const Scene& scene) {
-  // Reused between calls, so the renderer's per-frame lookup allocates nothing once warm.
-  static std::vector<Light*> found;
-  found.clear();
-  scene.FindComponents(found, true);
-  for (Light* l : found)
-    if (l->Enabled()) return l;
-  return nullptr;
-}
+namespace {
+FirstActive<Light> gMain;
+}  // namespace
+
+Light::~Light() { gMain.Changed(); }
+void Light::OnEnable() { gMain.Changed(); }
+void Light::OnDisable() { gMain.Changed(); }
+
+Light* Light::Main(const Scene& scene) { return gMain.Get(scene); }
 
 }  // namespace engine

@@ -19,12 +19,18 @@ class Light : public Behaviour<Light>, public LightDef {
  public:
   Light() = default;
   explicit Light(const LightDef& def) : LightDef(def) {}
+  Light(const Light&) = default;
+  ~Light() override;
 
   /// World direction the light travels (the object's forward).
   glm::vec3 Direction() const { return Object().Forward(); }
 
-  /// The first active, enabled light of the scene, or nullptr.
+  /// The first active, enabled light of the scene, or nullptr (kept between calls, see
+  /// first_active.h).
   static Light* Main(const Scene& scene);
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine

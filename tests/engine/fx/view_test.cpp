@@ -74,7 +74,14 @@ TEST(Camera, MainCameraAndLightAreTheFirstActiveEnabledOnes) {
   EXPECT_EQ(engine::Camera::Main(rt.Scene()), on);
   EXPECT_EQ(engine::Light::Main(rt.Scene()), light);
   EXPECT_EQ(engine::BackgroundGradient::Current(rt.Scene()), shown);
-  (void)hidden;
+  // The answers are kept between calls; switching things on and off still changes them.
+  shown->Object().SetActive(false);
+  hidden->Object().SetActive(true);
+  EXPECT_EQ(engine::BackgroundGradient::Current(rt.Scene()), hidden);
+  light->SetEnabled(false);
+  EXPECT_EQ(engine::Light::Main(rt.Scene()), nullptr);
+  light->SetEnabled(true);
+  EXPECT_EQ(engine::Light::Main(rt.Scene()), light);
   light->Object().SetEulerAngles({90, 0, 0});
   EXPECT_NEAR(light->Direction().y, -1.0f, 1e-5f) << "tilted down 90 degrees, the light shines downwards";
 }
