@@ -280,6 +280,8 @@ def level4():
 
 
 def level5():
+    humps = []  # where each floor of the ditch begins
+
     def build(t):
         t.flat(40)
         t.hill(50, 10)
@@ -294,7 +296,11 @@ def level5():
         t.hill(40, 6)
         t.hill(40, 6)
         t.hill(40, 6)
-        t.flat(170)
+        t.flat(60)
+        # A ditch with a sharp hump in it: steep walls up to a narrow crest, as on the canyon rims
+        # of the desert. A long flat car settles on the crest with its wheels in the air.
+        humps.extend(canyon_row(t, 1, floor=20.0, depth=6.0))
+        t.flat(150)
 
     def objs(t, fx):
         o = coins_over(t, 20, 8) + coins_over(t, 300, 6) + coins_over(t, 450, 10, spacing=4)
@@ -306,12 +312,16 @@ def level5():
         # A showpiece of props: a crowd at the start, bombs with crates, a wire arch to climb.
         o.append(obj("crowd", 20, t.height_at(20), count=10))
         o += bomb_with_crates(t, 108, crates=4)
-        o += wire_arch(t, 525, span=36.0, rise=3.5)
-        o.append(obj("crowd", 600, t.height_at(600), count=8, speed=5.0))
-        o.append(obj("bridge", 612, t.height_at(612) + 2.0))
+        o += wire_arch(t, 512, span=36.0, rise=3.5)
+        end = humps[-1] + 40
+        o.append(obj("crowd", end + 20, t.height_at(end + 20), count=8, speed=5.0))
+        o.append(obj("bridge", end + 32, t.height_at(end + 32) + 2.0))
         return o
 
-    return level("Solo Sprint", build, lambda fx: [0, 130, 260, 390, 520], objs, idea="The meadow alone: crates, crowds and a wire")
+    # Checkpoints on flat road and the ditch floor, never on the crest: a car put back there would
+    # settle again.
+    return level("Solo Sprint", build, lambda fx: [0, 130, 260, 390, 508, humps[-1] + 10], objs,
+                 idea="The meadow alone: crates, crowds, a wire and a sharp hump")
 
 
 # --- the rooms after the first: five levels each, the fifth without an opponent ---------------

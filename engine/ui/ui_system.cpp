@@ -1,6 +1,10 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
@@ -11,10 +15,29 @@
 namespace engine {
 namespace {
 
+// A component's Widget side, if it has one. A dynamic_cast across to Widget walks the class
+// hierarchy (comparing type names) on every call, and the pick below asks for every component of
+// the interface every frame; the answer is the same for every object of a class, so it is worked
+// out once per class and kept as the offset between the two sides.
+const Widget* AsWidget(const Component& c) {
+  static std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+  constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+  const std::type_info* type = &typeid(c);
+  auto it = offsets.find(type);
+  if (it == offsets.end()) {
+    const auto* w = dynamic_cast<const Widget*>(&c);
+    const std::ptrdiff_t offset =
+        w ? reinterpret_cast<const char*>(w) - reinterpret_cast<const char*>(&c) : kNone;
+    it = offsets.emplace(type, offset).first;
+  }
+  if (it->second == kNone) return nullptr;
+  return reinterpret_cast<const Widget*>(reinterpret_cast<const char*>(&c) + it->second);
+}
+
 bool BlocksPointer(const SceneObject& object) {
   for (const auto& c : object.Components()) {
     if (!c->Enabled()) continue;
-    if (const auto* w = dynamic_cast<const Widget*>(c.get()); w && w->BlocksPointer()) return true;
+    if (const Widget* w = AsWidget(*c); w && w->BlocksPointer()) return true;
   }
   return false;
 }
