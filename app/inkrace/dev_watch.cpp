@@ -1,6 +1,7 @@
 #include "app/inkrace/dev_watch.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,8 +25,18 @@ namespace {
 
 class DevWatch : public engine::Behaviour<DevWatch> {
  public:
+  /// Logic frames between two "dev: frame" lines (half a second of game time).
+  static constexpr uint64_t kFrameLine = 30;
+
   void FrameStep() override {
     const float height = GetRuntime().GetInput().ScreenSize().y;
+    // The game's own clock, for scripts that wait for game time rather than wall time (a loaded
+    // machine draws fewer frames a second). The count runs on across reloads.
+    if (const uint64_t frame = GetRuntime().GetClock().FrameCount(); frame % kFrameLine == 0) {
+      char line[48];
+      std::snprintf(line, sizeof line, "dev: frame %llu\n", static_cast<unsigned long long>(frame));
+      Say(line);
+    }
     Admins* ads = Admins::ads;
     if (!ads) return;
     if (!start_) {

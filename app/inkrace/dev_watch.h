@@ -9,6 +9,8 @@
 //   dev: saved level L fakelevel F money M
 //                                   the saved level counters and wallet, after the start line
 //                                   and after the result window's line
+//   dev: frame N                    every 30 logic frames (half a second of game time): the
+//                                   game's frame count, which runs on across reloads
 // It reads the scene and never changes it.
 #include "engine/core/scene.h"
 

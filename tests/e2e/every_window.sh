@@ -10,7 +10,8 @@ OUT=$2
 PARALLEL=${3:-4}
 HERE=$(cd "$(dirname "$0")" && pwd)
 WINDOWS=(menu settings privacy levels shop shop2 cars missions win video gift unlock pause stuck)
-XVFB=(xvfb-run -a -s "-screen 0 480x800x24")
+# Each game under an X server of its own (xvfb.sh: xvfb-run without its race for display numbers).
+XVFB=("$HERE/xvfb.sh" -s "-screen 0 480x800x24")
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
