@@ -30,4 +30,9 @@ target_include_directories(inkrace_box2d PRIVATE "${INKRACE_BOX2D_SOURCE}/src")
 # PUBLIC: Box2D's inline rotations in its headers are compiled into the engine's sources too.
 target_compile_options(inkrace_box2d PUBLIC "SHELL:-include ${CMAKE_SOURCE_DIR}/engine/physics/box2d_trig.h")
 target_link_libraries(inkrace_box2d PUBLIC inkrace_core)
+# The sanitizer build checks the physics too: a bad index into Box2D's own arrays is as much a
+# fault of ours as one in our code (its warnings stay off: it is not our source).
+if(INKRACE_SANITIZE)
+  target_compile_options(inkrace_box2d PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+endif()
 add_library(box2d::box2d ALIAS inkrace_box2d)

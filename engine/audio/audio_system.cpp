@@ -83,11 +83,15 @@ void AudioSystem::SetOutputOpen(bool open) {
   outputOpen_ = open;
   if (!open) return;
   for (int b = 0; b < kBusCount; ++b) SetBus(static_cast<Bus>(b), buses_[b]);
+  if (paused_) SetPaused(true);  // focus went before the device came
   if (!musicName_.empty() && musicVoice_ == 0)
     musicVoice_ = Play(musicName_, {.loop = true, .fadeIn = musicFade_, .bus = Bus::Music});
 }
 
-void AudioSystem::SetPaused(bool paused) { Send({.kind = MixerCommand::Kind::Pause, .flag = paused}); }
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  Send({.kind = MixerCommand::Kind::Pause, .flag = paused});
+}
 
 void AudioSystem::RenderOutput(float* out, int frames) {
   MixerCommand c;

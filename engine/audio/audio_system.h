@@ -54,7 +54,8 @@ class AudioSystem final : public Audio {
   /// Opening sends the current bus settings first, so what was set before is heard.
   void SetOutputOpen(bool open);
   bool OutputOpen() const { return outputOpen_; }
-  /// Holds every voice where it is and outputs silence (focus lost, window minimised).
+  /// Holds every voice where it is and outputs silence (focus lost, window minimised); kept for an
+  /// output opened later.
   void SetPaused(bool paused);
 
   /// Plays sent from now on start at output frame `frame` (FramesRendered's count) instead of at
@@ -98,6 +99,7 @@ class AudioSystem final : public Audio {
   std::string musicName_;
   VoiceId musicVoice_ = 0;
   float musicFade_ = 1;
+  bool paused_ = false;
 };
 
 }  // namespace engine

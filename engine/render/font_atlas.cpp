@@ -12,11 +12,19 @@
 
 namespace engine {
 
+// A kerning pair of the atlas's glyphs: the two face glyph indices, and the pen's shift between
+// them in atlas pixels. Only pairs that shift at all are kept.
+struct KernPair {
+  uint32_t pair = 0;  // first glyph index << 16 | second
+  float shift = 0;
+};
+
 struct FontAtlas::FaceData {
-  std::vector<unsigned char> ttf;
+  std::vector<unsigned char> ttf;     // only while building: the kerning is read out into kerns
   stbtt_fontinfo info{};
   float scale = 1;                    // font units to base pixels
   std::vector<Glyph> glyphs;          // sorted by code point
+  std::vector<KernPair> kerns;        // sorted by pair
   std::array<int16_t, 256> low{};     // index into glyphs for code points below 256, -1 when absent
   int fallback = -1;                  // the '?' glyph
 };
@@ -44,7 +52,7 @@ uint64_t Hash(uint64_t h, const void* data, size_t size) {
   return h;
 }
 constexpr uint64_t kHashStart = 0xcbf29ce484222325ull;
-constexpr char kCacheMagic[8] = {'I', 'N', 'K', 'F', 'O', 'N', 'T', '1'};
+constexpr char kCacheMagic[8] = {'I', 'N', 'K', 'F', 'O', 'N', 'T', '2'};
 
 template <class T>
 void Put(std::string& out, const T& v) {
@@ -116,7 +124,7 @@ std::string FontAtlas::Build(const std::filesystem::path& regular, const std::fi
   }
   if (!cache.empty() && LoadCache(cache, key)) {
     fromCache_ = true;
-    return Index();
+    return Finish();
   }
   for (int f = 0; f < 2; ++f) {
     FaceData& fd = *faces_[f];
@@ -173,9 +181,28 @@ std::string FontAtlas::Build(const std::filesystem::path& regular, const std::fi
     }
     faces_[p.face]->glyphs.push_back(g);
   }
-  std::string err = Index();
+  for (FaceData* fd : faces_) {
+    // Every pair of the atlas's glyphs asked once, here, so the font files need not stay loaded.
+    fd->kerns.clear();
+    for (const Glyph& a : fd->glyphs)
+      for (const Glyph& b : fd->glyphs)
+        if (const int k = stbtt_GetGlyphKernAdvance(&fd->info, a.glyphIndex, b.glyphIndex); k != 0)
+          fd->kerns.push_back({static_cast<uint32_t>(a.glyphIndex) << 16 | static_cast<uint32_t>(b.glyphIndex),
+                               static_cast<float>(k) * fd->scale});
+    std::sort(fd->kerns.begin(), fd->kerns.end(), [](const KernPair& x, const KernPair& y) { return x.pair < y.pair; });
+  }
+  std::string err = Finish();
   if (err.empty() && !cache.empty()) SaveCache(cache, key);
   return err;
+}
+
+std::string FontAtlas::Finish() {
+  // The files are read (1.4 MiB for DejaVu's two faces) only to build the atlas or check its cache.
+  for (FaceData* fd : faces_) {
+    std::vector<unsigned char>().swap(fd->ttf);
+    fd->info = {};
+  }
+  return Index();
 }
 
 std::string FontAtlas::Index() {
@@ -193,7 +220,8 @@ std::string FontAtlas::Index() {
   return {};
 }
 
-// The cache file: magic, key, atlas size, per face the glyph count and glyphs, then the pixels.
+// The cache file: magic, key, atlas size, per face the glyph count and glyphs and the kerning
+// pairs, then the pixels.
 bool FontAtlas::LoadCache(const std::filesystem::path& cache, uint64_t key) {
   std::ifstream f(cache, std::ios::binary);
   if (!f) return false;
@@ -213,7 +241,15 @@ bool FontAtlas::LoadCache(const std::filesystem::path& cache, uint64_t key) {
       if (!Take(in, at, g)) return false;
       // A glyph's box must lie inside the atlas, or drawing it would read past the texture.
       if (g.w < 0 || g.h < 0 || g.x < 0 || g.y < 0 || g.x + g.w > w || g.y + g.h > h) return false;
+      if (g.glyphIndex < 0 || g.glyphIndex > 0xFFFF) return false;
     }
+    uint32_t pairs = 0;
+    if (!Take(in, at, pairs) || pairs > (in.size() - at) / sizeof(KernPair)) return false;
+    fd->kerns.resize(pairs);
+    for (KernPair& k : fd->kerns)
+      if (!Take(in, at, k) || !std::isfinite(k.shift)) return false;
+    if (!std::is_sorted(fd->kerns.begin(), fd->kerns.end(), [](const KernPair& x, const KernPair& y) { return x.pair < y.pair; }))
+      return false;
   }
   const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (in.size() - at != size) return false;
@@ -233,6 +269,8 @@ void FontAtlas::SaveCache(const std::filesystem::path& cache, uint64_t key) cons
   for (const FaceData* fd : faces_) {
     Put(out, static_cast<uint32_t>(fd->glyphs.size()));
     for (const Glyph& g : fd->glyphs) Put(out, g);
+    Put(out, static_cast<uint32_t>(fd->kerns.size()));
+    for (const KernPair& k : fd->kerns) Put(out, k);
   }
   out.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
   // Written aside and renamed, so a reader never meets half a file.
@@ -262,7 +300,10 @@ const FontAtlas::Glyph* FontAtlas::Find(FontFace face, uint32_t codepoint) const
 
 float FontAtlas::Kern(FontFace face, const Glyph* a, const Glyph* b) const {
   const FaceData* fd = faces_[static_cast<int>(face)];
-  return static_cast<float>(stbtt_GetGlyphKernAdvance(&fd->info, a->glyphIndex, b->glyphIndex)) * fd->scale;
+  const uint32_t pair = static_cast<uint32_t>(a->glyphIndex) << 16 | static_cast<uint32_t>(b->glyphIndex);
+  const auto it = std::lower_bound(fd->kerns.begin(), fd->kerns.end(), pair,
+                                   [](const KernPair& k, uint32_t p) { return k.pair < p; });
+  return it != fd->kerns.end() && it->pair == pair ? it->shift : 0.0f;
 }
 
 float FontAtlas::LineHeight(float pixelSize) const { return lineHeight_ * Scale(pixelSize); }

@@ -99,6 +99,7 @@ class FontAtlas {
   bool LoadCache(const std::filesystem::path& cache, uint64_t key);
   void SaveCache(const std::filesystem::path& cache, uint64_t key) const;
   std::string Index();
+  std::string Finish();  // drops the font files, then indexes
 
   FaceData* faces_[2] = {nullptr, nullptr};
   std::vector<uint8_t> pixels_;

@@ -165,6 +165,10 @@ void ExpectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
       EXPECT_EQ(std::memcmp(x, y, sizeof *x), 0) << cp;
     }
   EXPECT_EQ(a.Measure("AVATAR Wave\nToday", 31, FontFace::Bold), b.Measure("AVATAR Wave\nToday", 31, FontFace::Bold));
+  // Kerning is kept in the atlas (the font files are let go): "AV" sits tighter than its letters.
+  for (const FontAtlas* x : {&a, &b})
+    for (FontFace face : {FontFace::Regular, FontFace::Bold})
+      EXPECT_LT(x->Measure("AV", 40, face).x, x->Measure("A", 40, face).x + x->Measure("V", 40, face).x - 1.0f);
 }
 
 }  // namespace

@@ -73,6 +73,16 @@ TEST(AudioSystem, TheTuneAskedForBeforeOutputOpensStartsWhenItOpens) {
   a.SetOutputOpen(true);  // opened again: still the one voice
   Pull(a, 10);
   EXPECT_EQ(a.GetMixer().ActiveVoices(), 1);
+
+  // Focus lost before the device came: it opens paused, and the tune waits for the focus.
+  AudioSystem b;
+  b.AddSound("music/a", Level(0.2f, 48000));
+  b.PlayMusic("music/a", 0);
+  b.SetPaused(true);
+  b.SetOutputOpen(true);
+  EXPECT_EQ(Pull(b, 100).back(), 0.0f);
+  b.SetPaused(false);
+  EXPECT_NEAR(Pull(b, 100).back(), 0.2f, 1e-3f);
 }
 
 TEST(AudioSystem, ShippedEffectsAndTunesLoadWithoutErrors) {
