@@ -607,7 +607,13 @@ def level12():
         o.append(obj("crowd", 170, t.height_at(170), count=8))
         return o
 
-    return level("Wire Climb", build, lambda fx: spaced(fx, 5), objs, idea="Ride up and over the steel wire arches")
+    data = level("Wire Climb", build, lambda fx: spaced(fx, 5), objs, idea="Ride over the steel wire arches, the last under a ledge of ice")
+    # The ledge hangs 15 over the road at the top of the last arch, 7.5 over the wire: every stored
+    # car and ready-made one rides under it (the tallest needs 14.1), a tall drawing is wedged
+    # there (the reference big arc needs 16.2).
+    top = data["start"]["y"] + 15.0 + 5.0
+    data["pieces"].append({"tag": "Track", "thickness": 5.0, "nodes": [[457.0, top], [465.0, top], [473.0, top]]})
+    return data
 
 
 def level13():
@@ -785,6 +791,9 @@ def level18():
     road = data["start"]["y"] + 3.0 + 7.0 + 5.0
     x0 = humps + 3 * 30.0
     data["pieces"].append({"tag": "Track", "thickness": 5.0, "nodes": [[x0 + 5.0, road], [x0 + 15.0, road], [x0 + 25.0, road]]})
+    # A neon rail under the deck shows it against the night sky (the deck wears the road's dark side).
+    y = road - 5.0 - 0.45
+    data["objects"].append(obj("gravity", x0 + 15.0, y, nodes=[[x0 + 4.0, y], [x0 + 15.0, y], [x0 + 26.0, y]], gravityConstant=90.0, count=2))
     return data
 
 
