@@ -10,6 +10,7 @@
 #include "engine/ui/poly_line.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "game/scene/rival_row.h"
 #include "game/scene/scene_kit.h"
 #include "game/scene/window_frame.h"
 
@@ -87,8 +88,12 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
   SceneObject& top = Node(scene, "Progress Card", panel, {.size = {1010, 240}, .anchored = true, .anchor = {0.5f, 1},
                                                           .anchoredPosition = {0, -150}});
   Card(top, kCardWhite, 56);
-  auto row = [&](const char* nm, float y, vec4 fill) -> engine::Slider& {
-    SceneObject& s = Node(scene, nm, top, {.size = {560, 40}}, {145, y});
+  // The rival's line: flag, name and bar, or "SOLO RUN" on a level raced alone (RivalRow).
+  SceneObject& rivalLine = Node(scene, "Rival Line", top, {.size = {1010, 240}});
+  rivalLine.AddComponent<RivalRow>();
+  SceneObject& rival = Node(scene, RivalRow::kRivalChild, rivalLine, {.size = {1010, 240}});
+  auto row = [&](SceneObject& parent, const char* nm, float y, vec4 fill) -> engine::Slider& {
+    SceneObject& s = Node(scene, nm, parent, {.size = {560, 40}}, {145, y});
     auto& slider = s.AddComponent<engine::Slider>(engine::SliderDef{.backgroundColor = Faded(kInk, 0.12f),
                                                                     .fillColor = fill,
                                                                     .cornerRadius = 20,
@@ -97,12 +102,15 @@ Race BuildRace(engine::Scene& scene, SceneObject& canvas) {
     Icon(Node(scene, "Goal", s, {.size = {60, 60}}, {310, 0}), "builtin/flag/11");
     return slider;
   };
-  r.mySlider = &row("My Slider", 48, kBlue);
-  r.botSlider = &row("Bot Slider", -48, kRed);
+  r.mySlider = &row(top, "My Slider", 48, kBlue);
+  r.botSlider = &row(rival, "Bot Slider", -48, kRed);
   Text(Node(scene, "You", top, {.size = {220, 70}}, {-340, 48}), "YOU", 56, kBlue);
-  SceneObject& flag2 = Node(scene, "Flag2", top, {.size = {84, 56}}, {-420, -48});
+  SceneObject& flag2 = Node(scene, "Flag2", rival, {.size = {84, 56}}, {-420, -48});
   r.flag2 = &flag2.AddComponent<Image>(ImageDef{.sprite = "builtin/flag/0", .raycastTarget = false});
-  SceneObject& nick = Node(scene, "Nick Name Bot", top, {.size = {190, 64}}, {-270, -48});
+  SceneObject& solo = Node(scene, RivalRow::kSoloChild, rivalLine, {.size = {900, 64}}, {0, -48});
+  Text(solo, "SOLO RUN: just reach the flag!", 44, Faded(kInk, 0.7f));
+  solo.SetActive(false);
+  SceneObject& nick = Node(scene, "Nick Name Bot", rival, {.size = {190, 64}}, {-270, -48});
   r.nickNameBot = &nick.AddComponent<Label>(engine::LabelDef{.text = "Rival", .fontSize = 44, .color = kRed,
                                                              .align = engine::TextAlign::Left, .bold = true,
                                                              .shrinkToFit = true});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/fx/camera.h"
@@ -13,6 +14,7 @@
 #include "game/drawing/drawing.h"
 #include "game/drawing/pad_fade.h"
 #include "game/flow/admins.h"
+#include "game/flow/level_system.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/rival_view.h"
 #include "engine/ui/label.h"
@@ -225,3 +227,23 @@ TEST(RaceView, TheRivalsNameStaysInsideTheScreenAtItsEdge) {
 }
 
 }  // namespace
+
+// The race panel follows a rival only when one races: on a room's fifth level (no opponent) the
+// rival's flag, name and bar give way to the solo caption.
+TEST(RaceView, ThePanelShowsTheRivalsLineOnlyWhenARivalRaces) {
+  for (const auto& [room, rival] : {std::pair{0, true}, std::pair{3, true}, std::pair{4, false}}) {
+    SCOPED_TRACE(room);
+    TestRuntime rt(AssembleLevelScene);
+    rt.Store().SetInt(keys::kFakeRoom, room);
+    ToDraw(rt, {1080, 1920});
+    engine::SceneObject* bar = Find(rt.Scene(), "Bot Slider");
+    engine::SceneObject* solo = Find(rt.Scene(), "Solo");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(solo, nullptr);
+    EXPECT_EQ(bar->ActiveInScene(), rival);
+    EXPECT_EQ(Admins::ads->nickNameBot->Object().ActiveInScene(), rival);
+    EXPECT_EQ(solo->ActiveInScene(), !rival);
+    ASSERT_NE(LevelSystem::instance, nullptr);
+    EXPECT_EQ(LevelSystem::instance->bot->ActiveInScene(), rival) << "the caption must say what the race is";
+  }
+}
