@@ -493,13 +493,17 @@ struct Renderer::Impl {
       runCounts.push_back(static_cast<GLsizei>(run.indexCount));
       runOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
     }
-    if (es) {  // OpenGL ES 3.0 has no multi-draw
-      for (size_t i = 0; i < runs.size(); ++i) glDrawElements(GL_TRIANGLES, runCounts[i], GL_UNSIGNED_INT, runOffsets[i]);
-      stats->drawCalls += static_cast<int>(runs.size());
-    } else {
+#ifndef __EMSCRIPTEN__
+    if (!es) {
       glMultiDrawElements(GL_TRIANGLES, runCounts.data(), GL_UNSIGNED_INT, runOffsets.data(), static_cast<GLsizei>(runs.size()));
       stats->drawCalls += 1;
+      stats->triangles += indices / 3;
+      return;
     }
+#endif
+    // OpenGL ES 3.0 (and WebGL2, whose headers do not even declare it) has no multi-draw.
+    for (size_t i = 0; i < runs.size(); ++i) glDrawElements(GL_TRIANGLES, runCounts[i], GL_UNSIGNED_INT, runOffsets[i]);
+    stats->drawCalls += static_cast<int>(runs.size());
     stats->triangles += indices / 3;
   }
 
