@@ -11,6 +11,12 @@ then watches it for the measured seconds and reports:
   first    seconds from launch to the first frame shown
 Runs of the game and of the other program (--vs) alternate, round after round, so both see the same
 load on a shared machine; the summary gives the median of each figure and the ratios game / other.
+
+Scenes: menu, race (mid-race, driving on by itself), and any window the game's --dev-open walks to
+(win, video, gift, shop, cars, missions, settings, pause, ...), each opened on a fresh save and
+watched once it is open. Each window's CPU per frame is also given against the race frame's of the
+same run. --vs-game BINARY runs another build of the game on every scene the same way (an A/B of
+two builds); --vs and --vs-race run another program on the menu and the race only.
 Only the standard library is used.
 """
 import argparse
@@ -161,6 +167,22 @@ def run_once(command, args, workdir, home, fresh_save):
     }
 
 
+# The windows worth watching: each opens over the race or the menu and stays open (see --dev-open).
+WINDOWS = ("win", "video", "gift", "unlock", "pause", "shop", "shop2", "cars", "missions", "settings", "levels",
+           "privacy", "promo")
+# What a window needs to open fully on a fresh save.
+WINDOW_ARGS = {"gift": ["--dev-keys", "3"], "shop": ["--dev-money", "1000"], "shop2": ["--dev-money", "1000"]}
+
+
+def game_command(binary, args, scene):
+    """The game's command line for a scene: the menu as it starts, any other walked to by --dev-open."""
+    command = [binary, "--window", args.window] + args.game_args
+    if scene == "menu":
+        return command
+    return command + ["--dev-skip-tutorial", "--dev-open", "drive" if scene == "race" else scene] + \
+        WINDOW_ARGS.get(scene, [])
+
+
 def fmt(values):
     vals = [v for v in values if v == v]
     if not vals:
@@ -177,26 +199,33 @@ def main():
     p.add_argument("--rounds", type=int, default=3, help="rounds (default 3)")
     p.add_argument("--window", default="540x960", help="the game's window size (default 540x960)")
     p.add_argument("--screen", default="1080x1920", help="the virtual screen (default 1080x1920)")
-    p.add_argument("--scenes", default="menu,race", help="scenes of the game to measure (menu, race)")
+    p.add_argument("--scenes", default="menu,race",
+                   help="scenes of the game to measure: menu, race, and windows by their --dev-open name "
+                        "(win, pause, shop, ...); 'windows' stands for all of " + ",".join(WINDOWS))
     p.add_argument("--vs", help="another program, run the same way for the menu and interleaved")
     p.add_argument("--vs-race", help="the other program mid-race, when it needs other arguments")
+    p.add_argument("--vs-game", help="another build of the game, run on every scene with the same arguments")
     p.add_argument("game_args", nargs="*", help="extra arguments for the game")
     args = p.parse_args()
+    if args.vs_game and (args.vs or args.vs_race):
+        sys.exit("measure-window: --vs-game is instead of --vs and --vs-race")
 
-    game = [args.game, "--window", args.window] + args.game_args
-    commands = {}
+    scenes = []
     for scene in args.scenes.split(","):
-        if scene == "menu":
-            commands[("game", "menu")] = game
-            if args.vs:
-                commands[("other", "menu")] = shlex.split(args.vs)
-        elif scene == "race":
-            commands[("game", "race")] = game + ["--dev-skip-tutorial", "--dev-open", "drive"]
-            other = args.vs_race or args.vs
-            if other:
-                commands[("other", "race")] = shlex.split(other)
-        else:
-            sys.exit(f"measure-window: unknown scene '{scene}' (menu, race)")
+        for s in (WINDOWS if scene == "windows" else (scene,)):
+            if s and s not in scenes:
+                scenes.append(s)
+    commands = {}
+    for scene in scenes:
+        if scene not in ("menu", "race") and not scene.replace("-", "").isalnum():
+            sys.exit(f"measure-window: unknown scene '{scene}'")
+        for who, binary in (("game", args.game), ("other", args.vs_game)):
+            if binary:
+                commands[(who, scene)] = game_command(binary, args, scene)
+        if scene == "menu" and args.vs:
+            commands[("other", "menu")] = shlex.split(args.vs)
+        elif scene == "race" and (args.vs_race or args.vs):
+            commands[("other", "race")] = shlex.split(args.vs_race or args.vs)
 
     results = {key: [] for key in commands}
     with tempfile.TemporaryDirectory(prefix="measure-window-") as tmp:
@@ -218,27 +247,38 @@ def main():
                         tail = f.read()[-2000:]
                     sys.exit(f"measure-window: {' '.join(command)}: {got}\n{tail}")
                 results[key].append(got)
-                print(f"round {r + 1} {key[0]:5} {key[1]:4}: cpu {got['cpu']:.3f} s/s, fps {got['fps']:.1f}, "
+                print(f"round {r + 1} {key[0]:5} {key[1]:8}: cpu {got['cpu']:.3f} s/s, fps {got['fps']:.1f}, "
                       f"peak {got['peak']:.1f} MiB (heap {got['heap']:.1f}, driver {got['driver']:.1f}), "
                       f"first frame {got['first']:.3f} s", flush=True)
 
     print(f"\nmedians of {args.rounds} interleaved rounds, {args.seconds:g} s measured after {args.warmup:g} s, "
           f"window {args.window}, Mesa software GL")
     figures = ("cpu", "fps", "peak", "heap", "driver", "first")
-    print(f"{'':14}{'cpu s/s':>9}{'fps':>9}{'peak MiB':>9}{'heap':>9}{'driver':>9}{'first s':>9}")
+    print(f"{'':18}{'cpu s/s':>9}{'fps':>9}{'peak MiB':>9}{'heap':>9}{'driver':>9}{'first s':>9}{'ms/frame':>9}")
     med = {}
     for key, runs in results.items():
         med[key] = {f: statistics.median([x[f] for x in runs if x[f] == x[f]] or [float('nan')]) for f in figures}
-        print(f"{key[0] + ' ' + key[1]:14}" + "".join(f"{med[key][f]:9.3f}" for f in figures))
-    for scene in ("menu", "race"):
+        # Per-frame CPU as the median of each run's, the fairer comparison when rates differ.
+        med[key]["ms"] = statistics.median([1000 * x["cpu"] / x["fps"] for x in runs if x["fps"] > 0] or [float("nan")])
+        print(f"{key[0] + ' ' + key[1]:18}" + "".join(f"{med[key][f]:9.3f}" for f in figures + ("ms",)))
+    for scene in scenes:
         if ("game", scene) in med and ("other", scene) in med:
             g, o = med[("game", scene)], med[("other", scene)]
             ratio = lambda f: g[f] / o[f] if o[f] else float("nan")
-            print(f"{'ratio ' + scene:14}" + "".join(f"{ratio(f):9.3f}" for f in figures))
-            # Per-frame CPU, the fairer comparison when the two run at different rates.
+            print(f"{'ratio ' + scene:18}" + "".join(f"{ratio(f):9.3f}" for f in figures + ("ms",)))
             if g["fps"] > 0 and o["fps"] > 0:
-                print(f"{'':14}cpu per frame: game {1000 * g['cpu'] / g['fps']:.2f} ms, "
-                      f"other {1000 * o['cpu'] / o['fps']:.2f} ms, ratio {(g['cpu'] / g['fps']) / (o['cpu'] / o['fps']):.3f}")
+                print(f"{'':18}cpu per frame: game {g['ms']:.2f} ms, other {o['ms']:.2f} ms, ratio {g['ms'] / o['ms']:.3f}")
+    # Each window against the race frame of the same build and run.
+    for who in ("game", "other"):
+        race = med.get((who, "race"))
+        if not race or not race["ms"] == race["ms"]:
+            continue
+        rows = [s for s in scenes if s not in ("menu", "race") and (who, s) in med]
+        if rows:
+            print(f"\n{who}: cpu per frame against its race frame ({race['ms']:.2f} ms)")
+        for s in rows:
+            w = med[(who, s)]
+            print(f"  {s:10}{w['ms']:8.2f} ms{w['fps']:8.1f} fps   x{w['ms'] / race['ms']:.3f}")
 
 
 if __name__ == "__main__":
