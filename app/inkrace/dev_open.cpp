@@ -52,8 +52,13 @@ void Press(engine::Scene& scene, std::string_view name, std::string_view under =
   engine::Log::Warning("--dev-open: no active button \"" + std::string(name) + "\"");
 }
 
+// The player's car over the line as the S key puts it there (the window a second later, where a
+// finish waits longer for the car to roll on), its winner label shown as the car shows it.
 void Win(engine::Scene&) {
-  if (Admins::ads) Admins::ads->Win(1);  // what the S key does
+  Admins* race = Admins::ads;
+  if (!race) return;
+  if (race->my && race->my->winnerText) race->my->winnerText->SetActive(true);
+  race->FinishRace(1);
 }
 
 void OpenChest(int id) {

@@ -4,7 +4,8 @@
 // player's presses and the development keys reach. It changes no rule of the game. Every walk but
 // gift's has done its last step by frame kDevOpenLastStep; a roulette started there flashes for
 // at least 0.6 s more, a rewarded video plays 5 s.
-//   win       start, then the S key's win: the win window
+//   win       start, then the S key's finish (no drawing zone, the race screen under the win
+//             window)
 //   video     the win window, then its doubled claim: the rewarded-video overlay
 //   gift      the win window's plain payout with 3 keys (--dev-keys 3): the gift window, where
 //             the chests 0, 4 and 8 are opened by frame kDevOpenLastStep + 140

@@ -106,7 +106,7 @@ void Admins::FrameStep() {
     NextLevel();
     ReloadScene();
   }
-  if (input.DevKeyDown(engine::Key::S)) Win(1);
+  if (input.DevKeyDown(engine::Key::S)) FinishRace(1);
   if (input.DevKeyDown(engine::Key::LeftShift)) PrevLvl();
   if (input.DevKeyDown(engine::Key::A)) runtime.GetStore().DeleteAll();
 
@@ -141,8 +141,7 @@ void Admins::LateFrameStep() {
   GetScene().System<RaceEvents>().Drain(events_, [this](const RaceEvent& e) {
     if (e.kind != RaceEventKind::Finished) return;
     if (e.myCar) {
-      Win(Car::kWinDelay);
-      SetActive(drawPanel, false);
+      FinishRace(Car::kWinDelay);
     } else {
       // The car has set lose already; a player's finish read after this one opens the loss window.
       stopDrawBot = true;
@@ -239,9 +238,14 @@ engine::Sequence Admins::startGame(bool learn) {
 
   SetActive(searchPanel, false);
   SetActive(gamePanel, true);
-  SetActive(drawPanel, true);
-  canDraw = true;
+  // A race won before it began (the S key during the search): its cars and race screen under the
+  // win window, as a finish leaves them, and nothing to draw or count down.
+  if (!win) {
+    SetActive(drawPanel, true);
+    canDraw = true;
+  }
   if (LevelSystem::instance) LevelSystem::instance->Go();
+  if (win) co_return;
   if (timer) {
     timer->Object().SetActive(true);
     timer->SetText("Draw!");
@@ -359,6 +363,12 @@ void Admins::Win(float delayTime) {
   }
   if (!win) StartSequence(delayWin(delayTime));
   win = true;
+}
+
+void Admins::FinishRace(float delayTime) {
+  canDraw = false;
+  Win(delayTime);
+  SetActive(drawPanel, false);
 }
 
 engine::Sequence Admins::delayWin(float time) {

@@ -111,6 +111,9 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
   /// Ends the race: the loss window when `lose`, else (once per scene) the win window after
   /// `delayTime` seconds of game time, with the level counters advanced.
   void Win(float delayTime);
+  /// The player's car over the line (or the S key): drawing ends and the drawing zone goes, then
+  /// Win(delayTime).
+  void FinishRace(float delayTime);
   /// Advances the saved counters (the first call in a fresh store only records the tutorial win).
   void NextLevel();
   /// Control: steps "level" and "fakelevel" back and reloads.

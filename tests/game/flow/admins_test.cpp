@@ -380,6 +380,29 @@ TEST(AdminsStart, StrokeBeforeTheSetUpStartsTheCountdownAtOnce) {
   EXPECT_NEAR(a.timer->Object().LocalScale().x, 5.5f * (1 - 4 * kFrame), 1e-3);
 }
 
+TEST(AdminsStart, TheSKeysWinDuringTheSearchLeavesTheCarsOutAndNothingToDraw) {
+  TestRuntime rt = MakeRuntime();
+  rt.Store().SetInt(keys::kLearn, 1);  // past the tutorial: the race begins with the search
+  Step(rt);
+  Admins& a = *Admins::ads;
+  a.StartGame();
+  ASSERT_TRUE(a.searchPanel->ActiveSelf());
+  Tap(rt, engine::Key::S);
+  ASSERT_TRUE(RunUntil(rt, [&] { return a.gamePanel->ActiveSelf(); }, 5));
+  EXPECT_FALSE(a.searchPanel->ActiveSelf());
+  EXPECT_TRUE(LevelSystem::instance->my->ActiveSelf());
+  // A stroke now would not start the countdown: there is no race left to draw for.
+  a.alredyDraw = true;
+  ASSERT_TRUE(RunUntil(rt, [&] { return a.winPanel->ActiveSelf(); }, 2));
+  RunUntil(rt, [] { return false; }, 3);
+  EXPECT_FALSE(a.drawPanel->ActiveSelf());
+  EXPECT_FALSE(a.canDraw);
+  EXPECT_FALSE(a.timer->Object().ActiveSelf());
+  EXPECT_FALSE(a.my->oneEngine);
+  EXPECT_FALSE(a._start);
+  EXPECT_TRUE(a.winPanel->ActiveSelf());
+}
+
 TEST(AdminsStart, TutorialStepsNeedTheirOwnPrompt) {
   TestRuntime rt = MakeRuntime();
   Step(rt);
