@@ -22,6 +22,7 @@
 #include "engine/fx/light.h"
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/mesh_renderer.h"
+#include "engine/render/canvas_cover.h"
 #include "engine/render/font_atlas.h"
 #include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
@@ -571,6 +572,29 @@ struct Renderer::Impl {
     glm::vec3 up;
   };
 
+  // True when an active canvas holds an opaque panel over every pixel of the window (a window's
+  // opaque backdrop): nothing of the world can show through it.
+  bool CanvasHidesWorld(const Scene& scene, glm::ivec2 drawable) {
+    canvases.clear();
+    scene.FindComponents<Canvas>(canvases, true);
+    bool hidden = false;
+    for (const Canvas* canvas : canvases) {
+      if (hidden) break;
+      if (!canvas->IsActiveAndEnabled()) continue;
+      ForEachInDrawOrder(canvas->Object(), [&](const SceneObject& o) {
+        if (hidden) return;
+        const Panel* p = o.GetComponent<Panel>();
+        if (!p || !p->Enabled()) return;
+        float alpha = p->color.a;
+        if (const Button* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) alpha *= b->Tint().a;
+        if (alpha < 0.999f) return;
+        const float scale = PixelScale(o);
+        hidden = PanelCoversDrawable(FrameOf(o), p->cornerRadius * scale, p->borderWidth * scale, 1, drawable);
+      });
+    }
+    return hidden;
+  }
+
   void DrawCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world) {
     canvases.clear();
     scene.FindComponents<Canvas>(canvases, true);
@@ -884,13 +908,16 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
 
   // The world goes to a smaller buffer when it may (software GL), stretched over the window below;
   // the interface is drawn over it at the window's own resolution either way.
+  // Under a window's opaque backdrop (the chests) the world is not drawn at all; its meshes are
+  // still gathered, so they stay uploaded for when the window goes.
+  const bool worldHidden = r.CanvasHidesWorld(scene, drawable);
   const float scale = WorldScale();
   glm::ivec2 worldSize = drawable;
   bool offscreen = false;
   if (scale < 0.999f) {
     worldSize = WorldTarget::SizeFor(drawable, scale);
-    offscreen = r.worldTarget.Begin(worldSize);
-    if (!offscreen) worldSize = drawable;
+    offscreen = !worldHidden && r.worldTarget.Begin(worldSize);
+    if (!offscreen && !worldHidden) worldSize = drawable;
   }
   if (!offscreen) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -922,15 +949,19 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     glUniform3fv(r.mu.ambient, 1, glm::value_ptr(ambient));
     const glm::mat4 viewProjection = projection * view;
     r.CollectMeshes(scene, view, viewProjection);
-    r.BeginMeshPass(viewProjection, co.Position());
-    r.DrawOpaque();
-    r.DrawSky(scene, clear);  // only where no opaque mesh is
-    r.BeginMeshPass(viewProjection, co.Position());
-    r.DrawSeeThrough();
-    r.DrawParticles(scene, view, projection);
-    world = Impl::WorldView{viewProjection, co.Up()};
+    if (worldHidden) {
+      stats_.meshes = stats_.culled = 0;
+    } else {
+      r.BeginMeshPass(viewProjection, co.Position());
+      r.DrawOpaque();
+      r.DrawSky(scene, clear);  // only where no opaque mesh is
+      r.BeginMeshPass(viewProjection, co.Position());
+      r.DrawSeeThrough();
+      r.DrawParticles(scene, view, projection);
+      world = Impl::WorldView{viewProjection, co.Up()};
+    }
   } else {
-    r.DrawSky(scene, clear);
+    if (!worldHidden) r.DrawSky(scene, clear);
     if (!r.warnedNoCamera) {
       Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
       r.warnedNoCamera = true;
