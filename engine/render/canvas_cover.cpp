@@ -3,22 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/geometric.hpp>
-
 namespace engine {
+
+PixelRect PanelInside(const UiFrame& frame, float cornerRadius, float borderWidth, float softness) {
+  // Turned or mirrored frames are left alone: only an upright rectangle is judged here.
+  if (frame.halfX.y != 0 || frame.halfY.x != 0 || frame.halfX.x <= 0 || frame.halfY.y <= 0) return {};
+  const glm::vec2 half{frame.halfX.x, frame.halfY.y};
+  // As UiBatch::AddPanel: 0.3 r keeps a corner of the inside within the arc; then the border, the
+  // fade and a pixel for rounding.
+  const float radius = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
+  const float inset = 0.3f * radius + std::max(borderWidth, 0.0f) + std::max(softness, 1.0f) + 1.0f;
+  return {frame.center - half + inset, frame.center + half - inset};
+}
 
 bool PanelCoversDrawable(const UiFrame& frame, float cornerRadius, float borderWidth, float softness,
                          glm::ivec2 drawable) {
-  // Turned or mirrored frames are left to the batch: only an upright rectangle is judged here.
-  if (frame.halfX.y != 0 || frame.halfY.x != 0 || frame.halfX.x <= 0 || frame.halfY.y <= 0) return false;
-  const float hw = frame.halfX.x, hh = frame.halfY.y;
-  // What the panel's shader draws short of its full colour: the corners' arcs, the border inside
-  // the edge and the fade across it (UiBatch::AddPanel), plus a pixel for rounding.
-  const float radius = std::clamp(cornerRadius, 0.0f, std::min(hw, hh));
-  const float margin = radius + std::max(borderWidth, 0.0f) + std::max(softness, 1.0f) + 1.0f;
-  return frame.center.x - hw <= -margin && frame.center.y - hh <= -margin &&
-         frame.center.x + hw >= static_cast<float>(drawable.x) + margin &&
-         frame.center.y + hh >= static_cast<float>(drawable.y) + margin;
+  const PixelRect inside = PanelInside(frame, cornerRadius, borderWidth, softness);
+  return !inside.Empty() && inside.min.x <= 0 && inside.min.y <= 0 && inside.max.x >= static_cast<float>(drawable.x) &&
+         inside.max.y >= static_cast<float>(drawable.y);
+}
+
+glm::ivec4 TexelsInside(const PixelRect& rect, glm::vec2 scale, int pad, glm::ivec2 size) {
+  if (rect.Empty() || scale.x <= 0 || scale.y <= 0) return {0, 0, 0, 0};
+  const int x0 = std::max(static_cast<int>(std::ceil(rect.min.x * scale.x)) + pad, 0);
+  const int y0 = std::max(static_cast<int>(std::ceil(rect.min.y * scale.y)) + pad, 0);
+  const int x1 = std::min(static_cast<int>(std::floor(rect.max.x * scale.x)) - pad, size.x);
+  const int y1 = std::min(static_cast<int>(std::floor(rect.max.y * scale.y)) - pad, size.y);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace engine

@@ -1,18 +1,35 @@
 #pragma once
-// Whether one opaque panel of the canvas paints every pixel of the window (a window's opaque
-// backdrop): then nothing drawn before it can show, and the world under the canvas need not be
-// drawn. Plain geometry, no GL.
+// What the canvas's opaque panels hide of the world drawn before them: a panel painted in its full
+// colour over a part of the window leaves nothing under it to be seen, so the world need not be
+// drawn there, and one over the whole window (a window's opaque backdrop) hides the world
+// entirely. Plain geometry, no GL.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/ui_batch.h"
 
 namespace engine {
 
-/// True when the panel on `frame` (drawable pixels) covers the whole of a drawable of `drawable`
-/// pixels with its colour in full: upright, and with its rounded corners (`cornerRadius`), its
-/// border band (`borderWidth`) and its edge's fade (`softness`, pixels) all beyond the drawable's
-/// edges. The caller checks that the panel is opaque.
+/// An axis-aligned rectangle in drawable pixels (origin bottom-left); empty when min >= max.
+struct PixelRect {
+  glm::vec2 min{0}, max{0};
+  bool Empty() const { return !(min.x < max.x && min.y < max.y); }
+  float Area() const { return Empty() ? 0.0f : (max.x - min.x) * (max.y - min.y); }
+};
+
+/// The part of an opaque panel on `frame` that is its colour in full: the frame inset past its
+/// rounded corners (`cornerRadius`), its border band (`borderWidth`) and its edge's fade
+/// (`softness`), all in pixels, as the canvas batch insets an opaque panel's flat inside. Empty
+/// for a turned or mirrored frame, whose inside is not a rectangle of the window.
+PixelRect PanelInside(const UiFrame& frame, float cornerRadius, float borderWidth, float softness);
+
+/// True when that inside covers the whole of a drawable of `drawable` pixels.
 bool PanelCoversDrawable(const UiFrame& frame, float cornerRadius, float borderWidth, float softness,
                          glm::ivec2 drawable);
+
+/// The texels of a buffer `scale` times the window's size (per axis) that lie inside `rect` with `pad`
+/// texels to spare on every side (what a filter reading neighbours needs), clipped to a buffer of
+/// `size` texels: x, y, width, height; width or height 0 when none do.
+glm::ivec4 TexelsInside(const PixelRect& rect, glm::vec2 scale, int pad, glm::ivec2 size);
 
 }  // namespace engine

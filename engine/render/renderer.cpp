@@ -226,6 +226,13 @@ struct Renderer::Impl {
   std::vector<ParticleEffect*> effects;
   std::vector<ParticleInstance> instances;
   std::vector<Canvas*> canvases;
+  std::vector<PixelRect> occluders;
+  // Panels smaller than this (pixels) save too little of the world to be worth a clear each.
+  static constexpr float kMinOccluderArea = 64 * 64;
+  static constexpr size_t kMaxOccluders = 16;
+  // Texels of the world buffer kept clear of an occluder's edge: one the soften reads, one the
+  // stretch reads, one for rounding.
+  static constexpr int kOccluderPad = 3;
   std::vector<Label*> labels;
   std::vector<glm::vec2> linePoints;
   std::string wrapped;
@@ -572,9 +579,11 @@ struct Renderer::Impl {
     glm::vec3 up;
   };
 
-  // True when an active canvas holds an opaque panel over every pixel of the window (a window's
-  // opaque backdrop): nothing of the world can show through it.
-  bool CanvasHidesWorld(const Scene& scene, glm::ivec2 drawable) {
+  // The insides of the opaque panels of the active canvases (drawable pixels), the largest first,
+  // in `occluders`: the world under them never shows. True when one covers the whole window (a
+  // window's opaque backdrop): nothing of the world shows at all.
+  bool CollectOccluders(const Scene& scene, glm::ivec2 drawable) {
+    occluders.clear();
     canvases.clear();
     scene.FindComponents<Canvas>(canvases, true);
     bool hidden = false;
@@ -588,11 +597,51 @@ struct Renderer::Impl {
         float alpha = p->color.a;
         if (const Button* b = o.GetComponent<Button>(); b && b->IsActiveAndEnabled()) alpha *= b->Tint().a;
         if (alpha < 0.999f) return;
+        const UiFrame frame = FrameOf(o);
         const float scale = PixelScale(o);
-        hidden = PanelCoversDrawable(FrameOf(o), p->cornerRadius * scale, p->borderWidth * scale, 1, drawable);
+        if (PanelCoversDrawable(frame, p->cornerRadius * scale, p->borderWidth * scale, 1, drawable)) {
+          hidden = true;
+          return;
+        }
+        const PixelRect inside = PanelInside(frame, p->cornerRadius * scale, p->borderWidth * scale, 1);
+        if (inside.Area() >= kMinOccluderArea) occluders.push_back(inside);
       });
     }
+    if (hidden) occluders.clear();
+    std::sort(occluders.begin(), occluders.end(),
+              [](const PixelRect& a, const PixelRect& b) { return a.Area() > b.Area(); });
+    if (occluders.size() > kMaxOccluders) occluders.resize(kMaxOccluders);
     return hidden;
+  }
+
+  // Marks the world buffer's texels under the occluders as nearer than anything, so no mesh, sky
+  // or particle is shaded there; the canvas paints them over later. `scale` is the buffer's size
+  // over the window's; the texels kept clear of each edge cover what the soften and the stretch
+  // read of neighbours.
+  void MaskOccludedWorld(glm::vec2 scale, glm::ivec2 size) {
+    if (occluders.empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    ClearDepthTo(0);
+    glDepthMask(GL_TRUE);
+    for (const PixelRect& rect : occluders) {
+      const glm::ivec4 t = TexelsInside(rect, scale, kOccluderPad, size);
+      if (t.z <= 0 || t.w <= 0) continue;
+      glScissor(t.x, t.y, t.z, t.w);
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    ClearDepthTo(1);
+  }
+
+  void ClearDepthTo(float depth) {
+#ifdef __EMSCRIPTEN__
+    glClearDepthf(depth);
+#else
+    if (es)
+      glClearDepthf(depth);
+    else
+      glClearDepth(depth);
+#endif
   }
 
   void DrawCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world) {
@@ -909,8 +958,9 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   // The world goes to a smaller buffer when it may (software GL), stretched over the window below;
   // the interface is drawn over it at the window's own resolution either way.
   // Under a window's opaque backdrop (the chests) the world is not drawn at all; its meshes are
-  // still gathered, so they stay uploaded for when the window goes.
-  const bool worldHidden = r.CanvasHidesWorld(scene, drawable);
+  // still gathered, so they stay uploaded for when the window goes. Under smaller opaque panels
+  // the world buffer is masked (MaskOccludedWorld).
+  const bool worldHidden = r.CollectOccluders(scene, drawable);
   const float scale = WorldScale();
   glm::ivec2 worldSize = drawable;
   bool offscreen = false;
@@ -930,6 +980,9 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   glClearColor(clear.r, clear.g, clear.b, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // Where the interface is opaque the smaller world buffer is not drawn (the world straight into
+  // the window is left as it is: the saving is the software path's).
+  if (offscreen) r.MaskOccludedWorld(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
 
   std::optional<Impl::WorldView> world;
   if (camera) {

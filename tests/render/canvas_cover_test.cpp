@@ -10,7 +10,23 @@ constexpr glm::ivec2 kWindow{540, 960};
 // A rectangle from its bottom-left and top-right corners, pixels.
 UiFrame Rect(glm::vec2 min, glm::vec2 max) { return UiFrame::FromRect(min, max); }
 
-TEST(PanelCoversDrawable, OnlyAPanelWhoseEdgesAllLieBeyondTheWindowCoversIt) {
+TEST(CanvasCover, APanelsFullColourInsideStopsShortOfItsCornersBorderAndFade) {
+  // Inset by 0.3 r + border + fade + 1: the rectangle's corners stay within the rounded ones.
+  const PixelRect plain = PanelInside(Rect({100, 200}, {300, 400}), 0, 0, 1);
+  EXPECT_EQ(plain.min, glm::vec2(102, 202));
+  EXPECT_EQ(plain.max, glm::vec2(298, 398));
+  const PixelRect card = PanelInside(Rect({100, 200}, {300, 400}), 40, 3, 1);
+  EXPECT_EQ(card.min, glm::vec2(117, 217));
+  EXPECT_EQ(card.max, glm::vec2(283, 383));
+  // A radius past half the shorter side is clamped, as the panel's shader clamps it.
+  EXPECT_EQ(PanelInside(Rect({0, 0}, {100, 40}), 500, 0, 1).min, glm::vec2(8, 8));
+  EXPECT_TRUE(PanelInside(Rect({0, 0}, {3, 3}), 0, 0, 1).Empty());
+  // Turned or mirrored: not a rectangle of the window, so nothing is taken as hidden.
+  EXPECT_TRUE(PanelInside(UiFrame{{270, 480}, {200, 10}, {-10, 200}}, 0, 0, 1).Empty());
+  EXPECT_TRUE(PanelInside(UiFrame{{270, 480}, {-200, 0}, {0, 200}}, 0, 0, 1).Empty());
+}
+
+TEST(CanvasCover, OnlyAPanelWhoseFullColourReachesPastEveryEdgeCoversTheWindow) {
   struct Case {
     const char* what;
     UiFrame frame;
@@ -21,19 +37,24 @@ TEST(PanelCoversDrawable, OnlyAPanelWhoseEdgesAllLieBeyondTheWindowCoversIt) {
       {"exactly the window: its edge's fade shows", Rect({0, 0}, {540, 960}), 0, 0, false},
       {"one side short by a pixel", Rect({-200, -200}, {740, 959}), 0, 0, false},
       {"a card in the middle", Rect({45, 235}, {495, 725}), 0, 0, false},
-      {"round corners reaching into the window", Rect({-20, -20}, {560, 980}), 40, 0, false},
-      {"round corners kept outside", Rect({-50, -50}, {590, 1010}), 40, 0, true},
+      {"round corners that leave the window's corners bare", Rect({-5, -5}, {545, 965}), 40, 0, false},
+      {"round corners kept outside", Rect({-20, -20}, {560, 980}), 40, 0, true},
       {"a see-through border band inside the window", Rect({-10, -10}, {550, 970}), 0, 20, false},
   };
   for (const Case& c : cases) EXPECT_EQ(PanelCoversDrawable(c.frame, c.radius, c.border, 1, kWindow), c.covers) << c.what;
 }
 
-TEST(PanelCoversDrawable, ATurnedOrMirroredPanelIsNeverJudgedToCover) {
-  // Big enough to cover the window either way: only the turn decides.
-  UiFrame turned{{270, 480}, {2000, 10}, {-10, 2000}};
-  EXPECT_FALSE(PanelCoversDrawable(turned, 0, 0, 1, kWindow));
-  UiFrame mirrored{{270, 480}, {-2000, 0}, {0, 2000}};
-  EXPECT_FALSE(PanelCoversDrawable(mirrored, 0, 0, 1, kWindow));
+TEST(CanvasCover, TexelsOfASmallerBufferKeepTheirPadInsideAndStayInTheBuffer) {
+  const glm::ivec2 buffer{270, 480};
+  // Pixels 101..299 at half size are texels 50.5..149.5: whole texels 51..149, less 3 each side.
+  EXPECT_EQ(TexelsInside({{101, 201}, {299, 399}}, glm::vec2(0.5f), 3, buffer), glm::ivec4(54, 104, 92, 92));
+  // Past the buffer's edges: clipped to it.
+  EXPECT_EQ(TexelsInside({{-100, -100}, {1000, 2000}}, glm::vec2(0.5f), 3, buffer), glm::ivec4(0, 0, 270, 480));
+  // Too narrow for its pad: none.
+  EXPECT_EQ(TexelsInside({{100, 100}, {110, 400}}, glm::vec2(0.5f), 3, buffer).z, 0);
+  EXPECT_EQ(TexelsInside({}, glm::vec2(0.5f), 0, buffer).z, 0);
+  // Each axis by its own scale (an odd window's buffer is not exactly half of it both ways).
+  EXPECT_EQ(TexelsInside({{100, 100}, {300, 300}}, {0.5f, 0.25f}, 0, buffer), glm::ivec4(50, 25, 100, 50));
 }
 
 }  // namespace
