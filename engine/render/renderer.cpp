@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -142,6 +143,7 @@ struct GpuMesh {
   Bounds bounds;
   MeshChunks chunks;  // a long mesh's stretches, each drawn only when it may show
   uint64_t lastUsed = 0;
+  uint64_t upload = 0;  // which upload the buffers hold (every upload gets a new number)
 };
 
 struct Texture {
@@ -154,6 +156,31 @@ struct ParticleInstance {
   glm::vec3 position;
   std::array<uint8_t, 4> color;
   glm::vec2 sizeRotation;
+};
+static_assert(sizeof(ParticleInstance) == 24, "recorded byte for byte: no padding");
+
+// Everything a frame's world is drawn from, as bytes, so that the next frame can tell whether it
+// would draw the same picture (compared whole, not hashed: a match is exact).
+class WorldRecord {
+ public:
+  void Clear() { bytes_.clear(); }
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Add(&value, sizeof(T));
+  }
+  void Add(const void* data, size_t size) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    bytes_.insert(bytes_.end(), b, b + size);
+  }
+  void AddString(const std::string& text) {
+    Add(text.size());
+    Add(text.data(), text.size());
+  }
+  bool operator==(const WorldRecord& other) const = default;
+
+ private:
+  std::vector<uint8_t> bytes_;
 };
 
 struct MeshItem {
@@ -213,6 +240,9 @@ struct Renderer::Impl {
   std::map<std::string, Texture, std::less<>> sprites;
   std::map<std::string, Texture, std::less<>> materialTextures;
   uint64_t frame = 0;
+  uint64_t uploads = 0;
+  // What this frame's world is drawn from, and what the kept world image was drawn from.
+  WorldRecord worldRecord, keptRecord;
   bool warnedNoCamera = false;
   bool warnedGlError = false;
 
@@ -324,6 +354,7 @@ struct Renderer::Impl {
     }
     g.owner = mesh;
     g.version = mesh->version;
+    g.upload = ++uploads;
     const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<float> data(n * 8, 0.0f);
@@ -507,7 +538,8 @@ struct Renderer::Impl {
     stats->triangles += indices / 3;
   }
 
-  void DrawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& projection) {
+  // The quads of every live particle, effect after effect, for DrawParticles.
+  void CollectParticles(const Scene& scene) {
     effects.clear();
     scene.FindComponents<ParticleEffect>(effects, true);
     instances.clear();
@@ -522,6 +554,10 @@ struct Renderer::Impl {
         instances.push_back({p.position, PackColor(p.color), {p.size, p.rotation}});
     }
     stats->particles = static_cast<int>(instances.size());
+  }
+
+  void DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
+    if (instances.empty()) return;
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     if (instances.size() > particleCapacity) particleCapacity = instances.size() * 2;
@@ -561,6 +597,45 @@ struct Renderer::Impl {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+  }
+
+  // What the passes after CollectMeshes and CollectParticles will draw from (the world's size,
+  // camera and light are added by the caller): every mesh's buffers, transform and material in
+  // drawing order, the sky's colours and every particle quad.
+  void RecordDrawLists(const Scene& scene, glm::vec4 clear) {
+    WorldRecord& rec = worldRecord;
+    rec.Add(clear);
+    const BackgroundGradient* g = BackgroundGradient::Current(scene);
+    rec.Add(g != nullptr);
+    if (g) {
+      const auto& keys = g->GetGradient().keys;
+      rec.Add(keys.size());
+      for (const GradientKey& k : keys) {
+        rec.Add(k.position);
+        rec.Add(k.color);
+      }
+    }
+    for (const auto* list : {&opaque, &seeThrough}) {
+      rec.Add(list->size());
+      for (const MeshItem& it : *list) {
+        const Material& mat = *it.renderer->material;
+        rec.Add(it.gpu->upload);
+        rec.Add(it.renderer->Object().WorldMatrix());
+        rec.Add(mat.color);
+        rec.Add(mat.emission);
+        rec.Add(it.alpha);
+        rec.Add(mat.shader);
+        rec.AddString(mat.texture);
+      }
+    }
+    for (const ParticleEffect* e : effects) {
+      if (!e->IsActiveAndEnabled() || e->AliveCount() == 0) continue;
+      rec.Add(e->AliveCount());
+      rec.Add(e->additive);
+      rec.AddString(e->sprite);
+    }
+    rec.Add(instances.size());
+    rec.Add(instances.data(), instances.size() * sizeof(ParticleInstance));
   }
 
   // --- canvas ---------------------------------------------------------------------------------
@@ -885,26 +960,19 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   // The world goes to a smaller buffer when it may (software GL), stretched over the window below;
   // the interface is drawn over it at the window's own resolution either way.
   const float scale = WorldScale();
-  glm::ivec2 worldSize = drawable;
-  bool offscreen = false;
-  if (scale < 0.999f) {
-    worldSize = WorldTarget::SizeFor(drawable, scale);
-    offscreen = r.worldTarget.Begin(worldSize);
-    if (!offscreen) worldSize = drawable;
-  }
-  if (!offscreen) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
-  }
-  stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
+  const bool smaller = scale < 0.999f;
+  glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
 
   const Camera* camera = Camera::Main(scene);
   const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.08f, 0.09f, 0.12f, 1);
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-  std::optional<Impl::WorldView> world;
+  struct Eye {
+    glm::mat4 view, projection, viewProjection;
+    glm::vec3 position, up;
+  };
+  std::optional<Eye> eye;
+  r.worldRecord.Clear();
+  r.worldRecord.Add(worldSize);
+  r.worldRecord.Add(camera != nullptr);
   if (camera) {
     const SceneObject& co = camera->Object();
     // The camera's view mirrors z (it looks along +z with x to the right), which is why the mesh
@@ -912,6 +980,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     const glm::mat4 view = camera->ViewMatrix();
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+    eye = Eye{view, projection, projection * view, co.Position(), co.Up()};
     const Light* light = Light::Main(scene);
     r.meshProgram.Use();
     const glm::vec3 dir = light ? light->Direction() : glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
@@ -920,26 +989,53 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     glUniform3fv(r.mu.lightDirection, 1, glm::value_ptr(dir));
     glUniform3fv(r.mu.lightColor, 1, glm::value_ptr(color));
     glUniform3fv(r.mu.ambient, 1, glm::value_ptr(ambient));
-    const glm::mat4 viewProjection = projection * view;
-    r.CollectMeshes(scene, view, viewProjection);
-    r.BeginMeshPass(viewProjection, co.Position());
-    r.DrawOpaque();
-    r.DrawSky(scene, clear);  // only where no opaque mesh is
-    r.BeginMeshPass(viewProjection, co.Position());
-    r.DrawSeeThrough();
-    r.DrawParticles(scene, view, projection);
-    world = Impl::WorldView{viewProjection, co.Up()};
-  } else {
-    r.DrawSky(scene, clear);
-    if (!r.warnedNoCamera) {
-      Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
-      r.warnedNoCamera = true;
-    }
+    r.CollectMeshes(scene, view, eye->viewProjection);
+    r.CollectParticles(scene);
+    for (const glm::mat4& m : {view, projection}) r.worldRecord.Add(m);
+    for (const glm::vec3& v : {eye->position, dir, color, ambient}) r.worldRecord.Add(v);
   }
-  if (r.frame == 1) StartTrace::Mark("render: world");
-  if (offscreen) r.worldTarget.End(drawable);
-  if (r.frame == 1) StartTrace::Mark("render: world stretched");
+  r.RecordDrawLists(scene, clear);
 
+  // A world that would come out the same as the kept one is not drawn again: still scenes (a
+  // menu over a parked car) then cost the stretch and the interface only.
+  if (smaller && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord) {
+    r.worldTarget.Show(drawable);
+    stats_.worldKept = true;
+  } else {
+    const bool offscreen = smaller && r.worldTarget.Begin(worldSize);
+    if (!offscreen) {
+      worldSize = drawable;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, drawable.x, drawable.y);
+    }
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (eye) {
+      r.BeginMeshPass(eye->viewProjection, eye->position);
+      r.DrawOpaque();
+      r.DrawSky(scene, clear);  // only where no opaque mesh is
+      r.BeginMeshPass(eye->viewProjection, eye->position);
+      r.DrawSeeThrough();
+      r.DrawParticles(eye->view, eye->projection);
+    } else {
+      r.DrawSky(scene, clear);
+      if (!r.warnedNoCamera) {
+        Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
+        r.warnedNoCamera = true;
+      }
+    }
+    if (r.frame == 1) StartTrace::Mark("render: world");
+    if (offscreen) {
+      r.worldTarget.End(drawable);
+      std::swap(r.worldRecord, r.keptRecord);
+    }
+    if (r.frame == 1) StartTrace::Mark("render: world stretched");
+  }
+  stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
+
+  std::optional<Impl::WorldView> world;
+  if (eye) world = Impl::WorldView{eye->viewProjection, eye->up};
   r.DrawCanvases(scene, drawable, world ? &*world : nullptr);
   if (r.frame == 1) StartTrace::Mark("render: canvas");
   if (r.frame % 120 == 0) r.EvictStale();

@@ -70,6 +70,8 @@ void WorldTarget::Release() {
   softFramebuffer_ = softColor_ = 0;
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
+  keptFramebuffer_ = keptColor_ = 0;
+  kept_ = false;
   size_ = {0, 0};
 }
 
@@ -125,6 +127,7 @@ bool WorldTarget::Begin(glm::ivec2 size) {
       }
     }
   }
+  kept_ = false;  // drawn over from here on
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_.x, size_.y);
   return true;
@@ -152,6 +155,17 @@ void WorldTarget::End(glm::ivec2 drawable) {
     from = softFramebuffer_;
     fromColor = softColor_;
   }
+  keptFramebuffer_ = from;
+  keptColor_ = fromColor;
+  kept_ = true;
+  Stretch(fromColor, drawable);
+}
+
+void WorldTarget::Show(glm::ivec2 drawable) {
+  if (kept_) Stretch(keptColor_, drawable);
+}
+
+void WorldTarget::Stretch(unsigned texture, glm::ivec2 drawable) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, drawable.x, drawable.y);
   if (copy_.Id() && vao_) {
@@ -161,7 +175,7 @@ void WorldTarget::End(glm::ivec2 drawable) {
     glDepthMask(GL_FALSE);
     copy_.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fromColor);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -169,7 +183,7 @@ void WorldTarget::End(glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     return;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
