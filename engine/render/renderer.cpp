@@ -919,7 +919,7 @@ std::string Renderer::Init(bool es, const Content& content) {
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
-  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted");
+  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
   if (!r.meshProgram.Build("mesh", kMeshVertex, kMeshFragment, es)) return "the mesh shader did not build";
   if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
     return "the particle shader did not build";
