@@ -1,6 +1,7 @@
-// The world's kept image: a frame whose world is drawn from exactly what the last one was shows
-// the kept image again; anything that changes what the world shows draws it anew at once.
-// Opens a hidden GL context through SDL's offscreen driver (Mesa's software rasteriser).
+// The world's own buffer: its soften, and its kept image (a frame whose world is drawn from
+// exactly what the last one was shows the kept image again; anything that changes what the world
+// shows draws it anew at once). Opens a hidden GL context through SDL's offscreen driver (Mesa's
+// software rasteriser).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
@@ -18,6 +20,7 @@
 #include "engine/geometry/primitives.h"
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
+#include "engine/render/world_target.h"
 #include "engine/resources/content.h"
 #include "support/test_runtime.h"
 
@@ -25,13 +28,53 @@ namespace {
 
 using engine::SceneObject;
 
-class KeptWorld : public testing::Test {
+class HiddenWindow : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::string err = window_.Open({.title = "kept world", .width = 64, .height = 96, .vsync = false, .samples = 0});
+    const std::string err = window_.Open({.title = "world buffer", .width = 64, .height = 96, .vsync = false, .samples = 0});
     ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
+  }
+  engine::Window window_;
+};
+
+using WorldSoften = HiddenWindow;
+
+TEST_F(WorldSoften, SpreadsATexelOverItsNeighboursAsATentCentredWhereItWas) {
+  engine::WorldTarget target;
+  ASSERT_TRUE(target.Init(window_.IsEs()));
+  ASSERT_TRUE(target.Begin({8, 8}));
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(3, 4, 1, 1);  // one white texel
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  target.End({8, 8});  // stretched 1:1, so the window shows the softened buffer as it is
+
+  unsigned char px[8][8][4];
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  const auto near = [](int value, int want) { return value >= want - 2 && value <= want + 2; };
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int dx = std::abs(x - 3), dy = std::abs(y - 4);
+      // [1 2 1] / 4 each way: a quarter in the middle, an eighth beside it, a sixteenth corner-wise.
+      const int want = dx > 1 || dy > 1 ? 0 : 255 * (2 - dx) * (2 - dy) / 16;
+      EXPECT_PRED2(near, px[y][x][0], want) << "at " << x << "," << y;
+    }
+  EXPECT_TRUE(target.Keeps({8, 8}));
+  EXPECT_FALSE(target.Keeps({8, 9}));
+}
+
+class KeptWorld : public HiddenWindow {
+ protected:
+  void SetUp() override {
+    HiddenWindow::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(renderer_.Init(window_.IsEs(), content_), "");
     renderer_.SetWorldScale(0.5f);  // the kept image lives in the world's own buffer
 
@@ -65,7 +108,6 @@ class KeptWorld : public testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  engine::Window window_;
   engine::Content content_{INKRACE_SOURCE_CONTENT};
   engine::Renderer renderer_;
   testing_support::TestRuntime rt_;
