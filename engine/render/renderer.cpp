@@ -23,6 +23,7 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/mesh_renderer.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/closed_surface.h"
 #include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/mesh_chunks.h"
@@ -203,6 +204,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   Bounds bounds;
   MeshChunks chunks;  // a long mesh's stretches, each drawn only when it may show
+  bool closed = false;  // a solid: its back faces never show
   uint64_t lastUsed = 0;
 };
 
@@ -450,6 +452,7 @@ struct Renderer::Impl {
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.bounds = m.ComputeBounds();
     g.chunks.Build(m.vertices, indices);
+    g.closed = IsClosedOutward(m.vertices, indices);
     return &g;
   }
 
@@ -542,8 +545,22 @@ struct Renderer::Impl {
   void DrawOpaque() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // open meshes (ribbons, planes) show both sides
-    for (const MeshItem& it : opaque) DrawItem(it);
+    glDisable(GL_CULL_FACE);
+    // On a software rasteriser solids lose their back faces before a pixel is filled (half the
+    // pixels a solid costs). Open meshes (ribbons, planes) show both sides. Left alone on a GPU,
+    // where two faces lying on each other could decide their tie the other way.
+    bool culling = false;
+    for (const MeshItem& it : opaque) {
+      const bool cull = software && it.gpu->closed;
+      if (cull != culling) {
+        culling = cull;
+        culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+      }
+      // A mirroring transform turns the winding over.
+      if (culling) glCullFace(glm::determinant(glm::mat3(it.renderer->Object().WorldMatrix())) < 0 ? GL_FRONT : GL_BACK);
+      DrawItem(it);
+    }
+    glDisable(GL_CULL_FACE);
   }
 
   void DrawSeeThrough() {
