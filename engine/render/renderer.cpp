@@ -452,7 +452,7 @@ struct Renderer::Impl {
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.bounds = m.ComputeBounds();
     g.chunks.Build(m.vertices, indices);
-    g.closed = IsClosedOutward(m.vertices, indices);
+    g.closed = software && IsClosedOutward(m.vertices, indices);  // only software GL culls
     return &g;
   }
 
