@@ -1,18 +1,19 @@
 #include "engine/render/closed_surface.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace engine {
 namespace {
 
 struct PositionKey {
-  uint32_t x, y, z;
+  int64_t x, y, z;
   bool operator==(const PositionKey&) const = default;
 };
 
@@ -23,12 +24,6 @@ struct PositionHash {
   }
 };
 
-uint32_t Bits(float f) {
-  if (f == 0.0f) f = 0.0f;  // -0 and +0 are one place
-  uint32_t u = 0;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
 
 uint32_t Find(std::vector<uint32_t>& parent, uint32_t a) {
   while (parent[a] != a) a = parent[a] = parent[parent[a]];
@@ -39,13 +34,19 @@ uint32_t Find(std::vector<uint32_t>& parent, uint32_t a) {
 
 bool IsClosedOutward(std::span<const glm::vec3> vertices, std::span<const uint32_t> indices) {
   if (indices.size() < 12 || indices.size() % 3 != 0) return false;  // a closed solid has at least 4 faces
-  // One id per distinct position.
+  // One id per place: positions are snapped to a grid of 1/65536 of the mesh's size, so the seam of
+  // a solid of revolution (its last column at cos 2 pi, not quite 1) closes.
+  glm::vec3 lo(vertices.empty() ? glm::vec3(0) : vertices[0]), hi = lo;
+  for (const glm::vec3& p : vertices) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const glm::vec3 extent = hi - lo;
+  const double step = std::max({extent.x, extent.y, extent.z, 1e-6f}) / 65536.0;
+  const auto snap = [step](float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) / step)); };
   std::unordered_map<PositionKey, uint32_t, PositionHash> ids;
   ids.reserve(vertices.size());
   std::vector<uint32_t> idOf(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const glm::vec3 p = vertices[i];
-    idOf[i] = ids.try_emplace({Bits(p.x), Bits(p.y), Bits(p.z)}, static_cast<uint32_t>(ids.size())).first->second;
+    idOf[i] = ids.try_emplace({snap(p.x), snap(p.y), snap(p.z)}, static_cast<uint32_t>(ids.size())).first->second;
   }
   // Each directed edge adds one and its reverse takes one away: a closed, consistently wound
   // surface leaves every edge at zero.

@@ -53,6 +53,9 @@ TEST(ClosedSurface, SolidsWoundOutwardMayLoseTheirBackFaces) {
   };
   const Case cases[] = {
       {"cube (corners split per face)", cube},
+      {"sphere (its seam at cos 2 pi)", Primitive(engine::PrimitiveShape::Sphere)},
+      {"cylinder", Primitive(engine::PrimitiveShape::Cylinder)},
+      {"capsule", Primitive(engine::PrimitiveShape::Capsule)},
       {"track slab", TrackSlab()},
       {"two cubes apart", Joined(cube, cube, {3, 0, 0})},
       {"two cubes overlapping", Joined(cube, cube, {0.5f, 0.2f, 0})},
