@@ -33,4 +33,14 @@ glm::ivec4 TexelsInside(const PixelRect& rect, glm::vec2 scale, int pad, glm::iv
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+bool HolesCovered(std::span<const glm::ivec4> kept, std::span<const glm::ivec4> now) {
+  for (const glm::ivec4& k : kept) {
+    bool inside = false;
+    for (const glm::ivec4& n : now)
+      inside = inside || (n.x <= k.x && n.y <= k.y && n.x + n.z >= k.x + k.z && n.y + n.w >= k.y + k.w);
+    if (!inside) return false;
+  }
+  return true;
+}
+
 }  // namespace engine

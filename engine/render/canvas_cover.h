@@ -3,6 +3,8 @@
 // colour over a part of the window leaves nothing under it to be seen, so the world need not be
 // drawn there, and one over the whole window (a window's opaque backdrop) hides the world
 // entirely. Plain geometry, no GL.
+#include <span>
+
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
@@ -31,5 +33,8 @@ bool PanelCoversDrawable(const UiFrame& frame, float cornerRadius, float borderW
 /// texels to spare on every side (what a filter reading neighbours needs), clipped to a buffer of
 /// `size` texels: x, y, width, height; width or height 0 when none do.
 glm::ivec4 TexelsInside(const PixelRect& rect, glm::vec2 scale, int pad, glm::ivec2 size);
+
+/// True when every texel rectangle of `kept` (x, y, width, height) lies inside one of `now`.
+bool HolesCovered(std::span<const glm::ivec4> kept, std::span<const glm::ivec4> now);
 
 }  // namespace engine

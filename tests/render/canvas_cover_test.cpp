@@ -1,5 +1,7 @@
 #include "engine/render/canvas_cover.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -55,6 +57,17 @@ TEST(CanvasCover, TexelsOfASmallerBufferKeepTheirPadInsideAndStayInTheBuffer) {
   EXPECT_EQ(TexelsInside({}, glm::vec2(0.5f), 0, buffer).z, 0);
   // Each axis by its own scale (an odd window's buffer is not exactly half of it both ways).
   EXPECT_EQ(TexelsInside({{100, 100}, {300, 300}}, {0.5f, 0.25f}, 0, buffer), glm::ivec4(50, 25, 100, 50));
+}
+
+TEST(CanvasCover, AKeptImagesHolesMustEachStayUnderOneOfThisFramesPanels) {
+  const std::vector<glm::ivec4> card{{50, 100, 200, 300}}, both{{50, 100, 200, 300}, {0, 0, 270, 40}};
+  EXPECT_TRUE(HolesCovered({}, {}));
+  EXPECT_TRUE(HolesCovered(card, card));
+  EXPECT_TRUE(HolesCovered(card, both));
+  EXPECT_FALSE(HolesCovered(both, card));  // the bottom bar went
+  // The card a texel smaller on one side (popping, pulsing): its kept hole would show.
+  EXPECT_FALSE(HolesCovered(card, std::vector<glm::ivec4>{{50, 100, 199, 300}}));
+  EXPECT_TRUE(HolesCovered(std::vector<glm::ivec4>{{60, 110, 100, 100}}, card));
 }
 
 }  // namespace
