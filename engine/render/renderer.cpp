@@ -651,12 +651,11 @@ struct Renderer::Impl {
     if (p.shadow && p.shadowColor.a > 0) {
       const glm::mat4& m = o.WorldMatrix();
       const glm::vec2 offset = glm::vec2(m * glm::vec4(p.shadowOffset, 0, 0));
-      UiFrame shadow = frame;
-      shadow.center += offset;
       glm::vec4 sc = p.shadowColor;
       sc.a *= tint.a;
-      ui.AddShadow(shadow, {.color = sc, .cornerRadius = radius, .softness = std::max(p.shadowBlur * scale, 1.0f)},
-                   frame, style);
+      ui.AddShadowedPanel(frame, style, offset,
+                          {.color = sc, .cornerRadius = radius, .softness = std::max(p.shadowBlur * scale, 1.0f)});
+      return;
     }
     ui.AddPanel(frame, style);
   }

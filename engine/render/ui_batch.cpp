@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/log.h"
 
@@ -93,6 +95,10 @@ in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// The smallest see-through panel middle drawn as a quad of its own, pixels: a draw call more
+// costs about what a few thousand pixels of the panel shader cost on a software rasteriser.
+constexpr float kMinSeeThroughMiddle = 128 * 128;
 
 // Depth steps between neighbouring quads: 2^-21 of the clip range, four steps of a 24-bit buffer,
 // room for two million quads a pass.
@@ -471,82 +477,145 @@ PanelCut CutPanel(glm::vec2 halfSize, float radius, float softness, float border
   return cut;
 }
 
-void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) { Panel(frame, style, nullptr, nullptr); }
+namespace {
+// A panel's shape and axes, as its quads need them.
+struct PanelShape {
+  float hw, hh, radius, soft;
+  glm::vec2 ux, uy;
+  PanelCut cut;
+};
+std::optional<PanelShape> ShapeOf(const UiFrame& frame, const UiPanelStyle& style) {
+  PanelShape p;
+  p.hw = glm::length(frame.halfX), p.hh = glm::length(frame.halfY);
+  if (p.hw <= 0 || p.hh <= 0 || (style.color.a <= 0 && style.borderWidth <= 0)) return std::nullopt;
+  p.ux = SafeNormalize(frame.halfX, {1, 0}), p.uy = SafeNormalize(frame.halfY, {0, 1});
+  p.soft = std::max(style.softness, 1.0f);
+  p.radius = std::clamp(style.cornerRadius, 0.0f, std::min(p.hw, p.hh));
+  p.cut = CutPanel({p.hw, p.hh}, p.radius, p.soft, style.borderWidth);
+  return p;
+}
+}  // namespace
 
-void UiBatch::AddShadow(const UiFrame& frame, const UiPanelStyle& style, const UiFrame& over,
-                        const UiPanelStyle& overStyle) {
-  Panel(frame, style, &over, &overStyle);
+glm::vec4 BlendOver(glm::vec4 top, glm::vec4 bottom) {
+  const float a = top.a + bottom.a * (1 - top.a);
+  if (a <= 0) return glm::vec4(0);
+  return {(glm::vec3(top) * top.a + glm::vec3(bottom) * bottom.a * (1 - top.a)) / a, a};
 }
 
-void UiBatch::Panel(const UiFrame& frame, const UiPanelStyle& style, const UiFrame* over,
-                    const UiPanelStyle* overStyle) {
+void UiBatch::Rim(const UiFrame& frame, const UiPanelStyle& style, const float (&xs)[4], const float (&ys)[4],
+                  const glm::vec2* middle, float depth) {
   const float hw = glm::length(frame.halfX), hh = glm::length(frame.halfY);
-  if (hw <= 0 || hh <= 0 || (style.color.a <= 0 && style.borderWidth <= 0)) return;
   const glm::vec2 ux = SafeNormalize(frame.halfX, {1, 0}), uy = SafeNormalize(frame.halfY, {0, 1});
-  const float soft = std::max(style.softness, 1.0f);
-  const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(hw, hh));
-  const PanelCut cut = CutPanel({hw, hh}, radius, soft, style.borderWidth);
   Vertex v{};
-  v.params = {hw, hh, radius, soft};
+  v.params = {hw, hh, std::clamp(style.cornerRadius, 0.0f, std::min(hw, hh)), std::max(style.softness, 1.0f)};
   v.uv = {style.borderWidth, 0};
   v.color = Pack(style.color);
   v.color2 = Pack(style.borderColor);
-  // The grid's lines in the panel's axes, and its corners on the screen: cells that share an edge
-  // share its two vertices exactly, so no pixel along it is drawn twice or missed.
-  float xs[4] = {-cut.outer.x, -cut.inner.x, cut.inner.x, cut.outer.x};
-  float ys[4] = {-cut.outer.y, -cut.inner.y, cut.inner.y, cut.outer.y};
+  // Cells that share an edge share its two vertices exactly, so no pixel along it is drawn twice
+  // or missed; the middle's corners may come from the caller, who draws a quad there on them.
   const auto corner = [&](int i, int j) {
     Vertex c = v;
     c.local = {xs[i], ys[j]};
     c.position = frame.center + ux * xs[i] + uy * ys[j];
+    if (middle && (i == 1 || i == 2) && (j == 1 || j == 2))
+      c.position = middle[i == 1 ? (j == 1 ? 0 : 3) : (j == 1 ? 1 : 2)];
     return c;
   };
-  const auto rim = [&](float depth) {
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i)
-        if ((i != 1 || j != 1) && xs[i] < xs[i + 1] && ys[j] < ys[j + 1])
-          Quad(kModePanel, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), 0, depth, true);
-  };
-  // Under an opaque panel (a shadow), the part its opaque middle will hide is not drawn at all: the
-  // grid's middle is that part, pulled in by a pixel so that rounding never leaves a seam, and the
-  // panel's rim, opaque too next to its middle, covers that pixel.
-  if (over && overStyle && sorted_ && overStyle->color.a >= 0.999f) {
-    const float ow = glm::length(over->halfX), oh = glm::length(over->halfY);
-    const float orad = std::clamp(overStyle->cornerRadius, 0.0f, std::min(ow, oh));
-    const PanelCut hidden = CutPanel({ow, oh}, orad, overStyle->softness, overStyle->borderWidth);
-    const glm::vec2 at(glm::dot(over->center - frame.center, ux), glm::dot(over->center - frame.center, uy));
-    const glm::vec2 lo = glm::max(at - hidden.inner + 1.0f, -cut.outer);
-    const glm::vec2 hi = glm::min(at + hidden.inner - 1.0f, cut.outer);
-    if (hidden.split && hi.x - lo.x >= 4 && hi.y - lo.y >= 4) {
-      xs[1] = lo.x, xs[2] = hi.x, ys[1] = lo.y, ys[2] = hi.y;
-      rim(NextDepth());
-      return;
-    }
+  if (!middle && xs[1] == xs[2] && ys[1] == ys[2]) {  // no middle: the panel is one quad
+    Quad(kModePanel, corner(0, 0), corner(3, 0), corner(3, 3), corner(0, 3), 0, depth);
+    return;
   }
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if ((i != 1 || j != 1) && xs[i] < xs[i + 1] && ys[j] < ys[j + 1])
+        Quad(kModePanel, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), 0, depth, true);
+}
+
+void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth) {
+  Vertex m{};
+  m.color = Pack(color);
+  Vertex q[4] = {m, m, m, m};
+  for (int k = 0; k < 4; ++k) q[k].position = corners[k];
+  Quad(kModeFlat, q[0], q[1], q[2], q[3], 0, depth, true);
+}
+
+void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
+  const auto shape = ShapeOf(frame, style);
+  if (!shape) return;
+  const PanelCut& cut = shape->cut;
   const bool opaque = sorted_ && style.color.a >= 0.999f;
   // An opaque middle joins the opaque pass, which is one draw call whatever it holds; a see-through
   // one is a blended run of its own between the panels' runs (another draw call, often), which
-  // pays off only over a large middle.
-  constexpr float kMinSeeThroughMiddle = 128 * 128;  // pixels
+  // pays off only over a large middle (kMinSeeThroughMiddle).
   const bool worth = opaque || 4 * cut.inner.x * cut.inner.y >= kMinSeeThroughMiddle;
-  if (!cut.split || !worth) {
-    Quad(kModePanel, corner(0, 0), corner(3, 0), corner(3, 3), corner(0, 3));
+  const glm::vec2 in = cut.split && worth ? cut.inner : glm::vec2(0);
+  const float xs[4] = {-cut.outer.x, -in.x, in.x, cut.outer.x};
+  const float ys[4] = {-cut.outer.y, -in.y, in.y, cut.outer.y};
+  if (in.x == 0) {
+    Rim(frame, style, xs, ys, nullptr, -1);
     return;
   }
-  const glm::vec2 middle[4] = {corner(1, 1).position, corner(2, 1).position, corner(2, 2).position,
-                               corner(1, 2).position};
+  const auto at = [&](float x, float y) { return frame.center + shape->ux * x + shape->uy * y; };
+  const glm::vec2 middle[4] = {at(xs[1], ys[1]), at(xs[2], ys[1]), at(xs[2], ys[2]), at(xs[1], ys[2])};
   const float depth = NextDepth();
-  // The middle first: a shadow's middle then sits in the flat run before its panel's middle, and
-  // its rim in the panels' run after it, rather than each opening runs of its own.
-  if (!opaque) {
-    Vertex m{};
-    m.color = v.color;
-    Vertex q[4] = {m, m, m, m};
-    for (int k = 0; k < 4; ++k) q[k].position = middle[k];
-    Quad(kModeFlat, q[0], q[1], q[2], q[3], 0, depth, true);
+  if (opaque) {
+    Rim(frame, style, xs, ys, middle, depth);
+    Solid(middle, style.color, depth);
+  } else {
+    FlatQuad(middle, style.color, depth);
+    Rim(frame, style, xs, ys, middle, depth);
   }
-  rim(depth);
-  if (opaque) Solid(middle, style.color, depth);
+}
+
+void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, glm::vec2 shadowOffset,
+                               const UiPanelStyle& shadowStyle) {
+  UiFrame shadowFrame = frame;
+  shadowFrame.center += shadowOffset;
+  const auto body = ShapeOf(frame, style);
+  const auto shadow = ShapeOf(shadowFrame, shadowStyle);
+  if (!body || !shadow) {
+    AddPanel(shadowFrame, shadowStyle);
+    AddPanel(frame, style);
+    return;
+  }
+  // The panel's middle in the shadow's axes (the shadow is the panel moved, same axes).
+  const glm::vec2 at(glm::dot(-shadowOffset, shadow->ux), glm::dot(-shadowOffset, shadow->uy));
+  const glm::vec2 so = shadow->cut.outer;
+  const bool opaque = sorted_ && style.color.a >= 0.999f;
+  if (opaque && body->cut.split) {
+    // The panel's opaque middle will hide the shadow there: the shadow's grid leaves that out,
+    // pulled in by a pixel so that rounding never leaves a seam (the panel's rim next to its middle
+    // is opaque too and covers that pixel).
+    const glm::vec2 lo = glm::max(at - body->cut.inner + 1.0f, -so);
+    const glm::vec2 hi = glm::min(at + body->cut.inner - 1.0f, so);
+    if (hi.x - lo.x >= 4 && hi.y - lo.y >= 4) {
+      const float xs[4] = {-so.x, lo.x, hi.x, so.x}, ys[4] = {-so.y, lo.y, hi.y, so.y};
+      Rim(shadowFrame, shadowStyle, xs, ys, nullptr, NextDepth());
+      AddPanel(frame, style);
+      return;
+    }
+  }
+  if (!opaque && body->cut.split && shadow->cut.split) {
+    // Where both middles lie, the panel over its shadow is one colour: one blended quad of that
+    // colour instead of two (the same picture up to a step of rounding). Each grid is cut at that
+    // overlap, on the same corners, and its rim cells draw the rest of both middles by the shader.
+    const glm::vec2 lo = glm::max(at - body->cut.inner, -shadow->cut.inner);
+    const glm::vec2 hi = glm::min(at + body->cut.inner, shadow->cut.inner);
+    if (hi.x - lo.x >= 4 && hi.y - lo.y >= 4 && (hi.x - lo.x) * (hi.y - lo.y) >= kMinSeeThroughMiddle) {
+      const auto on = [&](float x, float y) { return shadowFrame.center + shadow->ux * x + shadow->uy * y; };
+      const glm::vec2 both[4] = {on(lo.x, lo.y), on(hi.x, lo.y), on(hi.x, hi.y), on(lo.x, hi.y)};
+      const float sx[4] = {-so.x, lo.x, hi.x, so.x}, sy[4] = {-so.y, lo.y, hi.y, so.y};
+      Rim(shadowFrame, shadowStyle, sx, sy, both, NextDepth());
+      const glm::vec2 bo = body->cut.outer;
+      const float bx[4] = {-bo.x, lo.x - at.x, hi.x - at.x, bo.x}, by[4] = {-bo.y, lo.y - at.y, hi.y - at.y, bo.y};
+      const float depth = NextDepth();
+      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth);
+      Rim(frame, style, bx, by, both, depth);
+      return;
+    }
+  }
+  AddPanel(shadowFrame, shadowStyle);
+  AddPanel(frame, style);
 }
 
 void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top) {

@@ -77,6 +77,10 @@ struct PanelCut {
 /// `halfSize` is half the panel's width and height; `radius` its corner radius, already clamped.
 PanelCut CutPanel(glm::vec2 halfSize, float radius, float softness, float borderWidth);
 
+/// `top` over `bottom` as one colour (straight alpha): drawn with the canvas's blending it gives
+/// what drawing `bottom` and then `top` gives.
+glm::vec4 BlendOver(glm::vec4 top, glm::vec4 bottom);
+
 class UiBatch {
  public:
   UiBatch() = default;
@@ -92,10 +96,11 @@ class UiBatch {
   int End();
 
   void AddPanel(const UiFrame& frame, const UiPanelStyle& style);
-  /// A panel (a shadow) that the panel `over` is drawn on next, in the same axes: where that one is
-  /// opaque its middle hides this one, and what it hides is not drawn.
-  void AddShadow(const UiFrame& frame, const UiPanelStyle& style, const UiFrame& over,
-                 const UiPanelStyle& overStyle);
+  /// A panel over its shadow, the panel moved by `shadowOffset`: the same picture as the shadow
+  /// then the panel, without drawing what an opaque panel's middle hides, and with one blended
+  /// quad where a see-through panel's middle lies over the shadow's.
+  void AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, glm::vec2 shadowOffset,
+                        const UiPanelStyle& shadowStyle);
   /// A texture stretched over the frame, tinted; `uvMin`/`uvMax` pick part of it (v down).
   void AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin = {0, 0},
                 glm::vec2 uvMax = {1, 1});
@@ -141,8 +146,14 @@ class UiBatch {
   // would otherwise make one box of the whole panel around a middle cell of another run).
   float Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture = 0, float depth = -1,
              bool ownBox = false);
-  // A panel, and the one it is a shadow of (drawn next) when `over` is set.
-  void Panel(const UiFrame& frame, const UiPanelStyle& style, const UiFrame* over, const UiPanelStyle* overStyle);
+  // The eight outer cells of a panel's 3 x 3 grid on the lines `xs`, `ys` (its own axes, outer
+  // edge to outer edge; empty cells are skipped), or the whole panel as one quad when the middle is
+  // a point. `middle`, when set, are the middle cell's screen corners (counter-clockwise from
+  // bottom-left), for a quad the caller draws there.
+  void Rim(const UiFrame& frame, const UiPanelStyle& style, const float (&xs)[4], const float (&ys)[4],
+           const glm::vec2* middle, float depth);
+  // A blended plain-colour quad, corners counter-clockwise.
+  void FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
   // The depth of the next quad in the stream (nearer than every quad before it).
   float NextDepth();
   // The flat, opaque inside of a panel at the panel's depth, corners counter-clockwise.

@@ -7,6 +7,7 @@
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 
 namespace {
 
@@ -82,6 +83,33 @@ TEST(CutPanel, SmallPanelsStayOneQuad) {
     EXPECT_FALSE(cut.split);
     EXPECT_EQ(cut.outer, c.half + std::max(c.softness, 1.0f) + 1.0f);
   }
+}
+
+// The canvas blends colour by source alpha and alpha by one: a see-through panel over its shadow
+// drawn as one colour must give what the two give drawn one after the other, over anything.
+TEST(BlendOver, OneQuadGivesWhatTwoGive) {
+  const auto blend = [](glm::vec4 src, glm::vec4 dst) {
+    return glm::vec4(glm::vec3(src) * src.a + glm::vec3(dst) * (1 - src.a), src.a + dst.a * (1 - src.a));
+  };
+  struct Case {
+    const char* what;
+    glm::vec4 top, bottom;
+  } const cases[] = {
+      {"pad over its shadow", {0.99f, 0.97f, 0.91f, 0.93f}, {0, 0, 0, 0.18f}},
+      {"card over a coloured glow", {1, 1, 1, 0.96f}, {0.1f, 0.4f, 0.9f, 0.5f}},
+      {"faint over faint", {0.2f, 0.8f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 0.05f}},
+      {"opaque top", {0.3f, 0.3f, 0.3f, 1}, {1, 0, 0, 0.7f}},
+  };
+  const glm::vec4 under[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {0.2f, 0.6f, 0.3f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const glm::vec4 one = engine::BlendOver(c.top, c.bottom);
+    for (const glm::vec4& dst : under) {
+      const glm::vec4 want = blend(c.top, blend(c.bottom, dst)), got = blend(one, dst);
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 1e-5f) << k;
+    }
+  }
+  EXPECT_EQ(engine::BlendOver(glm::vec4(0.5f, 0.5f, 0.5f, 0), glm::vec4(1, 0, 0, 0)).a, 0.0f);
 }
 
 }  // namespace
