@@ -79,8 +79,9 @@ namespace {
 std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStats& s) {
   char world[96];
   if (s.worldScale < 0.999f)
-    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full", static_cast<int>(std::lround(s.worldScale * 100)),
-                  s.softwareGl ? " (software GL)" : "");
+    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full%s",
+                  static_cast<int>(std::lround(s.worldScale * 100)), s.softwareGl ? " (software GL)" : "",
+                  s.worldKept ? "; world kept" : "");
   else
     std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
   char text[320];

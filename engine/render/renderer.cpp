@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/geometry/mesh_renderer.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/closed_surface.h"
 #include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/mesh_chunks.h"
@@ -48,6 +50,10 @@
 namespace engine {
 namespace {
 
+// The mesh shaders light every pixel. Built with VERTEX_LIGHTING (on a software rasteriser,
+// where every pixel costs CPU time) they light the vertices instead and leave a pixel only the
+// interpolated colour, times the texture when built with TEXTURED as well. The world's big meshes
+// are nearly flat, so the picture hardly changes.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,19 +61,77 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+#ifdef VERTEX_LIGHTING
+uniform vec4 uColor;
+uniform vec4 uEmission;
+uniform float uAlpha;
+uniform float uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+// What the texture is multiplied by, then what is added to it (untextured: their sum).
+out vec4 vMultiply;
+#ifdef TEXTURED
+out vec3 vAdd;
+out vec2 vUv;
+#endif
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+#ifdef VERTEX_LIGHTING
+  vec3 multiply = uColor.rgb;
+  vec3 add = uEmission.rgb * uEmission.a;
+  if (uLit > 0.5) {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 toLight = -normalize(uLightDirection);
+    vec3 toEye = normalize(uCameraPosition - world.xyz);
+    // Sheets seen from behind light as if seen from the front.
+    if (dot(n, toEye) < 0.0) n = -n;
+    float diffuse = max(dot(n, toLight), 0.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.35;
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.18;
+    multiply *= uAmbient + uLightColor * diffuse;
+    add += uLightColor * specular + rim * uAmbient;
+  }
+#ifdef TEXTURED
+  vMultiply = vec4(multiply, uColor.a * uAlpha);
+  vAdd = add;
+  vUv = aUv;
+#else
+  vMultiply = vec4(multiply + add, uColor.a * uAlpha);
+#endif
+#else
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
-  gl_Position = uViewProjection * world;
+#endif
 }
 )";
 
 const char* kMeshFragment = R"(
+layout(location = 0) out vec4 fragColor;
+#ifdef VERTEX_LIGHTING
+in vec4 vMultiply;
+#ifdef TEXTURED
+in vec3 vAdd;
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+void main() {
+#ifdef TEXTURED
+  vec4 t = texture(uTexture, vUv);
+  fragColor = vec4(t.rgb * vMultiply.rgb + vAdd, t.a * vMultiply.a);
+#else
+  fragColor = vMultiply;
+#endif
+}
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -81,7 +145,6 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
-layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 base = uColor;
   if (uTextured > 0.5) base *= texture(uTexture, vUv);
@@ -100,6 +163,7 @@ void main() {
   rgb += uEmission.rgb * uEmission.a;
   fragColor = vec4(rgb, base.a * uAlpha);
 }
+#endif
 )";
 
 const char* kParticleVertex = R"(
@@ -141,7 +205,9 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   Bounds bounds;
   MeshChunks chunks;  // a long mesh's stretches, each drawn only when it may show
+  bool closed = false;  // a solid: its back faces never show
   uint64_t lastUsed = 0;
+  uint64_t upload = 0;  // which upload the buffers hold (every upload gets a new number)
 };
 
 struct Texture {
@@ -154,6 +220,50 @@ struct ParticleInstance {
   glm::vec3 position;
   std::array<uint8_t, 4> color;
   glm::vec2 sizeRotation;
+};
+static_assert(sizeof(ParticleInstance) == 24, "recorded byte for byte: no padding");
+
+// Everything a frame's world is drawn from, as bytes, so that the next frame can tell whether it
+// would draw the same picture (compared whole, not hashed: a match is exact).
+class WorldRecord {
+ public:
+  void Clear() { bytes_.clear(); }
+  template <typename T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Add(&value, sizeof(T));
+  }
+  void Add(const void* data, size_t size) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    bytes_.insert(bytes_.end(), b, b + size);
+  }
+  void AddString(const std::string& text) {
+    Add(text.size());
+    Add(text.data(), text.size());
+  }
+  bool operator==(const WorldRecord& other) const = default;
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// One build of the mesh shaders and where its uniforms are (-1 where a build has none).
+struct MeshShading {
+  GlProgram program;
+  int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, alpha = -1, lit = -1,
+      textured = -1, lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
+
+  bool Build(std::string_view name, std::string_view defines, bool es) {
+    if (!program.Build(name, std::string(defines) + kMeshVertex, std::string(defines) + kMeshFragment, es)) return false;
+    const GlProgram& p = program;
+    model = p.Uniform("uModel"), viewProjection = p.Uniform("uViewProjection"), normalMatrix = p.Uniform("uNormalMatrix");
+    color = p.Uniform("uColor"), emission = p.Uniform("uEmission"), alpha = p.Uniform("uAlpha"), lit = p.Uniform("uLit");
+    textured = p.Uniform("uTextured"), lightDirection = p.Uniform("uLightDirection");
+    lightColor = p.Uniform("uLightColor"), ambient = p.Uniform("uAmbient"), cameraPosition = p.Uniform("uCameraPosition");
+    p.Use();
+    glUniform1i(p.Uniform("uTexture"), 0);
+    return true;
+  }
 };
 
 struct MeshItem {
@@ -199,11 +309,13 @@ struct Renderer::Impl {
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
   bool fontLoaded = false;
-  GlProgram meshProgram, particleProgram;
-  struct {
-    int model, viewProjection, normalMatrix, color, emission, alpha, lit, textured, lightDirection, lightColor,
-        ambient, cameraPosition;
-  } mu{};
+  // Lit per pixel on a GPU; on a software rasteriser lit per vertex, textured or not.
+  MeshShading meshPerPixel, meshPerVertex, meshPerVertexTextured;
+  const MeshShading* meshInUse = nullptr;
+  glm::vec3 lightDirection{0, -1, 0}, lightColor{1}, ambient{0};
+  glm::vec3 cameraPosition{0};
+  glm::mat4 viewProjection{1};
+  GlProgram particleProgram;
   int puView = -1, puProjection = -1;
   GLuint particleVao = 0, particleVbo = 0;
   size_t particleCapacity = 0;
@@ -213,6 +325,9 @@ struct Renderer::Impl {
   std::map<std::string, Texture, std::less<>> sprites;
   std::map<std::string, Texture, std::less<>> materialTextures;
   uint64_t frame = 0;
+  uint64_t uploads = 0;
+  // What this frame's world is drawn from, and what the kept world image was drawn from.
+  WorldRecord worldRecord, keptRecord;
   bool warnedNoCamera = false;
   bool warnedGlError = false;
 
@@ -324,6 +439,7 @@ struct Renderer::Impl {
     }
     g.owner = mesh;
     g.version = mesh->version;
+    g.upload = ++uploads;
     const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<float> data(n * 8, 0.0f);
@@ -367,6 +483,7 @@ struct Renderer::Impl {
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.bounds = m.ComputeBounds();
     g.chunks.Build(m.vertices, indices);
+    g.closed = software && IsClosedOutward(m.vertices, indices);  // only software GL culls
     return &g;
   }
 
@@ -425,10 +542,31 @@ struct Renderer::Impl {
     stats->meshes = static_cast<int>(opaque.size() + seeThrough.size());
   }
 
-  void BeginMeshPass(const glm::mat4& viewProjection, glm::vec3 cameraPos) {
-    meshProgram.Use();
-    glUniformMatrix4fv(mu.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(mu.cameraPosition, 1, glm::value_ptr(cameraPos));
+  // The light and the camera for this frame's mesh passes.
+  void SetMeshView(const glm::mat4& vp, glm::vec3 camera, glm::vec3 lightDir, glm::vec3 lightRgb, glm::vec3 ambientRgb) {
+    viewProjection = vp;
+    cameraPosition = camera;
+    lightDirection = lightDir;
+    lightColor = lightRgb;
+    ambient = ambientRgb;
+    for (MeshShading* m : {&meshPerPixel, &meshPerVertex, &meshPerVertexTextured}) {
+      if (!m->program.Id()) continue;
+      m->program.Use();
+      glUniformMatrix4fv(m->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(m->cameraPosition, 1, glm::value_ptr(cameraPosition));
+      glUniform3fv(m->lightDirection, 1, glm::value_ptr(lightDirection));
+      glUniform3fv(m->lightColor, 1, glm::value_ptr(lightColor));
+      glUniform3fv(m->ambient, 1, glm::value_ptr(ambient));
+    }
+  }
+
+  const MeshShading& ShadingFor(bool textured) const {
+    const MeshShading& perVertex = textured ? meshPerVertexTextured : meshPerVertex;
+    return perVertex.program.Id() ? perVertex : meshPerPixel;
+  }
+
+  void BeginMeshPass() {
+    meshInUse = nullptr;  // another pass may have changed the program
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // The mirrored view turns outward faces clockwise on screen.
@@ -438,8 +576,22 @@ struct Renderer::Impl {
   void DrawOpaque() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);  // open meshes (ribbons, planes) show both sides
-    for (const MeshItem& it : opaque) DrawItem(it);
+    glDisable(GL_CULL_FACE);
+    // On a software rasteriser solids lose their back faces before a pixel is filled (half the
+    // pixels a solid costs). Open meshes (ribbons, planes) show both sides. Left alone on a GPU,
+    // where two faces lying on each other could decide their tie the other way.
+    bool culling = false;
+    for (const MeshItem& it : opaque) {
+      const bool cull = software && it.gpu->closed;
+      if (cull != culling) {
+        culling = cull;
+        culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+      }
+      // A mirroring transform turns the winding over.
+      if (culling) glCullFace(glm::determinant(glm::mat3(it.renderer->Object().WorldMatrix())) < 0 ? GL_FRONT : GL_BACK);
+      DrawItem(it);
+    }
+    glDisable(GL_CULL_FACE);
   }
 
   void DrawSeeThrough() {
@@ -463,18 +615,24 @@ struct Renderer::Impl {
     const Material& mat = *it.renderer->material;
     const glm::mat4& model = it.renderer->Object().WorldMatrix();
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    GLuint tex = whiteTexture;
+    if (!mat.texture.empty()) {
+      const Texture& t = MaterialTexture(mat.texture);
+      if (t.id) tex = t.id;
+    }
+    const bool textured = tex != whiteTexture;
+    const MeshShading& mu = ShadingFor(textured);
+    if (meshInUse != &mu) {
+      mu.program.Use();
+      meshInUse = &mu;
+    }
     glUniformMatrix4fv(mu.model, 1, GL_FALSE, glm::value_ptr(model));
     glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(mu.color, 1, glm::value_ptr(mat.color));
     glUniform4fv(mu.emission, 1, glm::value_ptr(mat.emission));
     glUniform1f(mu.alpha, it.alpha);
     glUniform1f(mu.lit, mat.shader == MaterialShader::Lit ? 1.0f : 0.0f);
-    GLuint tex = whiteTexture;
-    if (!mat.texture.empty()) {
-      const Texture& t = MaterialTexture(mat.texture);
-      if (t.id) tex = t.id;
-    }
-    glUniform1f(mu.textured, tex != whiteTexture ? 1.0f : 0.0f);
+    glUniform1f(mu.textured, textured ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(it.gpu->vao);
@@ -507,7 +665,8 @@ struct Renderer::Impl {
     stats->triangles += indices / 3;
   }
 
-  void DrawParticles(const Scene& scene, const glm::mat4& view, const glm::mat4& projection) {
+  // The quads of every live particle, effect after effect, for DrawParticles.
+  void CollectParticles(const Scene& scene) {
     effects.clear();
     scene.FindComponents<ParticleEffect>(effects, true);
     instances.clear();
@@ -522,6 +681,10 @@ struct Renderer::Impl {
         instances.push_back({p.position, PackColor(p.color), {p.size, p.rotation}});
     }
     stats->particles = static_cast<int>(instances.size());
+  }
+
+  void DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
+    if (instances.empty()) return;
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     if (instances.size() > particleCapacity) particleCapacity = instances.size() * 2;
@@ -561,6 +724,45 @@ struct Renderer::Impl {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+  }
+
+  // What the passes after CollectMeshes and CollectParticles will draw from (the world's size,
+  // camera and light are added by the caller): every mesh's buffers, transform and material in
+  // drawing order, the sky's colours and every particle quad.
+  void RecordDrawLists(const Scene& scene, glm::vec4 clear) {
+    WorldRecord& rec = worldRecord;
+    rec.Add(clear);
+    const BackgroundGradient* g = BackgroundGradient::Current(scene);
+    rec.Add(g != nullptr);
+    if (g) {
+      const auto& keys = g->GetGradient().keys;
+      rec.Add(keys.size());
+      for (const GradientKey& k : keys) {
+        rec.Add(k.position);
+        rec.Add(k.color);
+      }
+    }
+    for (const auto* list : {&opaque, &seeThrough}) {
+      rec.Add(list->size());
+      for (const MeshItem& it : *list) {
+        const Material& mat = *it.renderer->material;
+        rec.Add(it.gpu->upload);
+        rec.Add(it.renderer->Object().WorldMatrix());
+        rec.Add(mat.color);
+        rec.Add(mat.emission);
+        rec.Add(it.alpha);
+        rec.Add(mat.shader);
+        rec.AddString(mat.texture);
+      }
+    }
+    for (const ParticleEffect* e : effects) {
+      if (!e->IsActiveAndEnabled() || e->AliveCount() == 0) continue;
+      rec.Add(e->AliveCount());
+      rec.Add(e->additive);
+      rec.AddString(e->sprite);
+    }
+    rec.Add(instances.size());
+    rec.Add(instances.data(), instances.size() * sizeof(ParticleInstance));
   }
 
   // --- canvas ---------------------------------------------------------------------------------
@@ -845,17 +1047,15 @@ std::string Renderer::Init(bool es, const Content& content) {
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
-  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted");
-  if (!r.meshProgram.Build("mesh", kMeshVertex, kMeshFragment, es)) return "the mesh shader did not build";
+  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
+  if (!r.meshPerPixel.Build("mesh", "", es)) return "the mesh shader did not build";
+  if (r.software && (!r.meshPerVertex.Build("mesh lit per vertex", "#define VERTEX_LIGHTING\n", es) ||
+                     !r.meshPerVertexTextured.Build("mesh lit per vertex, textured",
+                                                    "#define VERTEX_LIGHTING\n#define TEXTURED\n", es)))
+    Log::Warning("renderer: the per-vertex lighting shaders did not build; meshes are lit per pixel");
   if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
     return "the particle shader did not build";
   StartTrace::Mark("renderer: programs");
-  const GlProgram& mp = r.meshProgram;
-  r.mu = {mp.Uniform("uModel"),     mp.Uniform("uViewProjection"), mp.Uniform("uNormalMatrix"), mp.Uniform("uColor"),
-          mp.Uniform("uEmission"),  mp.Uniform("uAlpha"),          mp.Uniform("uLit"),          mp.Uniform("uTextured"),
-          mp.Uniform("uLightDirection"), mp.Uniform("uLightColor"), mp.Uniform("uAmbient"),   mp.Uniform("uCameraPosition")};
-  mp.Use();
-  glUniform1i(mp.Uniform("uTexture"), 0);
   r.particleProgram.Use();
   glUniform1i(r.particleProgram.Uniform("uTexture"), 0);
   r.puView = r.particleProgram.Uniform("uView");
@@ -886,26 +1086,19 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   // The world goes to a smaller buffer when it may (software GL), stretched over the window below;
   // the interface is drawn over it at the window's own resolution either way.
   const float scale = WorldScale();
-  glm::ivec2 worldSize = drawable;
-  bool offscreen = false;
-  if (scale < 0.999f) {
-    worldSize = WorldTarget::SizeFor(drawable, scale);
-    offscreen = r.worldTarget.Begin(worldSize);
-    if (!offscreen) worldSize = drawable;
-  }
-  if (!offscreen) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
-  }
-  stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
+  const bool smaller = scale < 0.999f;
+  glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
 
   const Camera* camera = Camera::Main(scene);
   const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.08f, 0.09f, 0.12f, 1);
-  glClearColor(clear.r, clear.g, clear.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-  std::optional<Impl::WorldView> world;
+  struct Eye {
+    glm::mat4 view, projection, viewProjection;
+    glm::vec3 position, up;
+  };
+  std::optional<Eye> eye;
+  r.worldRecord.Clear();
+  r.worldRecord.Add(worldSize);
+  r.worldRecord.Add(camera != nullptr);
   if (camera) {
     const SceneObject& co = camera->Object();
     // The camera's view mirrors z (it looks along +z with x to the right), which is why the mesh
@@ -913,34 +1106,59 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     const glm::mat4 view = camera->ViewMatrix();
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 projection = camera->ProjectionMatrix(aspect);
+    eye = Eye{view, projection, projection * view, co.Position(), co.Up()};
     const Light* light = Light::Main(scene);
-    r.meshProgram.Use();
     const glm::vec3 dir = light ? light->Direction() : glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
     const glm::vec3 color = light ? light->color * light->intensity : glm::vec3(0.9f);
     const glm::vec3 ambient = light ? light->ambientColor : glm::vec3(0.35f, 0.38f, 0.45f);
-    glUniform3fv(r.mu.lightDirection, 1, glm::value_ptr(dir));
-    glUniform3fv(r.mu.lightColor, 1, glm::value_ptr(color));
-    glUniform3fv(r.mu.ambient, 1, glm::value_ptr(ambient));
-    const glm::mat4 viewProjection = projection * view;
-    r.CollectMeshes(scene, view, viewProjection);
-    r.BeginMeshPass(viewProjection, co.Position());
-    r.DrawOpaque();
-    r.DrawSky(scene, clear);  // only where no opaque mesh is
-    r.BeginMeshPass(viewProjection, co.Position());
-    r.DrawSeeThrough();
-    r.DrawParticles(scene, view, projection);
-    world = Impl::WorldView{viewProjection, co.Up()};
-  } else {
-    r.DrawSky(scene, clear);
-    if (!r.warnedNoCamera) {
-      Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
-      r.warnedNoCamera = true;
-    }
+    r.CollectMeshes(scene, view, eye->viewProjection);
+    r.SetMeshView(eye->viewProjection, eye->position, dir, color, ambient);
+    r.CollectParticles(scene);
+    for (const glm::mat4& m : {view, projection}) r.worldRecord.Add(m);
+    for (const glm::vec3& v : {eye->position, dir, color, ambient}) r.worldRecord.Add(v);
   }
-  if (r.frame == 1) StartTrace::Mark("render: world");
-  if (offscreen) r.worldTarget.End(drawable);
-  if (r.frame == 1) StartTrace::Mark("render: world stretched");
+  r.RecordDrawLists(scene, clear);
 
+  // A world that would come out the same as the kept one is not drawn again: still scenes (a
+  // menu over a parked car) then cost the stretch and the interface only.
+  if (smaller && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord) {
+    r.worldTarget.Show(drawable);
+    stats_.worldKept = true;
+  } else {
+    const bool offscreen = smaller && r.worldTarget.Begin(worldSize);
+    if (!offscreen) {
+      worldSize = drawable;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, drawable.x, drawable.y);
+    }
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (eye) {
+      r.BeginMeshPass();
+      r.DrawOpaque();
+      r.DrawSky(scene, clear);  // only where no opaque mesh is
+      r.BeginMeshPass();
+      r.DrawSeeThrough();
+      r.DrawParticles(eye->view, eye->projection);
+    } else {
+      r.DrawSky(scene, clear);
+      if (!r.warnedNoCamera) {
+        Log::Warning("renderer: the scene has no active camera; only the background and the canvas are drawn");
+        r.warnedNoCamera = true;
+      }
+    }
+    if (r.frame == 1) StartTrace::Mark("render: world");
+    if (offscreen) {
+      r.worldTarget.End(drawable);
+      std::swap(r.worldRecord, r.keptRecord);
+    }
+    if (r.frame == 1) StartTrace::Mark("render: world stretched");
+  }
+  stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
+
+  std::optional<Impl::WorldView> world;
+  if (eye) world = Impl::WorldView{eye->viewProjection, eye->up};
   r.DrawCanvases(scene, drawable, world ? &*world : nullptr);
   if (r.frame == 1) StartTrace::Mark("render: canvas");
   if (r.frame % 120 == 0) r.EvictStale();

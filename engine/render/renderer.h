@@ -16,7 +16,10 @@
 //      then every Canvas by sortingOrder, its objects in draw order, all through one batch.
 // Steps 1-5 (the world) may go to a buffer of a fraction of the window's pixels, stretched over the
 // window before step 6: on a software rasteriser, where every pixel costs CPU time (WorldScale).
-// The interface and its text are always drawn at the window's full resolution.
+// The interface and its text are always drawn at the window's full resolution. When the world has
+// such a buffer and everything it is drawn from (camera, light, sky, each mesh's buffers, transform
+// and material, each particle) is byte for byte what the kept image was drawn from, steps 1-5 are
+// skipped and the kept image is stretched again.
 // Needs: a current GL context. The scene needs a Camera (fx/camera.h) to show the world; without
 // one only the background and the canvas are drawn (logged once).
 // GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version
@@ -46,6 +49,9 @@ struct RenderStats {
   float worldScale = 1;
   /// The context runs on a software rasteriser.
   bool softwareGl = false;
+  /// The world came out the same as in the frame before, so its kept image was shown again
+  /// (only where the world has a buffer of its own: see WorldScale).
+  bool worldKept = false;
 };
 
 class Renderer {

@@ -10,30 +10,22 @@
 namespace engine {
 namespace {
 
-// One triangle over the whole window, from the vertex index alone.
-const char* kStretchVertex = R"(
+// One triangle over the whole target, from the vertex index alone, its texture coordinates moved
+// by uShift (in texture units).
+const char* kCopyVertex = R"(
+uniform vec2 uShift;
 out vec2 vUv;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vUv = p * 0.5 + 0.5;
+  vUv = p * 0.5 + 0.5 + uShift;
   gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
-const char* kStretchFragment = R"(
-in vec2 vUv;
-uniform sampler2D uWorld;
-uniform vec2 uTexel;
-layout(location = 0) out vec4 fragColor;
-void main() {
-  vec2 o = uTexel * 0.5;
-  fragColor = 0.25 * (texture(uWorld, vUv - o) + texture(uWorld, vUv + o) +
-                      texture(uWorld, vUv + vec2(o.x, -o.y)) + texture(uWorld, vUv + vec2(-o.x, o.y)));
-}
-)";
-
-// The softened buffer drawn over the window with one linear tap: what a linear blit does, but a
-// blit made Mesa's software rasteriser compile a shader of its own at every launch.
+// One linear tap and nothing else. Mesa's software rasteriser runs a shader that only samples a
+// texture on a path of its own, several times faster than any other shader; so the soften is two
+// such passes (see End), and the stretch one more: what a linear blit does, but a blit made the
+// software rasteriser compile a shader of its own at every launch.
 const char* kCopyFragment = R"(
 in vec2 vUv;
 uniform sampler2D uWorld;
@@ -49,14 +41,10 @@ WorldTarget::~WorldTarget() {
 }
 
 bool WorldTarget::Init(bool es) {
-  if (!stretch_.Build("world-stretch", kStretchVertex, kStretchFragment, es)) return false;
-  stretch_.Use();
-  glUniform1i(stretch_.Uniform("uWorld"), 0);
-  uTexel_ = stretch_.Uniform("uTexel");
-  if (copy_.Build("world-copy", kStretchVertex, kCopyFragment, es)) {
-    copy_.Use();
-    glUniform1i(copy_.Uniform("uWorld"), 0);
-  }
+  if (!copy_.Build("world-copy", kCopyVertex, kCopyFragment, es)) return false;
+  copy_.Use();
+  glUniform1i(copy_.Uniform("uWorld"), 0);
+  uShift_ = copy_.Uniform("uShift");
   glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   return true;
@@ -70,6 +58,7 @@ void WorldTarget::Release() {
   softFramebuffer_ = softColor_ = 0;
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
+  kept_ = false;
   size_ = {0, 0};
 }
 
@@ -113,7 +102,7 @@ bool WorldTarget::Begin(glm::ivec2 size) {
       return false;
     }
     size_ = size;
-    if (stretch_.Id()) {
+    if (copy_.Id()) {
       glGenFramebuffers(1, &softFramebuffer_);
       softColor_ = LinearTexture(size);
       glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
@@ -125,54 +114,60 @@ bool WorldTarget::Begin(glm::ivec2 size) {
       }
     }
   }
+  kept_ = false;  // drawn over from here on
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_.x, size_.y);
   return true;
 }
 
 void WorldTarget::End(glm::ivec2 drawable) {
-  // Softened at the buffer's own size into the second buffer (a quarter of the window's pixels),
-  // then stretched over the window like the unsoftened one would be.
-  unsigned from = framebuffer_, fromColor = color_;
-  if (stretch_.Id() && vao_ && softFramebuffer_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
+  // Softened at the buffer's own size: a linear tap half a texel up and right averages each 2x2
+  // block into the second buffer, and one half a texel down and left averages those back into the
+  // first. The two boxes make a tent over each texel and its neighbours ([1 2 1] / 4 each way),
+  // centred where it was, so the edges of the track and the hills ramp instead of showing the small
+  // buffer's steps. Then stretched over the window.
+  if (copy_.Id() && vao_ && softFramebuffer_) {
+    const glm::vec2 half(0.5f / static_cast<float>(size_.x), 0.5f / static_cast<float>(size_.y));
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    stretch_.Use();
-    glUniform2f(uTexel_, 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    Copy(color_, softFramebuffer_, size_, half);
+    Copy(softColor_, framebuffer_, size_, -half);
     glDepthMask(GL_TRUE);
-    from = softFramebuffer_;
-    fromColor = softColor_;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, drawable.x, drawable.y);
+  kept_ = true;
+  Show(drawable);
+}
+
+void WorldTarget::Show(glm::ivec2 drawable) {
+  if (!kept_) return;
   if (copy_.Id() && vao_) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    copy_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fromColor);
-    glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    Copy(color_, 0, drawable, glm::vec2(0));
     glDepthMask(GL_TRUE);
     return;
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void WorldTarget::Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, viewport.x, viewport.y);
+  copy_.Use();
+  glUniform2f(uShift_, shift.x, shift.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // The world drawn at a fraction of the window's resolution: an offscreen colour and depth buffer
 // of that size, stretched over the window before the interface is drawn at full resolution on
-// top (drawn with a one-tap shader of its own, not blitted). Before the stretch the small buffer is softened at its own size (four linear taps half a
-// texel apart, a tent over neighbouring texels), so the edges of the track and the hills ramp
-// instead of showing the small buffer's steps. Used on software rasterisers, where the pixels of the track and the hills are
-// most of a frame's cost; on a GPU the world is drawn straight into the window.
+// top (drawn with a one-tap shader of its own, not blitted). Before the stretch the small buffer is
+// softened at its own size (a tent over each texel and its neighbours, made of two one-tap passes),
+// so the edges of the track and the hills ramp instead of showing the small buffer's steps. Used on
+// software rasterisers, where the pixels of the track and the hills are most of a frame's cost; on
+// a GPU the world is drawn straight into the window. The finished world stays in its buffer until
+// the next Begin, so a frame whose world did not change shows it again.
 // Needs a current GL context; GL 3.3 core and ES 3.0 (WebGL2) both have what it uses.
 #include <glm/vec2.hpp>
 
@@ -27,19 +29,28 @@ class WorldTarget {
   /// Binds the offscreen buffer of `size` pixels for drawing (made or resized as needed) and sets
   /// the viewport to it. False when GL refused the buffer (the caller then draws into the window).
   bool Begin(glm::ivec2 size);
-  /// Stretches the buffer over the window's `drawable` pixels and binds the window again.
+  /// Stretches the buffer over the window's `drawable` pixels and binds the window again. The
+  /// world drawn since Begin is kept until the next Begin (or a new size).
   void End(glm::ivec2 drawable);
+
+  /// A world of `size` pixels is kept from the last End.
+  bool Keeps(glm::ivec2 size) const { return kept_ && size == size_; }
+  /// Stretches the kept world over the window again, as End did, and binds the window.
+  void Show(glm::ivec2 drawable);
 
  private:
   void Release();
+  // Draws `texture` over all of `framebuffer` (0: the window) at `viewport` pixels with one linear
+  // tap, its coordinates moved by `shift` (texture units).
+  void Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift);
   static unsigned LinearTexture(glm::ivec2 size);  // an RGBA8 texture sampled linearly, clamped
-  GlProgram stretch_;
-  GlProgram copy_;  // draws the buffer over the window (a blit when it did not build)
-  int uTexel_ = -1;
+  GlProgram copy_;  // softens and stretches (a blit, unsoftened, when it did not build)
+  int uShift_ = -1;
   unsigned vao_ = 0;
-  unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture
-  unsigned softFramebuffer_ = 0, softColor_ = 0;      // the softened world, the same size (a texture)
+  unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture, the finished world at End
+  unsigned softFramebuffer_ = 0, softColor_ = 0;      // the soften's halfway step, the same size (a texture)
   glm::ivec2 size_{0, 0};
+  bool kept_ = false;
   bool failed_ = false;
 };
 

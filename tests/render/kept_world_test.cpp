@@ -1,0 +1,174 @@
+// The world's own buffer: its soften, and its kept image (a frame whose world is drawn from
+// exactly what the last one was shows the kept image again; anything that changes what the world
+// shows draws it anew at once). Opens a hidden GL context through SDL's offscreen driver (Mesa's
+// software rasteriser).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/light.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/geometry/mesh_renderer.h"
+#include "engine/geometry/primitives.h"
+#include "engine/platform/window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/world_target.h"
+#include "engine/resources/content.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+using engine::SceneObject;
+
+class HiddenWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const std::string err = window_.Open({.title = "world buffer", .width = 64, .height = 96, .vsync = false, .samples = 0});
+    ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
+  }
+  engine::Window window_;
+};
+
+using WorldSoften = HiddenWindow;
+
+TEST_F(WorldSoften, SpreadsATexelOverItsNeighboursAsATentCentredWhereItWas) {
+  engine::WorldTarget target;
+  ASSERT_TRUE(target.Init(window_.IsEs()));
+  ASSERT_TRUE(target.Begin({8, 8}));
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(3, 4, 1, 1);  // one white texel
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  target.End({8, 8});  // stretched 1:1, so the window shows the softened buffer as it is
+
+  unsigned char px[8][8][4];
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  const auto near = [](int value, int want) { return value >= want - 2 && value <= want + 2; };
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int dx = std::abs(x - 3), dy = std::abs(y - 4);
+      // [1 2 1] / 4 each way: a quarter in the middle, an eighth beside it, a sixteenth corner-wise.
+      const int want = dx > 1 || dy > 1 ? 0 : 255 * (2 - dx) * (2 - dy) / 16;
+      EXPECT_PRED2(near, px[y][x][0], want) << "at " << x << "," << y;
+    }
+  EXPECT_TRUE(target.Keeps({8, 8}));
+  EXPECT_FALSE(target.Keeps({8, 9}));
+}
+
+class KeptWorld : public HiddenWindow {
+ protected:
+  void SetUp() override {
+    HiddenWindow::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(renderer_.Init(window_.IsEs(), content_), "");
+    renderer_.SetWorldScale(0.5f);  // the kept image lives in the world's own buffer
+
+    engine::Scene& scene = rt_.Scene();
+    SceneObject& eye = scene.CreateObject("Camera");
+    eye.SetLocalPosition({0, 0, -6});
+    camera_ = &eye.AddComponent<engine::Camera>();
+    scene.CreateObject("Light").AddComponent<engine::Light>();
+    cube_ = &scene.CreateObject("Cube");
+    auto& mr = cube_->AddComponent<engine::MeshRenderer>();
+    mr.mesh = engine::CreatePrimitive(engine::PrimitiveShape::Cube);
+    mr.material = std::make_shared<engine::Material>();
+    mr.material->color = {0.9f, 0.2f, 0.1f, 1};
+    material_ = mr.material.get();
+    SceneObject& sparks = scene.CreateObject("Sparks");
+    sparks.SetLocalPosition({1, 1, -2});
+    effect_ = &sparks.AddComponent<engine::ParticleEffect>();
+    effect_->sizeMin = effect_->sizeMax = 1;
+  }
+
+  // Draws a frame; true when its world was drawn, false when the kept image was shown.
+  bool Drawn(glm::ivec2 drawable = {64, 96}) {
+    renderer_.Render(rt_.Scene(), drawable);
+    return !renderer_.Stats().worldKept;
+  }
+
+  std::string Pixels() {
+    const auto path = std::filesystem::path(testing::TempDir()) / "kept-world.png";
+    EXPECT_EQ(window_.WriteScreenshot(path), "");
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  engine::Content content_{INKRACE_SOURCE_CONTENT};
+  engine::Renderer renderer_;
+  testing_support::TestRuntime rt_;
+  engine::Camera* camera_ = nullptr;
+  SceneObject* cube_ = nullptr;
+  engine::Material* material_ = nullptr;
+  engine::ParticleEffect* effect_ = nullptr;
+};
+
+TEST_F(KeptWorld, AStillSceneIsDrawnOnceAndShowsTheSamePixelsAfter) {
+  EXPECT_TRUE(Drawn());
+  const std::string drawn = Pixels();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Drawn()) << "frame " << i;
+  EXPECT_EQ(Pixels(), drawn);
+
+  // Moved away and back: the picture changes, then comes back to the first one.
+  cube_->SetLocalPosition({0.5f, 0, 0});
+  EXPECT_TRUE(Drawn());
+  EXPECT_NE(Pixels(), drawn);
+  cube_->SetLocalPosition({0, 0, 0});
+  EXPECT_TRUE(Drawn());
+  EXPECT_FALSE(Drawn());
+  EXPECT_EQ(Pixels(), drawn);
+}
+
+TEST_F(KeptWorld, EveryChangeToWhatTheWorldShowsDrawsItAgainAtOnce) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    glm::ivec2 drawable{64, 96};
+  } cases[] = {
+      {"a moved mesh", [&] { cube_->SetLocalPosition({0, 0.25f, 0}); }},
+      {"a changed colour", [&] { material_->color.g = 0.8f; }},
+      {"a changed glow", [&] { material_->emission = {0, 0, 1, 0.5f}; }},
+      {"a rebuilt mesh",
+       [&] {
+         auto& mesh = *cube_->GetComponent<engine::MeshRenderer>()->mesh;
+         engine::BuildPrimitive(engine::PrimitiveShape::Sphere, mesh);
+         ++mesh.version;
+       }},
+      {"a mesh switched off", [&] { cube_->SetActive(false); }},
+      {"a moved camera", [&] { camera_->Object().SetLocalPosition({0, 0, -7}); }},
+      {"a new clear colour", [&] { camera_->clearColor = {1, 1, 0, 1}; }},
+      {"a new particle", [&] { effect_->Emit(1); }},
+      {"a moved particle", [&] { effect_->Simulate(0.1f); }},
+      {"a resized window", [] {}, {80, 96}},
+  };
+  glm::ivec2 drawable{64, 96};
+  EXPECT_TRUE(Drawn(drawable));
+  for (const auto& c : cases) {
+    EXPECT_FALSE(Drawn(drawable)) << "before " << c.what;
+    c.change();
+    drawable = c.drawable;
+    EXPECT_TRUE(Drawn(drawable)) << c.what;
+  }
+}
+
+TEST_F(KeptWorld, AFullResolutionWorldIsDrawnEveryFrame) {
+  renderer_.SetWorldScale(1);
+  EXPECT_TRUE(Drawn());
+  EXPECT_TRUE(Drawn());
+}
+
+}  // namespace
