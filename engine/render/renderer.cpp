@@ -926,20 +926,21 @@ struct Renderer::Impl {
 
   void DrawPanel(const Panel& p, const SceneObject& o, const UiFrame& frame, float scale, glm::vec4 tint) {
     const float radius = p.cornerRadius * scale;
+    const UiPanelStyle style{.color = p.color * tint,
+                             .cornerRadius = radius,
+                             .softness = 1,
+                             .borderWidth = p.borderWidth * scale,
+                             .borderColor = p.borderColor * tint};
     if (p.shadow && p.shadowColor.a > 0) {
       const glm::mat4& m = o.WorldMatrix();
       const glm::vec2 offset = glm::vec2(m * glm::vec4(p.shadowOffset, 0, 0));
-      UiFrame shadow = frame;
-      shadow.center += offset;
       glm::vec4 sc = p.shadowColor;
       sc.a *= tint.a;
-      ui.AddPanel(shadow, {.color = sc, .cornerRadius = radius, .softness = std::max(p.shadowBlur * scale, 1.0f)});
+      ui.AddShadowedPanel(frame, style, offset,
+                          {.color = sc, .cornerRadius = radius, .softness = std::max(p.shadowBlur * scale, 1.0f)});
+      return;
     }
-    ui.AddPanel(frame, {.color = p.color * tint,
-                        .cornerRadius = radius,
-                        .softness = 1,
-                        .borderWidth = p.borderWidth * scale,
-                        .borderColor = p.borderColor * tint});
+    ui.AddPanel(frame, style);
   }
 
   void AddSprite(const std::string& sprite, const UiFrame& frame, glm::vec4 color, glm::vec2 uvMin = {0, 0},

@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <epoxy/gl.h>
 #include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
-constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3;
+constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3, kModeFlat = 4, kModeGradient = 5;
 
 // One program per kind of quad (MODE is defined in front of the source): a software rasteriser
 // runs every branch of a shader for every pixel, so a panel must not pay for glyphs and lines.
@@ -74,7 +76,8 @@ void main() {
 }
 )";
 
-// The opaque insides of panels: their colour, nothing else.
+// The middles of panels (opaque ones without blending, see-through ones blended): their colour,
+// nothing else. No dither either: over a flat colour it only moved a blended pixel by one step.
 const char* kSolidVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 4) in vec4 aColor;
@@ -92,6 +95,10 @@ in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
+
+// The smallest see-through panel middle drawn as a quad of its own, pixels: a draw call more
+// costs about what a few thousand pixels of the panel shader cost on a software rasteriser.
+constexpr float kMinSeeThroughMiddle = 128 * 128;
 
 // Depth steps between neighbouring quads: 2^-21 of the clip range, four steps of a 24-bit buffer,
 // room for two million quads a pass.
@@ -130,9 +137,13 @@ void main() {
     float inner = clamp(0.5 - (d + vBorder), 0.0, 1.0);
     fill = mix(vColor2, vColor, inner);
   }
-  // A quarter-step of noise hides the 8-bit bands of broad gradients and soft shadows.
+  c = vec4(fill.rgb, fill.a * coverage);
+#ifdef DITHER
+  // Half a step of noise hides the 8-bit bands of a broad gradient. Only gradients pay for it:
+  // over one colour it would round back to that colour, or move a blended pixel by a step at most.
   float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  c = vec4(fill.rgb + (n - 0.5) / 255.0, fill.a * coverage);
+  c.rgb += (n - 0.5) / 255.0;
+#endif
 #elif MODE == TEXT
   float s = texture(uFont, vUv).r;
   float d = (s * 255.0 - 128.0) / 128.0 * vParams.z * vParams.x;
@@ -179,19 +190,23 @@ UiBatch::~UiBatch() {
 
 bool UiBatch::Init(bool es, const FontAtlas* font) {
   font_ = font;
-  static constexpr const char* kNames[kModes] = {"canvas-panel", "canvas-text", "canvas-image", "canvas-line"};
+  static constexpr const char* kNames[kModes] = {"canvas-panel", "canvas-text", "canvas-image",
+                                                 "canvas-line",  "canvas-flat", "canvas-gradient"};
   for (int m = 0; m < kModes; ++m) {
-    const std::string defines = "#define MODE " + std::to_string(m) + "\n";
-    if (!programs_[m].Build(kNames[m], defines + "#define VARYING out\n" + kVaryings + kVertex,
-                            defines + "#define VARYING in\n" + kVaryings + kFragment, es))
-      return false;
+    // A gradient is a panel with dither.
+    const std::string defines = m == kModeGradient ? std::string("#define MODE 0\n#define DITHER\n")
+                                                   : "#define MODE " + std::to_string(m) + "\n";
+    const bool built = m == kModeFlat
+                           ? programs_[m].Build(kNames[m], kSolidVertex, kSolidFragment, es)
+                           : programs_[m].Build(kNames[m], defines + "#define VARYING out\n" + kVaryings + kVertex,
+                                                defines + "#define VARYING in\n" + kVaryings + kFragment, es);
+    if (!built) return false;
     programs_[m].Use();
     uProjection_[m] = programs_[m].Uniform("uSize");
+    if (m == kModeFlat) continue;
     glUniform1i(programs_[m].Uniform("uFont"), 0);
     glUniform1i(programs_[m].Uniform("uImage"), 1);
   }
-  if (!solidProgram_.Build("canvas-solid", kSolidVertex, kSolidFragment, es)) return false;
-  uSolidProjection_ = solidProgram_.Uniform("uSize");
   // The window's depth buffer orders the quads; with fewer than 24 bits they would collide.
   GLint depthBits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -281,16 +296,21 @@ int UiBatch::End() {
   return drawCalls_;
 }
 
-float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture) {
+float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture, float depth,
+                    bool ownBox) {
   if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) Flush();
-  const float depth = sorted_ ? 1.0f - kDepthStep * static_cast<float>(++sequence_) : 0.0f;
+  if (depth < 0) depth = NextDepth();
+  const glm::vec2 lo = glm::min(glm::min(v0.position, v1.position), glm::min(v2.position, v3.position));
+  const glm::vec2 hi = glm::max(glm::max(v0.position, v1.position), glm::max(v2.position, v3.position));
+  // Wholly off the drawable (the rim of a dimmer larger than the screen): nothing to draw, and
+  // nothing for later quads to wait on.
+  if (hi.x <= 0 || hi.y <= 0 || lo.x >= static_cast<float>(size_.x) || lo.y >= static_cast<float>(size_.y))
+    return depth;
   v0.depth = v1.depth = v2.depth = v3.depth = depth;
   vertices_.push_back(v0);
   vertices_.push_back(v1);
   vertices_.push_back(v2);
   vertices_.push_back(v3);
-  const glm::vec2 lo = glm::min(glm::min(v0.position, v1.position), glm::min(v2.position, v3.position));
-  const glm::vec2 hi = glm::max(glm::max(v0.position, v1.position), glm::max(v2.position, v3.position));
   // The quad may move back into the latest run of its kind when nothing queued in a later run
   // touches it. Neighbours in one run share a box, so a label or a line is one box to test.
   int join = latest_[mode];
@@ -325,7 +345,7 @@ float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, un
     runs_.push_back({mode, 0, static_cast<uint32_t>(boxes_.size()), texture});
     latest_[mode] = join;
   }
-  if (!boxes_.empty() && boxes_.back().run == static_cast<uint32_t>(join)) {
+  if (!ownBox && !boxes_.empty() && boxes_.back().run == static_cast<uint32_t>(join)) {
     boxes_.back().min = glm::min(boxes_.back().min, lo);
     boxes_.back().max = glm::max(boxes_.back().max, hi);
   } else {
@@ -336,6 +356,8 @@ float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, un
   return depth;
 }
 
+float UiBatch::NextDepth() { return sorted_ ? 1.0f - kDepthStep * static_cast<float>(++sequence_) : 0.0f; }
+
 void UiBatch::ClearRuns() {
   quadRun_.clear();
   runs_.clear();
@@ -343,16 +365,12 @@ void UiBatch::ClearRuns() {
   std::fill(std::begin(latest_), std::end(latest_), -1);
 }
 
-void UiBatch::Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, float depth) {
-  const float hw = glm::length(frame.halfX) - inset.x, hh = glm::length(frame.halfY) - inset.y;
-  if (hw < 4 || hh < 4) return;  // too small to save anything
-  const glm::vec2 ux = SafeNormalize(frame.halfX, {1, 0}), uy = SafeNormalize(frame.halfY, {0, 1});
+void UiBatch::Solid(const glm::vec2 (&corners)[4], glm::vec4 color, float depth) {
   Vertex v{};
   v.color = Pack(color);
   v.depth = depth;
-  const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (const glm::vec2& sign : signs) {
-    v.position = frame.center + ux * (sign.x * hw) + uy * (sign.y * hh);
+  for (const glm::vec2& at : corners) {
+    v.position = at;
     solids_.push_back(v);
   }
   ++solidCount_;
@@ -408,8 +426,8 @@ void UiBatch::Flush() {
   if (solid > 0) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    solidProgram_.Use();
-    glUniform2f(uSolidProjection_, static_cast<float>(size_.x), static_cast<float>(size_.y));
+    programs_[kModeFlat].Use();
+    glUniform2f(uProjection_[kModeFlat], static_cast<float>(size_.x), static_cast<float>(size_.y));
     draw(blended, solid);
   }
   if (blended > 0) {
@@ -444,32 +462,160 @@ void UiBatch::Flush() {
   solids_.clear();
 }
 
-void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
+PanelCut CutPanel(glm::vec2 halfSize, float radius, float softness, float borderWidth) {
+  const float soft = std::max(softness, 1.0f);
+  PanelCut cut;
+  cut.outer = halfSize + (soft + 1.0f);  // room for the fade outside the edge
+  // Past the rounded corners (0.3 r keeps a corner of the middle within the arc), the border and
+  // the fade: there the signed distance is at most -(border + fade + 1), so the shader would give
+  // the fill colour at full coverage.
+  const float inset = 0.3f * std::max(radius, 0.0f) + std::max(borderWidth, 0.0f) + soft + 1.0f;
+  cut.inner = halfSize - inset;
+  // Eight more quads pay off once the middle is more than a sliver.
+  cut.split = cut.inner.x >= 4 && cut.inner.y >= 4;
+  if (!cut.split) cut.inner = glm::vec2(0);
+  return cut;
+}
+
+namespace {
+// A panel's shape and axes, as its quads need them.
+struct PanelShape {
+  float hw, hh, radius, soft;
+  glm::vec2 ux, uy;
+  PanelCut cut;
+};
+std::optional<PanelShape> ShapeOf(const UiFrame& frame, const UiPanelStyle& style) {
+  PanelShape p;
+  p.hw = glm::length(frame.halfX), p.hh = glm::length(frame.halfY);
+  if (p.hw <= 0 || p.hh <= 0 || (style.color.a <= 0 && style.borderWidth <= 0)) return std::nullopt;
+  p.ux = SafeNormalize(frame.halfX, {1, 0}), p.uy = SafeNormalize(frame.halfY, {0, 1});
+  p.soft = std::max(style.softness, 1.0f);
+  p.radius = std::clamp(style.cornerRadius, 0.0f, std::min(p.hw, p.hh));
+  p.cut = CutPanel({p.hw, p.hh}, p.radius, p.soft, style.borderWidth);
+  return p;
+}
+}  // namespace
+
+glm::vec4 BlendOver(glm::vec4 top, glm::vec4 bottom) {
+  const float a = top.a + bottom.a * (1 - top.a);
+  if (a <= 0) return glm::vec4(0);
+  return {(glm::vec3(top) * top.a + glm::vec3(bottom) * bottom.a * (1 - top.a)) / a, a};
+}
+
+void UiBatch::Rim(const UiFrame& frame, const UiPanelStyle& style, const float (&xs)[4], const float (&ys)[4],
+                  const glm::vec2* middle, float depth) {
   const float hw = glm::length(frame.halfX), hh = glm::length(frame.halfY);
-  if (hw <= 0 || hh <= 0 || (style.color.a <= 0 && style.borderWidth <= 0)) return;
   const glm::vec2 ux = SafeNormalize(frame.halfX, {1, 0}), uy = SafeNormalize(frame.halfY, {0, 1});
-  const float soft = std::max(style.softness, 1.0f);
-  const float radius = std::clamp(style.cornerRadius, 0.0f, std::min(hw, hh));
-  const float m = soft + 1.0f;  // room for the fade outside the edge
   Vertex v{};
-  v.params = {hw, hh, radius, soft};
+  v.params = {hw, hh, std::clamp(style.cornerRadius, 0.0f, std::min(hw, hh)), std::max(style.softness, 1.0f)};
   v.uv = {style.borderWidth, 0};
   v.color = Pack(style.color);
   v.color2 = Pack(style.borderColor);
-  Vertex q[4];
-  const glm::vec2 signs[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-  for (int i = 0; i < 4; ++i) {
-    q[i] = v;
-    q[i].local = {signs[i].x * (hw + m), signs[i].y * (hh + m)};
-    q[i].position = frame.center + ux * q[i].local.x + uy * q[i].local.y;
+  // Cells that share an edge share its two vertices exactly, so no pixel along it is drawn twice
+  // or missed; the middle's corners may come from the caller, who draws a quad there on them.
+  const auto corner = [&](int i, int j) {
+    Vertex c = v;
+    c.local = {xs[i], ys[j]};
+    c.position = frame.center + ux * xs[i] + uy * ys[j];
+    if (middle && (i == 1 || i == 2) && (j == 1 || j == 2))
+      c.position = middle[i == 1 ? (j == 1 ? 0 : 3) : (j == 1 ? 1 : 2)];
+    return c;
+  };
+  if (!middle && xs[1] == xs[2] && ys[1] == ys[2]) {  // no middle: the panel is one quad
+    Quad(kModePanel, corner(0, 0), corner(3, 0), corner(3, 3), corner(0, 3), 0, depth);
+    return;
   }
-  const float depth = Quad(kModePanel, q[0], q[1], q[2], q[3]);
-  if (sorted_ && style.color.a >= 0.999f) {
-    // Inset past the rounded corners (0.3 r keeps a corner of the inside within the arc), the
-    // border and the edge's fade, so the inside is the fill colour in full.
-    const float inset = 0.3f * radius + std::max(style.borderWidth, 0.0f) + soft + 1.0f;
-    Solid(frame, {inset, inset}, style.color, depth);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if ((i != 1 || j != 1) && xs[i] < xs[i + 1] && ys[j] < ys[j + 1])
+        Quad(kModePanel, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), 0, depth, true);
+}
+
+void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth) {
+  Vertex m{};
+  m.color = Pack(color);
+  Vertex q[4] = {m, m, m, m};
+  for (int k = 0; k < 4; ++k) q[k].position = corners[k];
+  Quad(kModeFlat, q[0], q[1], q[2], q[3], 0, depth, true);
+}
+
+void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
+  const auto shape = ShapeOf(frame, style);
+  if (!shape) return;
+  const PanelCut& cut = shape->cut;
+  const bool opaque = sorted_ && style.color.a >= 0.999f;
+  // An opaque middle joins the opaque pass, which is one draw call whatever it holds; a see-through
+  // one is a blended run of its own between the panels' runs (another draw call, often), which
+  // pays off only over a large middle (kMinSeeThroughMiddle).
+  const bool worth = opaque || 4 * cut.inner.x * cut.inner.y >= kMinSeeThroughMiddle;
+  const glm::vec2 in = cut.split && worth ? cut.inner : glm::vec2(0);
+  const float xs[4] = {-cut.outer.x, -in.x, in.x, cut.outer.x};
+  const float ys[4] = {-cut.outer.y, -in.y, in.y, cut.outer.y};
+  if (in.x == 0) {
+    Rim(frame, style, xs, ys, nullptr, -1);
+    return;
   }
+  const auto at = [&](float x, float y) { return frame.center + shape->ux * x + shape->uy * y; };
+  const glm::vec2 middle[4] = {at(xs[1], ys[1]), at(xs[2], ys[1]), at(xs[2], ys[2]), at(xs[1], ys[2])};
+  const float depth = NextDepth();
+  if (opaque) {
+    Rim(frame, style, xs, ys, middle, depth);
+    Solid(middle, style.color, depth);
+  } else {
+    FlatQuad(middle, style.color, depth);
+    Rim(frame, style, xs, ys, middle, depth);
+  }
+}
+
+void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, glm::vec2 shadowOffset,
+                               const UiPanelStyle& shadowStyle) {
+  UiFrame shadowFrame = frame;
+  shadowFrame.center += shadowOffset;
+  const auto body = ShapeOf(frame, style);
+  const auto shadow = ShapeOf(shadowFrame, shadowStyle);
+  if (!body || !shadow) {
+    AddPanel(shadowFrame, shadowStyle);
+    AddPanel(frame, style);
+    return;
+  }
+  // The panel's middle in the shadow's axes (the shadow is the panel moved, same axes).
+  const glm::vec2 at(glm::dot(-shadowOffset, shadow->ux), glm::dot(-shadowOffset, shadow->uy));
+  const glm::vec2 so = shadow->cut.outer;
+  const bool opaque = sorted_ && style.color.a >= 0.999f;
+  if (opaque && body->cut.split) {
+    // The panel's opaque middle will hide the shadow there: the shadow's grid leaves that out,
+    // pulled in by a pixel so that rounding never leaves a seam (the panel's rim next to its middle
+    // is opaque too and covers that pixel).
+    const glm::vec2 lo = glm::max(at - body->cut.inner + 1.0f, -so);
+    const glm::vec2 hi = glm::min(at + body->cut.inner - 1.0f, so);
+    if (hi.x - lo.x >= 4 && hi.y - lo.y >= 4) {
+      const float xs[4] = {-so.x, lo.x, hi.x, so.x}, ys[4] = {-so.y, lo.y, hi.y, so.y};
+      Rim(shadowFrame, shadowStyle, xs, ys, nullptr, NextDepth());
+      AddPanel(frame, style);
+      return;
+    }
+  }
+  if (!opaque && body->cut.split && shadow->cut.split) {
+    // Where both middles lie, the panel over its shadow is one colour: one blended quad of that
+    // colour instead of two (the same picture up to a step of rounding). Each grid is cut at that
+    // overlap, on the same corners, and its rim cells draw the rest of both middles by the shader.
+    const glm::vec2 lo = glm::max(at - body->cut.inner, -shadow->cut.inner);
+    const glm::vec2 hi = glm::min(at + body->cut.inner, shadow->cut.inner);
+    if (hi.x - lo.x >= 4 && hi.y - lo.y >= 4 && (hi.x - lo.x) * (hi.y - lo.y) >= kMinSeeThroughMiddle) {
+      const auto on = [&](float x, float y) { return shadowFrame.center + shadow->ux * x + shadow->uy * y; };
+      const glm::vec2 both[4] = {on(lo.x, lo.y), on(hi.x, lo.y), on(hi.x, hi.y), on(lo.x, hi.y)};
+      const float sx[4] = {-so.x, lo.x, hi.x, so.x}, sy[4] = {-so.y, lo.y, hi.y, so.y};
+      Rim(shadowFrame, shadowStyle, sx, sy, both, NextDepth());
+      const glm::vec2 bo = body->cut.outer;
+      const float bx[4] = {-bo.x, lo.x - at.x, hi.x - at.x, bo.x}, by[4] = {-bo.y, lo.y - at.y, hi.y - at.y, bo.y};
+      const float depth = NextDepth();
+      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth);
+      Rim(frame, style, bx, by, both, depth);
+      return;
+    }
+  }
+  AddPanel(shadowFrame, shadowStyle);
+  AddPanel(frame, style);
 }
 
 void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top) {
@@ -482,7 +628,7 @@ void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom
   q[3].position = {min.x, max.y};
   q[0].color = q[1].color = Pack(bottom);
   q[2].color = q[3].color = Pack(top);
-  Quad(kModePanel, q[0], q[1], q[2], q[3]);
+  Quad(kModeGradient, q[0], q[1], q[2], q[3]);
 }
 
 void UiBatch::AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin, glm::vec2 uvMax) {

@@ -1,16 +1,23 @@
 #pragma once
 // The canvas batch: every panel, glyph, image and line of the canvas goes into one vertex stream.
 // Each kind of quad has its own small shader (rounded rectangle by signed distance, distance-field
-// glyph, textured image, capsule line), and quads are gathered into runs of one kind: a quad joins
-// the latest run of its kind unless something queued in a later run overlaps it, so the picture is
-// the same as painting in order while a menu of buttons is a run of panels, one of icons and one
-// of labels. A draw call is one run (images of one texture); the stream is flushed only when full.
+// glyph, textured image, capsule line, plain colour, dithered gradient), and quads are gathered
+// into runs of one kind: a quad joins the latest run of its kind unless something queued in a
+// later run overlaps it, so the picture is the same as painting in order while a menu of buttons
+// is a run of panels, one of icons and one of labels. A draw call is one run (images of one texture); the stream is flushed only when full.
 //
 // Opaque panels are not blended over what lies under them: each quad gets a depth by its place in
 // the stream (later = nearer), the inside of every opaque panel goes to a flat-colour pass drawn
 // first with depth writes, and the blended pass then skips every pixel an opaque panel drawn later
-// (or the panel itself) covers, by the depth test. The picture is the same as painting in order;
-// what is hidden is never shaded. This needs a depth buffer of 24 bits (else everything is blended).
+// covers, by the depth test. The picture is the same as painting in order; what is hidden is never
+// shaded. This needs a depth buffer of 24 bits (else everything is blended).
+//
+// Only a panel's rim pays for its shape: a panel big enough is cut into a 3 x 3 grid (CutPanel)
+// whose eight outer cells run the rounded-box shader and whose middle cell, where the fill covers
+// every pixel in full, is a plain colour: the opaque pass's for an opaque panel, a blended run of
+// flat quads (kind "flat") for a large see-through one. A shadow under an opaque panel leaves out
+// what that panel's middle hides, and quads wholly off the drawable are dropped. Only gradients
+// (a kind of their own) pay for dither: over one colour it changes a pixel by a step at most.
 //
 // Coordinates are drawable pixels, origin bottom-left, y up (the canvas's world space).
 #include <array>
@@ -58,6 +65,22 @@ struct UiTextStyle {
   float alignY = 0.5f;
 };
 
+/// How a panel's quad is cut, in the panel's own axes from its centre (pixels): the quad reaches
+/// `outer` (the edge plus room for its fade), and inside `inner` every pixel is the fill colour in
+/// full (past the corner arcs, the border and the fade). `split` is false when the middle is too
+/// small to be worth cutting out; the panel is then one quad to `outer`.
+struct PanelCut {
+  bool split = false;
+  glm::vec2 outer{0};
+  glm::vec2 inner{0};
+};
+/// `halfSize` is half the panel's width and height; `radius` its corner radius, already clamped.
+PanelCut CutPanel(glm::vec2 halfSize, float radius, float softness, float borderWidth);
+
+/// `top` over `bottom` as one colour (straight alpha): drawn with the canvas's blending it gives
+/// what drawing `bottom` and then `top` gives.
+glm::vec4 BlendOver(glm::vec4 top, glm::vec4 bottom);
+
 class UiBatch {
  public:
   UiBatch() = default;
@@ -73,6 +96,11 @@ class UiBatch {
   int End();
 
   void AddPanel(const UiFrame& frame, const UiPanelStyle& style);
+  /// A panel over its shadow, the panel moved by `shadowOffset`: the same picture as the shadow
+  /// then the panel, without drawing what an opaque panel's middle hides, and with one blended
+  /// quad where a see-through panel's middle lies over the shadow's.
+  void AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, glm::vec2 shadowOffset,
+                        const UiPanelStyle& shadowStyle);
   /// A texture stretched over the frame, tinted; `uvMin`/`uvMax` pick part of it (v down).
   void AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin = {0, 0},
                 glm::vec2 uvMax = {1, 1});
@@ -100,7 +128,7 @@ class UiBatch {
     float depth;  ///< clip-space z: the quad's place in the stream
   };
   static constexpr size_t kMaxQuads = 16384;
-  static constexpr int kModes = 4;  // panel, text, image, line
+  static constexpr int kModes = 6;  // panel, text, image, line, flat (a plain colour), gradient
   // Quads of one kind drawn together, in the order the runs were begun.
   struct Run {
     uint8_t mode;
@@ -113,19 +141,31 @@ class UiBatch {
     uint32_t run;
     glm::vec2 min, max;
   };
-  // Queues a quad (blended) of a kind; returns its depth.
-  float Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture = 0);
-  // The flat, opaque inside of a panel at the panel's depth.
-  void Solid(const UiFrame& frame, glm::vec2 inset, glm::vec4 color, float depth);
+  // Queues a quad (blended) of a kind at `depth` (a new one when negative); returns its depth.
+  // A quad joins the box of the one before it in its run unless `ownBox` (a panel's cells, which
+  // would otherwise make one box of the whole panel around a middle cell of another run).
+  float Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture = 0, float depth = -1,
+             bool ownBox = false);
+  // The eight outer cells of a panel's 3 x 3 grid on the lines `xs`, `ys` (its own axes, outer
+  // edge to outer edge; empty cells are skipped), or the whole panel as one quad when the middle is
+  // a point. `middle`, when set, are the middle cell's screen corners (counter-clockwise from
+  // bottom-left), for a quad the caller draws there.
+  void Rim(const UiFrame& frame, const UiPanelStyle& style, const float (&xs)[4], const float (&ys)[4],
+           const glm::vec2* middle, float depth);
+  // A blended plain-colour quad, corners counter-clockwise.
+  void FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
+  // The depth of the next quad in the stream (nearer than every quad before it).
+  float NextDepth();
+  // The flat, opaque inside of a panel at the panel's depth, corners counter-clockwise.
+  void Solid(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
   void ClearRuns();
   void Flush();
 
-  GlProgram programs_[kModes], solidProgram_;
-  int uProjection_[kModes] = {-1, -1, -1, -1};
-  int uSolidProjection_ = -1;
+  GlProgram programs_[kModes];  // the flat program also draws the opaque pass
+  int uProjection_[kModes] = {-1, -1, -1, -1, -1, -1};
   std::vector<Run> runs_;
   std::vector<Box> boxes_;
-  int latest_[kModes] = {-1, -1, -1, -1};  // the latest run of each kind
+  int latest_[kModes] = {-1, -1, -1, -1, -1, -1};  // the latest run of each kind
   std::vector<uint32_t> quadRun_;  // the run of each queued quad, in stream order
   bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
   uint32_t sequence_ = 0;
