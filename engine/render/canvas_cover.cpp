@@ -9,10 +9,9 @@ PixelRect PanelInside(const UiFrame& frame, float cornerRadius, float borderWidt
   // Turned or mirrored frames are left alone: only an upright rectangle is judged here.
   if (frame.halfX.y != 0 || frame.halfY.x != 0 || frame.halfX.x <= 0 || frame.halfY.y <= 0) return {};
   const glm::vec2 half{frame.halfX.x, frame.halfY.y};
-  // As UiBatch::AddPanel: 0.3 r keeps a corner of the inside within the arc; then the border, the
-  // fade and a pixel for rounding.
+  // As the canvas batch cuts an opaque panel's flat middle out.
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
-  const float inset = 0.3f * radius + std::max(borderWidth, 0.0f) + std::max(softness, 1.0f) + 1.0f;
+  const float inset = PanelInset(radius, softness, borderWidth);
   return {frame.center - half + inset, frame.center + half - inset};
 }
 

@@ -786,10 +786,8 @@ struct Renderer::Impl {
   // The insides of the opaque panels of the active canvases (drawable pixels), the largest first,
   // in `occluders`: the world under them never shows. True when one covers the whole window (a
   // window's opaque backdrop): nothing of the world shows at all.
-  bool CollectOccluders(const Scene& scene, glm::ivec2 drawable) {
+  bool CollectOccluders(glm::ivec2 drawable) {
     occluders.clear();
-    canvases.clear();
-    scene.FindComponents<Canvas>(canvases, true);
     bool hidden = false;
     for (const Canvas* canvas : canvases) {
       if (hidden) break;
@@ -854,11 +852,15 @@ struct Renderer::Impl {
 #endif
   }
 
-  void DrawCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world) {
+  // This frame's canvases in drawing order, for CollectOccluders and DrawCanvases.
+  void CollectCanvases(const Scene& scene) {
     canvases.clear();
     scene.FindComponents<Canvas>(canvases, true);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  }
+
+  void DrawCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world) {
     const double realTime = scene.GetRuntime().GetClock().UnscaledTime();
     ui.Begin(drawable);
     // First in the batch, so they share its draw calls and every canvas covers them.
@@ -1169,7 +1171,8 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   // Under a window's opaque backdrop (the chests) the world is not drawn at all; its meshes are
   // still gathered, so they stay uploaded for when the window goes. Under smaller opaque panels
   // the world buffer is masked (MaskOccludedWorld).
-  const bool worldHidden = r.CollectOccluders(scene, drawable);
+  r.CollectCanvases(scene);
+  const bool worldHidden = r.CollectOccluders(drawable);
   const float scale = WorldScale();
   const bool smaller = scale < 0.999f;
   glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
@@ -1254,7 +1257,11 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     if (offscreen) {
       r.worldTarget.End(drawable);
       std::swap(r.worldRecord, r.keptRecord);
-      r.keptHoles.assign(mask ? r.holes.begin() : r.holes.end(), r.holes.end());
+      // What the kept image left undrawn: the holes when masked, none when drawn whole.
+      if (mask)
+        r.keptHoles = r.holes;
+      else
+        r.keptHoles.clear();
     }
     if (r.frame == 1) StartTrace::Mark("render: world stretched");
   }

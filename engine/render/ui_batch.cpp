@@ -14,12 +14,12 @@
 namespace engine {
 namespace {
 
-constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3, kModeFlat = 4, kModeGradient = 5;
+constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3, kModeFlat = 4;
 
 // One program per kind of quad (MODE is defined in front of the source): a software rasteriser
 // runs every branch of a shader for every pixel, so a panel must not pay for glyphs and lines.
-// What is the same over a quad is flat (never interpolated); only the colour of a panel (vertical
-// gradients) and the shape's own coordinates run across it.
+// What is the same over a quad is flat (never interpolated); only the colour of a panel and the
+// shape's own coordinates run across it.
 const char* kVaryings = R"(
 #define PANEL 0
 #define TEXT 1
@@ -77,7 +77,7 @@ void main() {
 )";
 
 // The middles of panels (opaque ones without blending, see-through ones blended): their colour,
-// nothing else. No dither either: over a flat colour it only moved a blended pixel by one step.
+// nothing else.
 const char* kSolidVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 4) in vec4 aColor;
@@ -138,12 +138,6 @@ void main() {
     fill = mix(vColor2, vColor, inner);
   }
   c = vec4(fill.rgb, fill.a * coverage);
-#ifdef DITHER
-  // Half a step of noise hides the 8-bit bands of a broad gradient. Only gradients pay for it:
-  // over one colour it would round back to that colour, or move a blended pixel by a step at most.
-  float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-  c.rgb += (n - 0.5) / 255.0;
-#endif
 #elif MODE == TEXT
   float s = texture(uFont, vUv).r;
   float d = (s * 255.0 - 128.0) / 128.0 * vParams.z * vParams.x;
@@ -190,12 +184,10 @@ UiBatch::~UiBatch() {
 
 bool UiBatch::Init(bool es, const FontAtlas* font) {
   font_ = font;
-  static constexpr const char* kNames[kModes] = {"canvas-panel", "canvas-text", "canvas-image",
-                                                 "canvas-line",  "canvas-flat", "canvas-gradient"};
+  static constexpr const char* kNames[kModes] = {"canvas-panel", "canvas-text", "canvas-image", "canvas-line",
+                                                 "canvas-flat"};
   for (int m = 0; m < kModes; ++m) {
-    // A gradient is a panel with dither.
-    const std::string defines = m == kModeGradient ? std::string("#define MODE 0\n#define DITHER\n")
-                                                   : "#define MODE " + std::to_string(m) + "\n";
+    const std::string defines = "#define MODE " + std::to_string(m) + "\n";
     const bool built = m == kModeFlat
                            ? programs_[m].Build(kNames[m], kSolidVertex, kSolidFragment, es)
                            : programs_[m].Build(kNames[m], defines + "#define VARYING out\n" + kVaryings + kVertex,
@@ -462,15 +454,17 @@ void UiBatch::Flush() {
   solids_.clear();
 }
 
+float PanelInset(float radius, float softness, float borderWidth) {
+  // There the signed distance is at most -(border + fade + 1), so the shader gives the fill
+  // colour at full coverage.
+  return 0.3f * std::max(radius, 0.0f) + std::max(borderWidth, 0.0f) + std::max(softness, 1.0f) + 1.0f;
+}
+
 PanelCut CutPanel(glm::vec2 halfSize, float radius, float softness, float borderWidth) {
   const float soft = std::max(softness, 1.0f);
   PanelCut cut;
   cut.outer = halfSize + (soft + 1.0f);  // room for the fade outside the edge
-  // Past the rounded corners (0.3 r keeps a corner of the middle within the arc), the border and
-  // the fade: there the signed distance is at most -(border + fade + 1), so the shader would give
-  // the fill colour at full coverage.
-  const float inset = 0.3f * std::max(radius, 0.0f) + std::max(borderWidth, 0.0f) + soft + 1.0f;
-  cut.inner = halfSize - inset;
+  cut.inner = halfSize - PanelInset(radius, softness, borderWidth);
   // Eight more quads pay off once the middle is more than a sliver.
   cut.split = cut.inner.x >= 4 && cut.inner.y >= 4;
   if (!cut.split) cut.inner = glm::vec2(0);
@@ -616,19 +610,6 @@ void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, 
   }
   AddPanel(shadowFrame, shadowStyle);
   AddPanel(frame, style);
-}
-
-void UiBatch::AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top) {
-  Vertex v{};
-  v.params = {1e6f, 1e6f, 0, 1};  // an edge far outside: full coverage everywhere
-  Vertex q[4] = {v, v, v, v};
-  q[0].position = {min.x, min.y};
-  q[1].position = {max.x, min.y};
-  q[2].position = {max.x, max.y};
-  q[3].position = {min.x, max.y};
-  q[0].color = q[1].color = Pack(bottom);
-  q[2].color = q[3].color = Pack(top);
-  Quad(kModeGradient, q[0], q[1], q[2], q[3]);
 }
 
 void UiBatch::AddImage(const UiFrame& frame, unsigned texture, glm::vec4 tint, glm::vec2 uvMin, glm::vec2 uvMax) {

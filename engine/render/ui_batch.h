@@ -1,7 +1,7 @@
 #pragma once
 // The canvas batch: every panel, glyph, image and line of the canvas goes into one vertex stream.
 // Each kind of quad has its own small shader (rounded rectangle by signed distance, distance-field
-// glyph, textured image, capsule line, plain colour, dithered gradient), and quads are gathered
+// glyph, textured image, capsule line, plain colour), and quads are gathered
 // into runs of one kind: a quad joins the latest run of its kind unless something queued in a
 // later run overlaps it, so the picture is the same as painting in order while a menu of buttons
 // is a run of panels, one of icons and one of labels. A draw call is one run (images of one texture); the stream is flushed only when full.
@@ -16,8 +16,7 @@
 // whose eight outer cells run the rounded-box shader and whose middle cell, where the fill covers
 // every pixel in full, is a plain colour: the opaque pass's for an opaque panel, a blended run of
 // flat quads (kind "flat") for a large see-through one. A shadow under an opaque panel leaves out
-// what that panel's middle hides, and quads wholly off the drawable are dropped. Only gradients
-// (a kind of their own) pay for dither: over one colour it changes a pixel by a step at most.
+// what that panel's middle hides, and quads wholly off the drawable are dropped.
 //
 // Coordinates are drawable pixels, origin bottom-left, y up (the canvas's world space).
 #include <array>
@@ -76,6 +75,9 @@ struct PanelCut {
 };
 /// `halfSize` is half the panel's width and height; `radius` its corner radius, already clamped.
 PanelCut CutPanel(glm::vec2 halfSize, float radius, float softness, float borderWidth);
+/// How far in from a panel's edge its fill covers every pixel in full: past the rounded corners
+/// (0.3 r keeps a corner of the inside within the arc), the border and the edge's fade.
+float PanelInset(float radius, float softness, float borderWidth);
 
 /// `top` over `bottom` as one colour (straight alpha): drawn with the canvas's blending it gives
 /// what drawing `bottom` and then `top` gives.
@@ -106,8 +108,6 @@ class UiBatch {
                 glm::vec2 uvMax = {1, 1});
   /// Text laid out inside the frame; a frame narrower than the text lets it run over.
   void AddText(const UiFrame& frame, std::string_view text, const UiTextStyle& style);
-  /// A plain rectangle whose colour runs from `bottom` to `top` (background gradients).
-  void AddVerticalGradient(glm::vec2 min, glm::vec2 max, glm::vec4 bottom, glm::vec4 top);
   /// A thick round-capped line through `points` (pixels).
   void AddLine(std::span<const glm::vec2> points, float width, glm::vec4 color, bool smooth = true);
 
@@ -128,7 +128,7 @@ class UiBatch {
     float depth;  ///< clip-space z: the quad's place in the stream
   };
   static constexpr size_t kMaxQuads = 16384;
-  static constexpr int kModes = 6;  // panel, text, image, line, flat (a plain colour), gradient
+  static constexpr int kModes = 5;  // panel, text, image, line, flat (a plain colour)
   // Quads of one kind drawn together, in the order the runs were begun.
   struct Run {
     uint8_t mode;
@@ -162,10 +162,10 @@ class UiBatch {
   void Flush();
 
   GlProgram programs_[kModes];  // the flat program also draws the opaque pass
-  int uProjection_[kModes] = {-1, -1, -1, -1, -1, -1};
+  int uProjection_[kModes] = {-1, -1, -1, -1, -1};
   std::vector<Run> runs_;
   std::vector<Box> boxes_;
-  int latest_[kModes] = {-1, -1, -1, -1, -1, -1};  // the latest run of each kind
+  int latest_[kModes] = {-1, -1, -1, -1, -1};  // the latest run of each kind
   std::vector<uint32_t> quadRun_;  // the run of each queued quad, in stream order
   bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
   uint32_t sequence_ = 0;
