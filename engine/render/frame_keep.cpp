@@ -1,5 +1,7 @@
 #include "engine/render/frame_keep.h"
 
+#include <utility>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
@@ -52,13 +54,29 @@ void FrameKeep::Release() {
   pictureKept_ = false;
 }
 
-std::vector<uint8_t>& FrameKeep::Begin() {
-  record_.clear();
+FrameKeep::Record& FrameKeep::Begin() {
+  record_.world.clear();
+  record_.canvas.clear();
   return record_;
 }
 
 bool FrameKeep::Same(glm::ivec2 drawable) const {
   return pictureKept_ && drawable == size_ && record_ == last_;
+}
+
+bool FrameKeep::CanPatch(glm::ivec2 drawable) const {
+  return pictureKept_ && drawable == size_ && record_.world == last_.world;
+}
+
+void FrameKeep::Patched(std::span<const glm::ivec4> rects) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  for (const glm::ivec4& r : rects)
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  record_.world.swap(last_.world);
+  record_.canvas.swap(last_.canvas);
 }
 
 void FrameKeep::Present(glm::ivec2 drawable) {
@@ -79,14 +97,13 @@ void FrameKeep::Present(glm::ivec2 drawable) {
   glDepthMask(GL_TRUE);
 }
 
-void FrameKeep::Drawn(glm::ivec2 drawable) {
-  const bool repeats = !failed_ && !last_.empty() && record_ == last_;
-  record_.swap(last_);
-  if (!repeats) {
+void FrameKeep::Drawn(glm::ivec2 drawable, bool alike) {
+  const bool keep = !failed_ && !last_.world.empty() && (alike || record_ == last_);
+  std::swap(record_, last_);
+  if (!keep) {
     pictureKept_ = false;
     return;
   }
-  if (pictureKept_ && drawable == size_) return;  // already kept (drawn again for another reason)
   if (drawable != size_ || !framebuffer_) {
     Release();
     glGenTextures(1, &color_);
@@ -119,7 +136,8 @@ void FrameKeep::Drawn(glm::ivec2 drawable) {
 }
 
 void FrameKeep::Forget() {
-  last_.clear();
+  last_.world.clear();
+  last_.canvas.clear();
   pictureKept_ = false;
 }
 
