@@ -72,6 +72,7 @@ class FrameKeep {
   Record record_, last_;
   bool pictureKept_ = false;  // color_ holds the picture last_ records
   bool failed_ = false;
+  bool es_ = false;
 };
 
 }  // namespace engine
