@@ -99,6 +99,7 @@ void Admins::FrameStep() {
   const double t = clock.Time();
 
   if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * t)));
+  rest_.Step(clock.DeltaTime());
 
   // Development keys stay in every build; a focused name field swallows them (Input::KeyDown).
   if (input.DevKeyDown(engine::Key::R)) ReloadScene();
@@ -359,6 +360,7 @@ void Admins::Win(float delayTime) {
   _start = false;
   if (lose) {
     SetActive(losePanel, true);
+    rest_.Begin({my, bot});
     return;
   }
   if (!win) StartSequence(delayWin(delayTime));
@@ -375,6 +377,7 @@ engine::Sequence Admins::delayWin(float time) {
   co_await engine::Wait(time);
   NextLevel();
   SetActive(winPanel, true);
+  rest_.Begin({my, bot});
 }
 
 void Admins::NextLevel() {

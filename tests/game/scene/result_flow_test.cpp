@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/fx/camera.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/geometry/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -13,6 +16,7 @@
 #include "game/core/saved_keys.h"
 #include "game/flow/admins.h"
 #include "game/progression/customize_system.h"
+#include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/level_scene.h"
@@ -125,6 +129,60 @@ TEST(ResultFlow, TheWinLineNamesTheRivalOnlyWhenOneRaced) {
     engine::SceneObject* text = Admins::ads->winPanel->FindDescendant("Line");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<engine::Label>()->Text(), line);
+  }
+}
+
+// --- behind the win window the world comes to rest; the window itself goes on ---------------------
+
+// What the world shows: every active mesh's pose, the camera's, and the live particles.
+struct WorldPicture {
+  std::vector<glm::mat4> meshes;
+  glm::mat4 camera{1};
+  int particles = 0;
+  bool operator==(const WorldPicture&) const = default;
+};
+
+WorldPicture Picture(engine::Scene& scene) {
+  WorldPicture p;
+  std::vector<engine::MeshRenderer*> meshes;
+  scene.FindComponents(meshes, true);
+  for (auto* m : meshes) p.meshes.push_back(m->Object().WorldMatrix());
+  if (const engine::Camera* cam = engine::Camera::Main(scene)) p.camera = cam->Object().WorldMatrix();
+  std::vector<engine::ParticleEffect*> effects;
+  scene.FindComponents(effects, true);
+  for (auto* e : effects) p.particles += e->AliveCount();
+  return p;
+}
+
+TEST(ResultFlow, BehindTheWinWindowTheWorldComesToRestWhileItsPayoutStillFliesAndCounts) {
+  for (int preset : {0, 2}) {  // a drawn car, and a ready-made one with its streak effect
+    SCOPED_TRACE(preset);
+    TestRuntime rt(AssembleLevelScene);
+    if (preset) {
+      rt.Store().SetInt(keys::kPreset, preset);
+      rt.Store().SetInt(keys::Numbered(keys::kPresetOwnedPrefix, preset), 1);
+    }
+    WinWithTheSKey(rt, {});
+    rt.RunGameSeconds(RaceRest::kSettleTime + 1);  // settled, and the last particles faded
+    EXPECT_TRUE(Admins::ads->Rest().Held(Admins::ads->my));
+    const WorldPicture still = Picture(rt.Scene());
+    EXPECT_GT(still.meshes.size(), 10u);
+    EXPECT_EQ(still.particles, 0);
+    rt.RunGameSeconds(1);
+    EXPECT_TRUE(Picture(rt.Scene()) == still) << "the world is one still picture";
+
+    Economy* wallet = Economy::instance;
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_NE(wallet->money, nullptr);
+    const std::string shown(wallet->money->Text());
+    ASSERT_TRUE(Press(rt, "No Thanks"));
+    bool pulsed = false;
+    for (int i = 0; i < 110; ++i) {  // the reload comes 2 s after the press
+      rt.Run(1);
+      pulsed = pulsed || (wallet->moneyGO && wallet->moneyGO->LocalScale() != wallet->startScale);
+    }
+    EXPECT_NE(std::string(wallet->money->Text()), shown) << "the coins landed and were counted";
+    EXPECT_TRUE(pulsed) << "the counter pulses as they land";
   }
 }
 
