@@ -20,6 +20,7 @@
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
+#include "game/ui/kit.h"
 #include "game/ui/switch.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
@@ -378,6 +379,9 @@ engine::Sequence Admins::delayWin(float time) {
   NextLevel();
   SetActive(winPanel, true);
   rest_.Begin({my, bot});
+  // The card pops in over the "WINNER!" of the finish; covered, it goes.
+  co_await engine::Wait(ui::kPopTime);
+  if (my) SetActive(my->winnerText, false);
 }
 
 void Admins::NextLevel() {
@@ -415,7 +419,12 @@ void Admins::ReloadAfterUnlcok() {
 
 void Admins::WindowOn() {
   if (!unlockedSystem || !unlockedSystem->CheckIn()) {
-    if (GiftSystem::instance) GiftSystem::instance->WindowOn();
+    if (!GiftSystem::instance) return;
+    GiftSystem::instance->WindowOn();
+    // The chests' backdrop is opaque and they end in a reload: the win window and the race
+    // screen under it would only be drawn unseen from here on.
+    SetActive(winPanel, false);
+    SetActive(gamePanel, false);
   } else {
     SetActive(unlockPanel, true);
     SetActive(winPanel, false);

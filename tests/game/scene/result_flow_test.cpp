@@ -22,6 +22,7 @@
 #include "game/scene/level_scene.h"
 #include "game/scene/win_line.h"
 #include "game/services/local_ad_service.h"
+#include "game/ui/kit.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/test_runtime.h"
 
@@ -184,6 +185,24 @@ TEST(ResultFlow, BehindTheWinWindowTheWorldComesToRestWhileItsPayoutStillFliesAn
     EXPECT_NE(std::string(wallet->money->Text()), shown) << "the coins landed and were counted";
     EXPECT_TRUE(pulsed) << "the counter pulses as they land";
   }
+}
+
+TEST(ResultFlow, TheWinnersLabelGoesOnceTheWinCardHasPoppedInOverIt) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetText(keys::kName, "Tester");
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  ASSERT_TRUE(Press(rt, "Start Button"));
+  ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->gamePanel->ActiveInScene(); }, 5));
+  engine::SceneObject* winner = Admins::ads->my->winnerText;
+  ASSERT_NE(winner, nullptr);
+  winner->SetActive(true);  // as the car shows it over the line
+  flow_test::Tap(rt, engine::Key::S);
+  ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->winPanel->ActiveInScene(); }, 1.5));
+  EXPECT_TRUE(winner->ActiveSelf()) << "still seen round the card as it pops in";
+  rt.RunGameSeconds(ui::kPopTime + 1.0 / 30);
+  EXPECT_FALSE(winner->ActiveSelf());
 }
 
 // --- a payout button on a prize level: the prize window 2 s later, its button ends in a reload ---
@@ -357,6 +376,10 @@ TEST(ResultFlow, WithThreeKeysThePayoutOpensTheGiftWindowWhoseNinthChestReloadsA
   ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return gift->giftWindow->ActiveInScene(); }, 0.2));
   EXPECT_TRUE(gift->keysButon->ActiveInScene());
   EXPECT_FALSE(gift->adButton->ActiveSelf());
+  EXPECT_FALSE(Admins::ads->winPanel->ActiveSelf()) << "under the chests' opaque backdrop";
+  EXPECT_FALSE(Admins::ads->gamePanel->ActiveSelf());
+  ASSERT_NE(Economy::instance, nullptr);
+  EXPECT_TRUE(Economy::instance->moneyGO->ActiveInScene()) << "where the chests' coins land";
 
   int money = rt.Store().GetInt(keys::kMoney);
   auto openChests = [&](int first) {
