@@ -307,6 +307,9 @@ struct Renderer::Impl {
   SkyPass sky;
   WorldTarget worldTarget;
   bool software = false;
+  // The window has a depth buffer. Without one (software GL: see Window) the world is always
+  // drawn in a buffer of its own, at the window's size when it is not drawn smaller.
+  bool windowDepth = true;
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
   bool fontLoaded = false;
@@ -1127,10 +1130,17 @@ std::string Renderer::Init(bool es, const Content& content) {
   r.stats = &stats_;
   if (!r.fontLoaded) LoadFont();
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
+  {
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    (void)glGetError();  // a window without a depth buffer may report an error here
+    r.windowDepth = depthBits > 0;
+  }
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
-  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
+  if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
   if (!r.meshPerPixel.Build("mesh", "", es)) return "the mesh shader did not build";
   if (r.software && (!r.meshPerVertex.Build("mesh lit per vertex", "#define VERTEX_LIGHTING\n", es) ||
                      !r.meshPerVertexTextured.Build("mesh lit per vertex, textured",
@@ -1175,6 +1185,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   const bool worldHidden = r.CollectOccluders(drawable);
   const float scale = WorldScale();
   const bool smaller = scale < 0.999f;
+  const bool own = smaller || !r.windowDepth;  // the world in its own buffer
   glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
 
   const Camera* camera = Camera::Main(scene);
@@ -1206,8 +1217,8 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     for (const glm::vec3& v : {eye->position, dir, color, ambient}) r.worldRecord.Add(v);
   }
   r.RecordDrawLists(scene, clear);
-  if (smaller) r.OccludedTexels(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
-  const bool same = smaller && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord;
+  if (own) r.OccludedTexels(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
+  const bool same = own && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord;
 
   if (worldHidden) {
     // Nothing of the world shows; a kept image stays kept for when the backdrop goes.
@@ -1225,7 +1236,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     r.worldTarget.Show(drawable);
     stats_.worldKept = true;
   } else {
-    const bool offscreen = smaller && r.worldTarget.Begin(worldSize);
+    const bool offscreen = own && r.worldTarget.Begin(worldSize);
     if (!offscreen) {
       worldSize = drawable;
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1255,7 +1266,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     }
     if (r.frame == 1) StartTrace::Mark("render: world");
     if (offscreen) {
-      r.worldTarget.End(drawable);
+      r.worldTarget.End(drawable, smaller);  // a world at the window's size is shown as drawn
       std::swap(r.worldRecord, r.keptRecord);
       // What the kept image left undrawn: the holes when masked, none when drawn whole.
       if (mask)
