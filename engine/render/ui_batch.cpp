@@ -270,7 +270,7 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   return true;
 }
 
-void UiBatch::Begin(glm::ivec2 size) {
+void UiBatch::Begin(glm::ivec2 size, bool held) {
   size_ = glm::max(size, glm::ivec2(1));
   drawCalls_ = 0;
   triangles_ = 0;
@@ -279,6 +279,12 @@ void UiBatch::Begin(glm::ivec2 size) {
   solids_.clear();
   sequence_ = 0;
   solidCount_ = 0;
+  held_ = held;
+  overflowed_ = false;
+  if (!held_) ClearTarget();
+}
+
+void UiBatch::ClearTarget() {
   if (sorted_) {
     // Depth and stencil together: a software rasteriser clears a combined buffer in one fill,
     // while clearing the depth alone keeps the stencil bits pixel by pixel.
@@ -289,13 +295,63 @@ void UiBatch::Begin(glm::ivec2 size) {
 }
 
 int UiBatch::End() {
+  Record();
+  if (held_) return 0;  // kept queued for Release
   Flush();
   return drawCalls_;
 }
 
+bool UiBatch::Release() {
+  if (!held_) return true;
+  held_ = false;
+  if (overflowed_) {
+    vertices_.clear();
+    ClearRuns();
+    solids_.clear();
+    return false;
+  }
+  ClearTarget();
+  Flush();
+  return true;
+}
+
+void UiBatch::Record() {
+  if (!record_) return;
+  std::vector<uint8_t>& out = *record_;
+  const auto add = [&](const void* data, size_t bytes) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), b, b + bytes);
+  };
+  const uint64_t counts[3] = {vertices_.size(), solids_.size(), runs_.size()};
+  add(&size_, sizeof size_);
+  add(&sorted_, sizeof sorted_);
+  add(counts, sizeof counts);
+  // Every vertex is built from a zeroed one, so its bytes are its values.
+  static_assert(sizeof(Vertex) == 13 * 4, "recorded byte for byte: no padding");
+  add(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  add(solids_.data(), solids_.size() * sizeof(Vertex));
+  add(quadRun_.data(), quadRun_.size() * sizeof(uint32_t));
+  for (const Run& r : runs_) {
+    add(&r.mode, sizeof r.mode);
+    add(&r.quads, sizeof r.quads);
+    add(&r.texture, sizeof r.texture);
+  }
+}
+
 float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture, float depth,
                     bool ownBox) {
-  if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) Flush();
+  if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) {
+    Record();
+    if (held_) {
+      // Too much to hold in one flush: the rest is still built (and recorded), but Release drops it.
+      overflowed_ = true;
+      vertices_.clear();
+      ClearRuns();
+      solids_.clear();
+    } else {
+      Flush();
+    }
+  }
   if (depth < 0) depth = NextDepth();
   const glm::vec2 lo = glm::min(glm::min(v0.position, v1.position), glm::min(v2.position, v3.position));
   const glm::vec2 hi = glm::max(glm::max(v0.position, v1.position), glm::max(v2.position, v3.position));

@@ -95,9 +95,18 @@ class UiBatch {
   /// Compiles the shader and uploads the font atlas. False when GL refused (logged).
   bool Init(bool es, const FontAtlas* font);
   /// Starts a canvas pass over a drawable of `size` pixels (clears the depth buffer it sorts by).
-  void Begin(glm::ivec2 size);
-  /// Draws what is queued; returns the draw calls made since Begin.
+  /// A `held` pass is built but nothing of it reaches GL (not even the clear) until Release, so the
+  /// caller may look at its record first and drop it.
+  void Begin(glm::ivec2 size, bool held = false);
+  /// Draws what is queued; returns the draw calls made since Begin (none when held).
   int End();
+  /// Draws a held pass after its End. False when it outgrew one flush (the batch's capacity) and
+  /// was dropped: it must then be built again unheld.
+  bool Release();
+  /// Everything the passes from now on send to GL (the drawable's size, the sort mode, every
+  /// vertex in stream order, each run's kind, length and texture) is appended to `record` as
+  /// bytes, at each flush; two passes with equal records paint the same pixels. Null: none.
+  void RecordInto(std::vector<uint8_t>* record) { record_ = record; }
 
   void AddPanel(const UiFrame& frame, const UiPanelStyle& style);
   /// A panel over its shadow, the panel moved by `shadowOffset`: the same picture as the shadow
@@ -166,6 +175,8 @@ class UiBatch {
   // The flat, opaque inside of a panel at the panel's depth, corners counter-clockwise.
   void Solid(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
   void ClearRuns();
+  void ClearTarget();  // the depth (and stencil) the opaque insides sort by
+  void Record();       // what is queued, into record_
   void Flush();
 
   GlProgram programs_[kModes];  // the flat program also draws the opaque pass
@@ -175,6 +186,9 @@ class UiBatch {
   int latest_[kKinds] = {-1, -1, -1, -1, -1, -1};  // the latest run of each kind
   std::vector<uint32_t> quadRun_;  // the run of each queued quad, in stream order
   bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
+  bool held_ = false;      // nothing reaches GL until Release
+  bool overflowed_ = false;  // a held pass that needed a flush halfway
+  std::vector<uint8_t>* record_ = nullptr;
   uint32_t sequence_ = 0;
   int solidCount_ = 0;
   std::vector<Vertex> solids_;
