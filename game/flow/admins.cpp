@@ -20,6 +20,7 @@
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
+#include "game/ui/kit.h"
 #include "game/ui/switch.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
@@ -99,6 +100,7 @@ void Admins::FrameStep() {
   const double t = clock.Time();
 
   if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * t)));
+  rest_.Step(clock.DeltaTime());
 
   // Development keys stay in every build; a focused name field swallows them (Input::KeyDown).
   if (input.DevKeyDown(engine::Key::R)) ReloadScene();
@@ -359,6 +361,7 @@ void Admins::Win(float delayTime) {
   _start = false;
   if (lose) {
     SetActive(losePanel, true);
+    rest_.Begin({my, bot});
     return;
   }
   if (!win) StartSequence(delayWin(delayTime));
@@ -375,6 +378,10 @@ engine::Sequence Admins::delayWin(float time) {
   co_await engine::Wait(time);
   NextLevel();
   SetActive(winPanel, true);
+  rest_.Begin({my, bot});
+  // The card pops in over the "WINNER!" of the finish; covered, it goes.
+  co_await engine::Wait(ui::kPopTime);
+  if (my) SetActive(my->winnerText, false);
 }
 
 void Admins::NextLevel() {
@@ -412,7 +419,12 @@ void Admins::ReloadAfterUnlcok() {
 
 void Admins::WindowOn() {
   if (!unlockedSystem || !unlockedSystem->CheckIn()) {
-    if (GiftSystem::instance) GiftSystem::instance->WindowOn();
+    if (!GiftSystem::instance) return;
+    GiftSystem::instance->WindowOn();
+    // The chests' backdrop is opaque and they end in a reload: the win window and the race
+    // screen under it would only be drawn unseen from here on.
+    SetActive(winPanel, false);
+    SetActive(gamePanel, false);
   } else {
     SetActive(unlockPanel, true);
     SetActive(winPanel, false);

@@ -23,6 +23,7 @@
 #include "engine/time/sequence.h"
 #include "game/core/race_events.h"
 #include "game/core/race_flags.h"
+#include "game/vehicle/race_rest.h"
 
 namespace engine {
 class Image;
@@ -146,6 +147,8 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
   void LateFrameStep() override;
   void OnDestroy() override;
   bool CallOperation(std::string_view name) override;
+  /// The cars' coming to rest behind the result window (begun when it shows).
+  const RaceRest& Rest() const { return rest_; }
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
@@ -158,4 +161,5 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
   void HandOverRace();
 
   RaceEvents::Cursor events_;
+  RaceRest rest_;
 };
