@@ -311,6 +311,9 @@ struct Renderer::Impl {
   bool keepsFrames = false;  // software GL with the frame's copying shader built
   uint64_t worldImage = 0;   // which world image the world buffer holds (one more at every End)
   bool software = false;
+  // The window has a depth buffer. Without one (software GL: see Window) the world is always
+  // drawn in a buffer of its own, at the window's size when it is not drawn smaller.
+  bool windowDepth = true;
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
   bool fontLoaded = false;
@@ -1179,10 +1182,17 @@ std::string Renderer::Init(bool es, const Content& content) {
   r.stats = &stats_;
   if (!r.fontLoaded) LoadFont();
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
+  {
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    (void)glGetError();  // a window without a depth buffer may report an error here
+    r.windowDepth = depthBits > 0;
+  }
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
-  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
+  if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
   if (r.software && !(r.keepsFrames = r.frameKeep.Init(es))) Log::Warning("renderer: still frames are drawn anew, not kept");
   if (!r.meshPerPixel.Build("mesh", "", es)) return "the mesh shader did not build";
   if (r.software && (!r.meshPerVertex.Build("mesh lit per vertex", "#define VERTEX_LIGHTING\n", es) ||
@@ -1228,6 +1238,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   const bool worldHidden = r.CollectOccluders(drawable);
   const float scale = WorldScale();
   const bool smaller = scale < 0.999f;
+  const bool own = smaller || !r.windowDepth;  // the world in its own buffer
   glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
 
   const Camera* camera = Camera::Main(scene);
@@ -1259,8 +1270,8 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     for (const glm::vec3& v : {eye->position, dir, color, ambient}) r.worldRecord.Add(v);
   }
   r.RecordDrawLists(scene, clear);
-  if (smaller) r.OccludedTexels(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
-  const bool same = smaller && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord;
+  if (own) r.OccludedTexels(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
+  const bool same = own && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord;
   // Texels the kept image left out must still be under the interface's opaque panels.
   const bool showKept = !worldHidden && same && HolesCovered(r.keptHoles, r.holes);
   if (worldHidden) eye.reset();  // nor its labels
@@ -1339,7 +1350,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     r.worldTarget.Show(drawable);
     stats_.worldKept = true;
   } else {
-    const bool offscreen = smaller && r.worldTarget.Begin(worldSize);
+    const bool offscreen = own && r.worldTarget.Begin(worldSize);
     if (!offscreen) {
       worldSize = drawable;
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1369,7 +1380,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     }
     if (r.frame == 1) StartTrace::Mark("render: world");
     if (offscreen) {
-      r.worldTarget.End(drawable);
+      r.worldTarget.End(drawable, smaller);  // a world at the window's size is shown as drawn
       ++r.worldImage;
       std::swap(r.worldRecord, r.keptRecord);
       // What the kept image left undrawn: the holes when masked, none when drawn whole.

@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3, kModeFlat = 4;
+// Opaque panel insides in painter's order (no depth buffer to sort them by): the flat program,
+// unblended.
+constexpr uint8_t kModeSolid = 5;
 
 // One program per kind of quad (MODE is defined in front of the source): a software rasteriser
 // runs every branch of a shader for every pixel, so a panel must not pay for glyphs and lines.
@@ -200,13 +203,15 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
     glUniform1i(programs_[m].Uniform("uFont"), 0);
     glUniform1i(programs_[m].Uniform("uImage"), 1);
   }
-  // The window's depth buffer orders the quads; with fewer than 24 bits they would collide.
-  GLint depthBits = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-  (void)glGetError();  // a window without a depth buffer reports an error here: nothing to sort by
+  // The depth buffer of the framebuffer bound now (the window's, as a rule) orders the quads;
+  // with fewer than 24 bits they would collide.
+  GLint bound = 0, depthBits = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, bound ? GL_DEPTH_ATTACHMENT : GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  (void)glGetError();  // a framebuffer without a depth buffer may report an error here
   sorted_ = depthBits >= 24;
-  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panels are blended like the rest");
+  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panel insides are painted in order, unblended");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -562,12 +567,21 @@ void UiBatch::Flush() {
     // After the copy each run's count is the end of its quads in the upload.
     uint32_t first = 0;
     int bound = -1;
+    bool blending = true;
     unsigned image = 0;
     for (const Run& r : runs_) {
-      if (r.mode != bound) {
-        bound = r.mode;
+      const int program = r.mode == kModeSolid ? kModeFlat : r.mode;
+      if (program != bound) {
+        bound = program;
         programs_[bound].Use();
         glUniform2f(uProjection_[bound], static_cast<float>(size_.x), static_cast<float>(size_.y));
+      }
+      if ((r.mode != kModeSolid) != blending) {
+        blending = !blending;
+        if (blending)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
       }
       if (r.mode == kModeImage && r.texture != image) {
         image = r.texture;
@@ -578,6 +592,7 @@ void UiBatch::Flush() {
       draw(first, r.quads - first);
       first = r.quads;
     }
+    if (!blending) glEnable(GL_BLEND);
   }
   }
   if (!clips_.empty()) glDisable(GL_SCISSOR_TEST);
@@ -660,20 +675,22 @@ void UiBatch::Rim(const UiFrame& frame, const UiPanelStyle& style, const float (
         Quad(kModePanel, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), 0, depth, true);
 }
 
-void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth) {
+void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth, uint8_t mode) {
   Vertex m{};
   m.color = Pack(color);
   Vertex q[4] = {m, m, m, m};
   for (int k = 0; k < 4; ++k) q[k].position = corners[k];
-  Quad(kModeFlat, q[0], q[1], q[2], q[3], 0, depth, true);
+  Quad(mode, q[0], q[1], q[2], q[3], 0, depth, true);
+  if (mode == kModeSolid) ++solidCount_;
 }
 
 void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   const auto shape = ShapeOf(frame, style);
   if (!shape) return;
   const PanelCut& cut = shape->cut;
-  const bool opaque = sorted_ && style.color.a >= 0.999f;
-  // An opaque middle joins the opaque pass, which is one draw call whatever it holds; a see-through
+  const bool opaque = style.color.a >= 0.999f;
+  // An opaque middle joins the opaque pass, which is one draw call whatever it holds (without a
+  // depth buffer: an unblended run among the others, in painter's order); a see-through
   // one is a blended run of its own between the panels' runs (another draw call, often), which
   // pays off only over a large middle (kMinSeeThroughMiddle).
   const bool worth = opaque || 4 * cut.inner.x * cut.inner.y >= kMinSeeThroughMiddle;
@@ -689,9 +706,12 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   const float depth = NextDepth();
   if (opaque) {
     Rim(frame, style, xs, ys, middle, depth);
-    Solid(middle, style.color, depth);
+    if (sorted_)
+      Solid(middle, style.color, depth);
+    else
+      FlatQuad(middle, style.color, depth, kModeSolid);
   } else {
-    FlatQuad(middle, style.color, depth);
+    FlatQuad(middle, style.color, depth, kModeFlat);
     Rim(frame, style, xs, ys, middle, depth);
   }
 }
@@ -710,7 +730,7 @@ void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, 
   // The panel's middle in the shadow's axes (the shadow is the panel moved, same axes).
   const glm::vec2 at(glm::dot(-shadowOffset, shadow->ux), glm::dot(-shadowOffset, shadow->uy));
   const glm::vec2 so = shadow->cut.outer;
-  const bool opaque = sorted_ && style.color.a >= 0.999f;
+  const bool opaque = style.color.a >= 0.999f;
   if (opaque && body->cut.split) {
     // The panel's opaque middle will hide the shadow there: the shadow's grid leaves that out,
     // pulled in by a pixel so that rounding never leaves a seam (the panel's rim next to its middle
@@ -738,7 +758,7 @@ void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, 
       const glm::vec2 bo = body->cut.outer;
       const float bx[4] = {-bo.x, lo.x - at.x, hi.x - at.x, bo.x}, by[4] = {-bo.y, lo.y - at.y, hi.y - at.y, bo.y};
       const float depth = NextDepth();
-      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth);
+      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth, kModeFlat);
       Rim(frame, style, bx, by, both, depth);
       return;
     }
