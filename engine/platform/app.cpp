@@ -81,7 +81,7 @@ std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStat
   if (s.worldScale < 0.999f)
     std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full%s",
                   static_cast<int>(std::lround(s.worldScale * 100)), s.softwareGl ? " (software GL)" : "",
-                  s.worldKept ? "; world kept" : "");
+                  s.frameKept ? "; frame kept" : s.worldKept ? "; world kept" : "");
   else
     std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
   char text[320];
@@ -159,10 +159,10 @@ bool App::Impl::Frame() {
       Log::Error(err);
       if (!events.screenshot) exitCode = 1;
     } else {
-      std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f\n",
+      std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f%s\n",
                   path.c_str(), drawable.x, drawable.y, stats.drawCalls,
                   static_cast<unsigned long long>(stats.triangles), steps, stats.meshes, stats.particles,
-                  stats.culled, static_cast<double>(stats.worldScale));
+                  stats.culled, static_cast<double>(stats.worldScale), stats.frameKept ? ", frame kept" : "");
       std::fflush(stdout);
     }
   }

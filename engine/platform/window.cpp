@@ -77,6 +77,7 @@ std::string Window::Open(const WindowDef& def) {
   struct Attempt {
     bool es;
     int samples;
+    bool depth;  // a depth and stencil buffer with the window
   };
   std::vector<Attempt> attempts;
   int samples = def.samples;
@@ -92,18 +93,20 @@ std::string Window::Open(const WindowDef& def) {
 #else
   for (bool es : {false, true}) {
 #endif
-    if (samples > 0) attempts.push_back({es, samples});
-    attempts.push_back({es, 0});
+    if (samples > 0) attempts.push_back({es, samples, true});
+    attempts.push_back({es, 0, true});
   }
   std::string lastError;
-  for (const Attempt& a : attempts) {
+  bool bareTried[2] = {false, false};  // a context without depth tried, desktop GL and ES
+  for (size_t i = 0; i < attempts.size(); ++i) {
+    const Attempt a = attempts[i];
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.es ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.depth ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -120,13 +123,22 @@ std::string Window::Open(const WindowDef& def) {
     StartTrace::Mark("window: GL context");
     if (impl_->context) {
       // A software rasteriser pays for every sample on the CPU: 4x multisampling doubled a race
-      // frame's cost there, so it gets the same kind of context without it (the next attempt).
-      if (a.samples > 0 && IsSoftwareRenderer(CurrentGlRenderer())) {
-        Log::Info("window: software GL, multisampling off");
+      // frame's cost there. And it fills plain textured rectangles (the world's stretch, the
+      // soften) on a much faster path of its own, but only into a framebuffer with no depth or
+      // stencil buffer; the renderer draws the world into a buffer of its own there and the canvas
+      // paints in order. So the same kind of context is made again without either (the attempt
+      // after it, with a depth buffer again, stays the fallback).
+      const bool bare = a.depth && !bareTried[a.es];
+      if ((a.samples > 0 || bare) && IsSoftwareRenderer(CurrentGlRenderer())) {
+        Log::Info("window: software GL, no multisampling nor depth buffer");
         SDL_GL_DeleteContext(impl_->context);
         impl_->context = nullptr;
         SDL_DestroyWindow(impl_->window);
         impl_->window = nullptr;
+        if (bare) {
+          attempts.insert(attempts.begin() + static_cast<ptrdiff_t>(i) + 1, {a.es, 0, false});
+          bareTried[a.es] = true;
+        }
         continue;
       }
       es_ = a.es;

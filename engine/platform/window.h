@@ -28,7 +28,8 @@ struct WindowDef {
   /// Wait for the display's refresh on every swap.
   bool vsync = true;
   /// Multisampling of the back buffer (0 = none); dropped when the driver refuses it and on a
-  /// software rasteriser.
+  /// software rasteriser. There the window also comes without a depth and stencil buffer (unless
+  /// the driver refuses that): the renderer then draws the world into a buffer of its own.
   int samples = 4;
 };
 

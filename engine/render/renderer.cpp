@@ -25,6 +25,7 @@
 #include "engine/geometry/mesh_renderer.h"
 #include "engine/render/canvas_cover.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/frame_keep.h"
 #include "engine/render/closed_surface.h"
 #include "engine/render/gl_info.h"
 #include "engine/render/gl_program.h"
@@ -306,7 +307,13 @@ struct Renderer::Impl {
   UiBatch ui;
   SkyPass sky;
   WorldTarget worldTarget;
+  FrameKeep frameKeep;
+  bool keepsFrames = false;  // software GL with the frame's copying shader built
+  uint64_t worldImage = 0;   // which world image the world buffer holds (one more at every End)
   bool software = false;
+  // The window has a depth buffer. Without one (software GL: see Window) the world is always
+  // drawn in a buffer of its own, at the window's size when it is not drawn smaller.
+  bool windowDepth = true;
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
   bool fontLoaded = false;
@@ -898,21 +905,28 @@ struct Renderer::Impl {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   }
 
-  void DrawCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world) {
+  // Queues the world's labels and every canvas into the batch (`held`: none of it drawn before
+  // UiBatch::Release); the caller ends the pass.
+  void BuildCanvases(const Scene& scene, glm::ivec2 drawable, const WorldView* world, bool held) {
     const double realTime = scene.GetRuntime().GetClock().UnscaledTime();
-    ui.Begin(drawable);
+    ui.Begin(drawable, held);
     // First in the batch, so they share its draw calls and every canvas covers them.
     if (world) AddWorldLabels(scene, *world, drawable);
     for (Canvas* canvas : canvases) {
       if (!canvas->IsActiveAndEnabled()) continue;
       ForEachInDrawOrder(canvas->Object(), [&](const SceneObject& o) { DrawWidgets(o, realTime); });
     }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    stats->drawCalls += ui.End();
-    stats->triangles += ui.Triangles();
+  }
+
+  // What every frame ends with, drawn or kept.
+  void EndFrame() {
+    if (frame % 120 == 0) EvictStale();
+    if (!warnedGlError) {
+      if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+        Log::Error("renderer: GL error " + std::to_string(e) + " during a frame (reported once)");
+        warnedGlError = true;
+      }
+    }
   }
 
   // Labels in the world (a name over a car): camera-facing text at their object's origin, sized by
@@ -1165,10 +1179,18 @@ std::string Renderer::Init(bool es, const Content& content) {
   r.stats = &stats_;
   if (!r.fontLoaded) LoadFont();
   r.software = IsSoftwareRenderer(CurrentGlRenderer());
+  {
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    (void)glGetError();  // a window without a depth buffer may report an error here
+    r.windowDepth = depthBits > 0;
+  }
   if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
-  if (r.software && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
+  if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
+  if (r.software && !(r.keepsFrames = r.frameKeep.Init(es))) Log::Warning("renderer: still frames are drawn anew, not kept");
   if (!r.meshPerPixel.Build("mesh", "", es)) return "the mesh shader did not build";
   if (r.software && (!r.meshPerVertex.Build("mesh lit per vertex", "#define VERTEX_LIGHTING\n", es) ||
                      !r.meshPerVertexTextured.Build("mesh lit per vertex, textured",
@@ -1213,6 +1235,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   const bool worldHidden = r.CollectOccluders(drawable);
   const float scale = WorldScale();
   const bool smaller = scale < 0.999f;
+  const bool own = smaller || !r.windowDepth;  // the world in its own buffer
   glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
 
   const Camera* camera = Camera::Main(scene);
@@ -1244,8 +1267,47 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     for (const glm::vec3& v : {eye->position, dir, color, ambient}) r.worldRecord.Add(v);
   }
   r.RecordDrawLists(scene, clear);
-  if (smaller) r.OccludedTexels(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
-  const bool same = smaller && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord;
+  if (own) r.OccludedTexels(glm::vec2(worldSize) / glm::vec2(drawable), worldSize);
+  const bool same = own && r.worldTarget.Keeps(worldSize) && r.worldRecord == r.keptRecord;
+  // Texels the kept image left out must still be under the interface's opaque panels.
+  const bool showKept = !worldHidden && same && HolesCovered(r.keptHoles, r.holes);
+  if (worldHidden) eye.reset();  // nor its labels
+
+  // A still world (its kept image shown again, or none under a backdrop) may make the whole frame
+  // the one before: then the canvas is built held, its stream recorded, and when the frame's
+  // record is the last one's the kept picture is copied over the window and nothing else drawn.
+  std::optional<Impl::WorldView> world;
+  if (eye) world = Impl::WorldView{eye->viewProjection, eye->up};
+  const bool still = r.keepsFrames && (worldHidden || showKept);
+  if (still) {
+    std::vector<uint8_t>& record = r.frameKeep.Begin();
+    const auto add = [&](const auto& value) {
+      const auto* b = reinterpret_cast<const uint8_t*>(&value);
+      record.insert(record.end(), b, b + sizeof value);
+    };
+    add(drawable);
+    add(worldHidden);
+    if (worldHidden)
+      add(glm::vec3(clear));
+    else
+      add(r.worldImage);
+    r.ui.RecordInto(&record);
+    r.BuildCanvases(scene, drawable, world ? &*world : nullptr, true);
+    r.ui.End();
+    r.ui.RecordInto(nullptr);
+    if (r.frameKeep.Same(drawable)) {
+      r.frameKeep.Present(drawable);
+      stats_.frameKept = stats_.worldKept = true;
+      if (worldHidden) stats_.meshes = stats_.culled = 0;
+      stats_.drawCalls = 1;
+      stats_.triangles = 1;
+      stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
+      r.EndFrame();
+      return;
+    }
+  } else if (r.keepsFrames) {
+    r.frameKeep.Forget();
+  }
 
   if (worldHidden) {
     // Nothing of the world shows; a kept image stays kept for when the backdrop goes.
@@ -1255,15 +1317,13 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     stats_.meshes = stats_.culled = 0;
-    eye.reset();  // nor its labels
-  } else if (same && HolesCovered(r.keptHoles, r.holes)) {
+  } else if (showKept) {
     // A world that would come out the same as the kept one is not drawn again: still scenes (a
-    // menu over a parked car) then cost the stretch and the interface only. Texels the kept image
-    // left out must still be under the interface's opaque panels.
+    // menu over a parked car) then cost the stretch and the interface only.
     r.worldTarget.Show(drawable);
     stats_.worldKept = true;
   } else {
-    const bool offscreen = smaller && r.worldTarget.Begin(worldSize);
+    const bool offscreen = own && r.worldTarget.Begin(worldSize);
     if (!offscreen) {
       worldSize = drawable;
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1293,7 +1353,8 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     }
     if (r.frame == 1) StartTrace::Mark("render: world");
     if (offscreen) {
-      r.worldTarget.End(drawable);
+      r.worldTarget.End(drawable, smaller);  // a world at the window's size is shown as drawn
+      ++r.worldImage;
       std::swap(r.worldRecord, r.keptRecord);
       // What the kept image left undrawn: the holes when masked, none when drawn whole.
       if (mask)
@@ -1305,17 +1366,15 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   }
   stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
 
-  std::optional<Impl::WorldView> world;
-  if (eye) world = Impl::WorldView{eye->viewProjection, eye->up};
-  r.DrawCanvases(scene, drawable, world ? &*world : nullptr);
-  if (r.frame == 1) StartTrace::Mark("render: canvas");
-  if (r.frame % 120 == 0) r.EvictStale();
-  if (!r.warnedGlError) {
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-      Log::Error("renderer: GL error " + std::to_string(e) + " during a frame (reported once)");
-      r.warnedGlError = true;
-    }
+  if (!still || !r.ui.Release()) {  // a held stream too big to hold is built again
+    r.BuildCanvases(scene, drawable, world ? &*world : nullptr, false);
+    r.ui.End();
   }
+  stats_.drawCalls += r.ui.DrawCalls();
+  stats_.triangles += r.ui.Triangles();
+  if (still) r.frameKeep.Drawn(drawable);
+  if (r.frame == 1) StartTrace::Mark("render: canvas");
+  r.EndFrame();
 }
 
 void Renderer::SetCacheDirectory(std::filesystem::path directory) { impl_->cacheDirectory = std::move(directory); }

@@ -19,7 +19,9 @@
 // The interface and its text are always drawn at the window's full resolution. When the world has
 // such a buffer and everything it is drawn from (camera, light, sky, each mesh's buffers, transform
 // and material, each particle) is byte for byte what the kept image was drawn from, steps 1-5 are
-// skipped and the kept image is stretched again.
+// skipped and the kept image is stretched again. On a software rasteriser, when the world is kept
+// (or hidden) and the canvas's whole draw stream is byte for byte the frame before's, the frame
+// before's picture, kept in a texture, is copied over the window instead (frame_keep.h).
 // Needs: a current GL context. The scene needs a Camera (fx/camera.h) to show the world; without
 // one only the background and the canvas are drawn (logged once).
 // GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version
@@ -52,6 +54,9 @@ struct RenderStats {
   /// The world came out the same as in the frame before, so its kept image was shown again
   /// (only where the world has a buffer of its own: see WorldScale).
   bool worldKept = false;
+  /// The whole frame (world and interface) came out the same as the one before, so its kept
+  /// picture was copied over the window and nothing else drawn (software GL only).
+  bool frameKept = false;
 };
 
 class Renderer {

@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3, kModeFlat = 4;
+// Opaque panel insides in painter's order (no depth buffer to sort them by): the flat program,
+// unblended.
+constexpr uint8_t kModeSolid = 5;
 
 // One program per kind of quad (MODE is defined in front of the source): a software rasteriser
 // runs every branch of a shader for every pixel, so a panel must not pay for glyphs and lines.
@@ -199,13 +202,15 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
     glUniform1i(programs_[m].Uniform("uFont"), 0);
     glUniform1i(programs_[m].Uniform("uImage"), 1);
   }
-  // The window's depth buffer orders the quads; with fewer than 24 bits they would collide.
-  GLint depthBits = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-  (void)glGetError();  // a window without a depth buffer reports an error here: nothing to sort by
+  // The depth buffer of the framebuffer bound now (the window's, as a rule) orders the quads;
+  // with fewer than 24 bits they would collide.
+  GLint bound = 0, depthBits = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, bound ? GL_DEPTH_ATTACHMENT : GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  (void)glGetError();  // a framebuffer without a depth buffer may report an error here
   sorted_ = depthBits >= 24;
-  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panels are blended like the rest");
+  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panel insides are painted in order, unblended");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -265,7 +270,7 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
   return true;
 }
 
-void UiBatch::Begin(glm::ivec2 size) {
+void UiBatch::Begin(glm::ivec2 size, bool held) {
   size_ = glm::max(size, glm::ivec2(1));
   drawCalls_ = 0;
   triangles_ = 0;
@@ -274,6 +279,12 @@ void UiBatch::Begin(glm::ivec2 size) {
   solids_.clear();
   sequence_ = 0;
   solidCount_ = 0;
+  held_ = held;
+  overflowed_ = false;
+  if (!held_) ClearTarget();
+}
+
+void UiBatch::ClearTarget() {
   if (sorted_) {
     // Depth and stencil together: a software rasteriser clears a combined buffer in one fill,
     // while clearing the depth alone keeps the stencil bits pixel by pixel.
@@ -284,13 +295,63 @@ void UiBatch::Begin(glm::ivec2 size) {
 }
 
 int UiBatch::End() {
+  Record();
+  if (held_) return 0;  // kept queued for Release
   Flush();
   return drawCalls_;
 }
 
+bool UiBatch::Release() {
+  if (!held_) return true;
+  held_ = false;
+  if (overflowed_) {
+    vertices_.clear();
+    ClearRuns();
+    solids_.clear();
+    return false;
+  }
+  ClearTarget();
+  Flush();
+  return true;
+}
+
+void UiBatch::Record() {
+  if (!record_) return;
+  std::vector<uint8_t>& out = *record_;
+  const auto add = [&](const void* data, size_t bytes) {
+    const auto* b = static_cast<const uint8_t*>(data);
+    out.insert(out.end(), b, b + bytes);
+  };
+  const uint64_t counts[3] = {vertices_.size(), solids_.size(), runs_.size()};
+  add(&size_, sizeof size_);
+  add(&sorted_, sizeof sorted_);
+  add(counts, sizeof counts);
+  // Every vertex is built from a zeroed one, so its bytes are its values.
+  static_assert(sizeof(Vertex) == 13 * 4, "recorded byte for byte: no padding");
+  add(vertices_.data(), vertices_.size() * sizeof(Vertex));
+  add(solids_.data(), solids_.size() * sizeof(Vertex));
+  add(quadRun_.data(), quadRun_.size() * sizeof(uint32_t));
+  for (const Run& r : runs_) {
+    add(&r.mode, sizeof r.mode);
+    add(&r.quads, sizeof r.quads);
+    add(&r.texture, sizeof r.texture);
+  }
+}
+
 float UiBatch::Quad(uint8_t mode, Vertex v0, Vertex v1, Vertex v2, Vertex v3, unsigned texture, float depth,
                     bool ownBox) {
-  if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) Flush();
+  if ((vertices_.size() + solids_.size()) / 4 + 2 > kMaxQuads) {
+    Record();
+    if (held_) {
+      // Too much to hold in one flush: the rest is still built (and recorded), but Release drops it.
+      overflowed_ = true;
+      vertices_.clear();
+      ClearRuns();
+      solids_.clear();
+    } else {
+      Flush();
+    }
+  }
   if (depth < 0) depth = NextDepth();
   const glm::vec2 lo = glm::min(glm::min(v0.position, v1.position), glm::min(v2.position, v3.position));
   const glm::vec2 hi = glm::max(glm::max(v0.position, v1.position), glm::max(v2.position, v3.position));
@@ -429,12 +490,21 @@ void UiBatch::Flush() {
     // After the copy each run's count is the end of its quads in the upload.
     uint32_t first = 0;
     int bound = -1;
+    bool blending = true;
     unsigned image = 0;
     for (const Run& r : runs_) {
-      if (r.mode != bound) {
-        bound = r.mode;
+      const int program = r.mode == kModeSolid ? kModeFlat : r.mode;
+      if (program != bound) {
+        bound = program;
         programs_[bound].Use();
         glUniform2f(uProjection_[bound], static_cast<float>(size_.x), static_cast<float>(size_.y));
+      }
+      if ((r.mode != kModeSolid) != blending) {
+        blending = !blending;
+        if (blending)
+          glEnable(GL_BLEND);
+        else
+          glDisable(GL_BLEND);
       }
       if (r.mode == kModeImage && r.texture != image) {
         image = r.texture;
@@ -445,6 +515,7 @@ void UiBatch::Flush() {
       draw(first, r.quads - first);
       first = r.quads;
     }
+    if (!blending) glEnable(GL_BLEND);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -525,20 +596,22 @@ void UiBatch::Rim(const UiFrame& frame, const UiPanelStyle& style, const float (
         Quad(kModePanel, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), 0, depth, true);
 }
 
-void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth) {
+void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth, uint8_t mode) {
   Vertex m{};
   m.color = Pack(color);
   Vertex q[4] = {m, m, m, m};
   for (int k = 0; k < 4; ++k) q[k].position = corners[k];
-  Quad(kModeFlat, q[0], q[1], q[2], q[3], 0, depth, true);
+  Quad(mode, q[0], q[1], q[2], q[3], 0, depth, true);
+  if (mode == kModeSolid) ++solidCount_;
 }
 
 void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   const auto shape = ShapeOf(frame, style);
   if (!shape) return;
   const PanelCut& cut = shape->cut;
-  const bool opaque = sorted_ && style.color.a >= 0.999f;
-  // An opaque middle joins the opaque pass, which is one draw call whatever it holds; a see-through
+  const bool opaque = style.color.a >= 0.999f;
+  // An opaque middle joins the opaque pass, which is one draw call whatever it holds (without a
+  // depth buffer: an unblended run among the others, in painter's order); a see-through
   // one is a blended run of its own between the panels' runs (another draw call, often), which
   // pays off only over a large middle (kMinSeeThroughMiddle).
   const bool worth = opaque || 4 * cut.inner.x * cut.inner.y >= kMinSeeThroughMiddle;
@@ -554,9 +627,12 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   const float depth = NextDepth();
   if (opaque) {
     Rim(frame, style, xs, ys, middle, depth);
-    Solid(middle, style.color, depth);
+    if (sorted_)
+      Solid(middle, style.color, depth);
+    else
+      FlatQuad(middle, style.color, depth, kModeSolid);
   } else {
-    FlatQuad(middle, style.color, depth);
+    FlatQuad(middle, style.color, depth, kModeFlat);
     Rim(frame, style, xs, ys, middle, depth);
   }
 }
@@ -575,7 +651,7 @@ void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, 
   // The panel's middle in the shadow's axes (the shadow is the panel moved, same axes).
   const glm::vec2 at(glm::dot(-shadowOffset, shadow->ux), glm::dot(-shadowOffset, shadow->uy));
   const glm::vec2 so = shadow->cut.outer;
-  const bool opaque = sorted_ && style.color.a >= 0.999f;
+  const bool opaque = style.color.a >= 0.999f;
   if (opaque && body->cut.split) {
     // The panel's opaque middle will hide the shadow there: the shadow's grid leaves that out,
     // pulled in by a pixel so that rounding never leaves a seam (the panel's rim next to its middle
@@ -603,7 +679,7 @@ void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, 
       const glm::vec2 bo = body->cut.outer;
       const float bx[4] = {-bo.x, lo.x - at.x, hi.x - at.x, bo.x}, by[4] = {-bo.y, lo.y - at.y, hi.y - at.y, bo.y};
       const float depth = NextDepth();
-      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth);
+      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth, kModeFlat);
       Rim(frame, style, bx, by, both, depth);
       return;
     }

@@ -10,7 +10,9 @@
 // the stream (later = nearer), the inside of every opaque panel goes to a flat-colour pass drawn
 // first with depth writes, and the blended pass then skips every pixel an opaque panel drawn later
 // covers, by the depth test. The picture is the same as painting in order; what is hidden is never
-// shaded. This needs a depth buffer of 24 bits (else everything is blended).
+// shaded. This needs a depth buffer of 24 bits; without one (the window on a software rasteriser)
+// the opaque insides are runs of their own among the others, in painter's order, drawn without
+// blending: the same picture again.
 //
 // Only a panel's rim pays for its shape: a panel big enough is cut into a 3 x 3 grid (CutPanel)
 // whose eight outer cells run the rounded-box shader and whose middle cell, where the fill covers
@@ -93,9 +95,18 @@ class UiBatch {
   /// Compiles the shader and uploads the font atlas. False when GL refused (logged).
   bool Init(bool es, const FontAtlas* font);
   /// Starts a canvas pass over a drawable of `size` pixels (clears the depth buffer it sorts by).
-  void Begin(glm::ivec2 size);
-  /// Draws what is queued; returns the draw calls made since Begin.
+  /// A `held` pass is built but nothing of it reaches GL (not even the clear) until Release, so the
+  /// caller may look at its record first and drop it.
+  void Begin(glm::ivec2 size, bool held = false);
+  /// Draws what is queued; returns the draw calls made since Begin (none when held).
   int End();
+  /// Draws a held pass after its End. False when it outgrew one flush (the batch's capacity) and
+  /// was dropped: it must then be built again unheld.
+  bool Release();
+  /// Everything the passes from now on send to GL (the drawable's size, the sort mode, every
+  /// vertex in stream order, each run's kind, length and texture) is appended to `record` as
+  /// bytes, at each flush; two passes with equal records paint the same pixels. Null: none.
+  void RecordInto(std::vector<uint8_t>* record) { record_ = record; }
 
   void AddPanel(const UiFrame& frame, const UiPanelStyle& style);
   /// A panel over its shadow, the panel moved by `shadowOffset`: the same picture as the shadow
@@ -114,6 +125,9 @@ class UiBatch {
   int DrawCalls() const { return drawCalls_; }
   /// Opaque panel insides drawn without blending since Begin.
   int SolidQuads() const { return solidCount_; }
+  /// The opaque insides are sorted by the depth buffer (one bound at Init had 24 bits), rather
+  /// than painted in order.
+  bool DepthSorted() const { return sorted_; }
   size_t Triangles() const { return triangles_; }
   const FontAtlas* Font() const { return font_; }
 
@@ -128,7 +142,8 @@ class UiBatch {
     float depth;  ///< clip-space z: the quad's place in the stream
   };
   static constexpr size_t kMaxQuads = 16384;
-  static constexpr int kModes = 5;  // panel, text, image, line, flat (a plain colour)
+  static constexpr int kModes = 5;  // panel, text, image, line, flat (a plain colour): the programs
+  static constexpr int kKinds = 6;  // the kinds of run: the programs', and opaque flat (unblended)
   // Quads of one kind drawn together, in the order the runs were begun.
   struct Run {
     uint8_t mode;
@@ -152,22 +167,28 @@ class UiBatch {
   // bottom-left), for a quad the caller draws there.
   void Rim(const UiFrame& frame, const UiPanelStyle& style, const float (&xs)[4], const float (&ys)[4],
            const glm::vec2* middle, float depth);
-  // A blended plain-colour quad, corners counter-clockwise.
-  void FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
+  // A plain-colour quad, corners counter-clockwise: blended (kind flat), or an opaque inside
+  // painted in order without blending (kind solid, when there is no depth buffer to sort by).
+  void FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth, uint8_t mode);
   // The depth of the next quad in the stream (nearer than every quad before it).
   float NextDepth();
   // The flat, opaque inside of a panel at the panel's depth, corners counter-clockwise.
   void Solid(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
   void ClearRuns();
+  void ClearTarget();  // the depth (and stencil) the opaque insides sort by
+  void Record();       // what is queued, into record_
   void Flush();
 
   GlProgram programs_[kModes];  // the flat program also draws the opaque pass
   int uProjection_[kModes] = {-1, -1, -1, -1, -1};
   std::vector<Run> runs_;
   std::vector<Box> boxes_;
-  int latest_[kModes] = {-1, -1, -1, -1, -1};  // the latest run of each kind
+  int latest_[kKinds] = {-1, -1, -1, -1, -1, -1};  // the latest run of each kind
   std::vector<uint32_t> quadRun_;  // the run of each queued quad, in stream order
   bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
+  bool held_ = false;      // nothing reaches GL until Release
+  bool overflowed_ = false;  // a held pass that needed a flush halfway
+  std::vector<uint8_t>* record_ = nullptr;
   uint32_t sequence_ = 0;
   int solidCount_ = 0;
   std::vector<Vertex> solids_;

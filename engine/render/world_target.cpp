@@ -10,13 +10,15 @@
 namespace engine {
 namespace {
 
-// One triangle over the whole target, from the vertex index alone, its texture coordinates moved
-// by uShift (in texture units).
+// Two triangles exactly over the whole target, from the vertex index alone, its texture
+// coordinates moved by uShift (in texture units). A rectangle rather than one larger triangle:
+// Mesa's software rasteriser fills an axis-aligned textured rectangle on its fast path.
 const char* kCopyVertex = R"(
 uniform vec2 uShift;
 out vec2 vUv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  int i = gl_VertexID;
+  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : -1.0, i == 2 || i == 4 || i == 5 ? 1.0 : -1.0);
   vUv = p * 0.5 + 0.5 + uShift;
   gl_Position = vec4(p, 0.0, 1.0);
 }
@@ -41,6 +43,7 @@ WorldTarget::~WorldTarget() {
 }
 
 bool WorldTarget::Init(bool es) {
+  es_ = es;
   if (!copy_.Build("world-copy", kCopyVertex, kCopyFragment, es)) return false;
   copy_.Use();
   glUniform1i(copy_.Uniform("uWorld"), 0);
@@ -55,18 +58,21 @@ void WorldTarget::Release() {
   if (color_) glDeleteTextures(1, &color_);
   if (softFramebuffer_) glDeleteFramebuffers(1, &softFramebuffer_);
   if (softColor_) glDeleteTextures(1, &softColor_);
-  softFramebuffer_ = softColor_ = 0;
+  if (colorFramebuffer_) glDeleteFramebuffers(1, &colorFramebuffer_);
+  softFramebuffer_ = softColor_ = colorFramebuffer_ = 0;
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
   kept_ = false;
   size_ = {0, 0};
 }
 
-unsigned WorldTarget::LinearTexture(glm::ivec2 size) {
+unsigned WorldTarget::LinearTexture(glm::ivec2 size) const {
   unsigned id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Stored in blue-green-red order where the API lets the caller say so (desktop GL): the only
+  // order Mesa's software rasteriser samples and fills on its fast path. The same texels either way.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, es_ ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -103,14 +109,23 @@ bool WorldTarget::Begin(glm::ivec2 size) {
     }
     size_ = size;
     if (copy_.Id()) {
+      // The soften's halfway step, and the finished world's colour again without the depth
+      // buffer: its second pass draws there. Mesa's software rasteriser fills a texture-only
+      // pass on its fast path only into a framebuffer without depth.
       glGenFramebuffers(1, &softFramebuffer_);
       softColor_ = LinearTexture(size);
       glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, softColor_, 0);
-      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      glGenFramebuffers(1, &colorFramebuffer_);
+      glBindFramebuffer(GL_FRAMEBUFFER, colorFramebuffer_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+      complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      if (!complete) {
         glDeleteFramebuffers(1, &softFramebuffer_);
         glDeleteTextures(1, &softColor_);
-        softFramebuffer_ = softColor_ = 0;  // stretched unsoftened
+        glDeleteFramebuffers(1, &colorFramebuffer_);
+        softFramebuffer_ = softColor_ = colorFramebuffer_ = 0;  // stretched unsoftened
       }
     }
   }
@@ -120,20 +135,20 @@ bool WorldTarget::Begin(glm::ivec2 size) {
   return true;
 }
 
-void WorldTarget::End(glm::ivec2 drawable) {
+void WorldTarget::End(glm::ivec2 drawable, bool soften) {
   // Softened at the buffer's own size: a linear tap half a texel up and right averages each 2x2
   // block into the second buffer, and one half a texel down and left averages those back into the
   // first. The two boxes make a tent over each texel and its neighbours ([1 2 1] / 4 each way),
   // centred where it was, so the edges of the track and the hills ramp instead of showing the small
   // buffer's steps. Then stretched over the window.
-  if (copy_.Id() && vao_ && softFramebuffer_) {
+  if (soften && copy_.Id() && vao_ && softFramebuffer_) {
     const glm::vec2 half(0.5f / static_cast<float>(size_.x), 0.5f / static_cast<float>(size_.y));
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     Copy(color_, softFramebuffer_, size_, half);
-    Copy(softColor_, framebuffer_, size_, -half);
+    Copy(softColor_, colorFramebuffer_, size_, -half);
     glDepthMask(GL_TRUE);
   }
   kept_ = true;
@@ -165,7 +180,7 @@ void WorldTarget::Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewpo
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -29,9 +29,10 @@ class WorldTarget {
   /// Binds the offscreen buffer of `size` pixels for drawing (made or resized as needed) and sets
   /// the viewport to it. False when GL refused the buffer (the caller then draws into the window).
   bool Begin(glm::ivec2 size);
-  /// Stretches the buffer over the window's `drawable` pixels and binds the window again. The
-  /// world drawn since Begin is kept until the next Begin (or a new size).
-  void End(glm::ivec2 drawable);
+  /// Softens the buffer (unless `soften` is false: a world drawn at the window's own size) and
+  /// stretches it over the window's `drawable` pixels, and binds the window again. The world drawn
+  /// since Begin is kept until the next Begin (or a new size).
+  void End(glm::ivec2 drawable, bool soften = true);
 
   /// A world of `size` pixels is kept from the last End.
   bool Keeps(glm::ivec2 size) const { return kept_ && size == size_; }
@@ -43,15 +44,17 @@ class WorldTarget {
   // Draws `texture` over all of `framebuffer` (0: the window) at `viewport` pixels with one linear
   // tap, its coordinates moved by `shift` (texture units).
   void Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift);
-  static unsigned LinearTexture(glm::ivec2 size);  // an RGBA8 texture sampled linearly, clamped
+  unsigned LinearTexture(glm::ivec2 size) const;  // an RGBA8 texture sampled linearly, clamped
   GlProgram copy_;  // softens and stretches (a blit, unsoftened, when it did not build)
   int uShift_ = -1;
   unsigned vao_ = 0;
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture, the finished world at End
   unsigned softFramebuffer_ = 0, softColor_ = 0;      // the soften's halfway step, the same size (a texture)
+  unsigned colorFramebuffer_ = 0;                     // colour_ alone, for the soften's second pass
   glm::ivec2 size_{0, 0};
   bool kept_ = false;
   bool failed_ = false;
+  bool es_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/fx/animation.h"
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -20,6 +21,7 @@
 #include "game/progression/gift_system.h"
 #include "game/progression/missions.h"
 #include "game/progression/unlocked_system.h"
+#include "game/ui/kit.h"
 #include "game/ui/switch.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/crown.h"
@@ -98,7 +100,15 @@ void Admins::FrameStep() {
   const engine::Input& input = runtime.GetInput();
   const double t = clock.Time();
 
-  if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * t)));
+  const bool resting = menuCovered && menuCovered();
+  if (resting != menuResting_) {
+    menuResting_ = resting;
+    for (engine::Animation* a : menuAnimations)
+      if (a) a->speed = resting ? 0.0f : 1.0f;
+  }
+  if (!resting) dotTime_ += clock.DeltaTime();
+  if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * dotTime_)));
+  rest_.Step(clock.DeltaTime());
 
   // Development keys stay in every build; a focused name field swallows them (Input::KeyDown).
   if (input.DevKeyDown(engine::Key::R)) ReloadScene();
@@ -174,7 +184,7 @@ void Admins::RemapReferences(const engine::CopyMap& map) {
   map(currentLevel), map(nextLevel), map(timer), map(startText), map(nickNameBot);
   map(mainPanel), map(unlockPanel), map(searchPanel), map(gamePanel), map(winPanel), map(losePanel);
   map(drawPanel), map(carShopPanel), map(missionsPanel), map(points), map(img), map(lvl), map(chosee);
-  map(my), map(bot), map(last);
+  map(my), map(bot), map(last), map(menuAnimations);
 }
 
 // --- start and tutorial --------------------------------------------------------------------
@@ -359,6 +369,7 @@ void Admins::Win(float delayTime) {
   _start = false;
   if (lose) {
     SetActive(losePanel, true);
+    rest_.Begin({my, bot});
     return;
   }
   if (!win) StartSequence(delayWin(delayTime));
@@ -375,6 +386,10 @@ engine::Sequence Admins::delayWin(float time) {
   co_await engine::Wait(time);
   NextLevel();
   SetActive(winPanel, true);
+  rest_.Begin({my, bot});
+  // The card pops in over the "WINNER!" of the finish; covered, it goes.
+  co_await engine::Wait(ui::kPopTime);
+  if (my) SetActive(my->winnerText, false);
 }
 
 void Admins::NextLevel() {
@@ -412,7 +427,12 @@ void Admins::ReloadAfterUnlcok() {
 
 void Admins::WindowOn() {
   if (!unlockedSystem || !unlockedSystem->CheckIn()) {
-    if (GiftSystem::instance) GiftSystem::instance->WindowOn();
+    if (!GiftSystem::instance) return;
+    GiftSystem::instance->WindowOn();
+    // The chests' backdrop is opaque and they end in a reload: the win window and the race
+    // screen under it would only be drawn unseen from here on.
+    SetActive(winPanel, false);
+    SetActive(gamePanel, false);
   } else {
     SetActive(unlockPanel, true);
     SetActive(winPanel, false);

@@ -12,6 +12,7 @@
 // and the progression components it hands over to (Missions, GiftSystem, UnlockedSystem).
 // Every widget and panel field is filled by the scene assembly; a missing one is skipped.
 // Delayed calls by name: "ReloadScene" and "WindowOn" (and every control below, for buttons).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,10 @@
 #include "engine/time/sequence.h"
 #include "game/core/race_events.h"
 #include "game/core/race_flags.h"
+#include "game/vehicle/race_rest.h"
 
 namespace engine {
+class Animation;
 class Image;
 class Label;
 class TextField;
@@ -84,6 +87,12 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
 
   // --- state -----------------------------------------------------------------------------------
   engine::SceneObject* last = nullptr;  ///< the current room dot (it pulses)
+  /// The menu's idle animations (the title's bob, the start button's pulse).
+  std::vector<engine::Animation*> menuAnimations;
+  /// True while a window or an advert's page is over the menu (set by the scene assembly): the
+  /// idle animations and the room dot's pulse then rest where they are, and go on from there
+  /// when the menu is in front again. Absent: they never rest.
+  std::function<bool()> menuCovered;
 
   // --- start and tutorial ----------------------------------------------------------------------
   /// Control: runs the start sequence (tutorial while "learn" is absent), then a light haptic.
@@ -146,6 +155,8 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
   void LateFrameStep() override;
   void OnDestroy() override;
   bool CallOperation(std::string_view name) override;
+  /// The cars' coming to rest behind the result window (begun when it shows).
+  const RaceRest& Rest() const { return rest_; }
   void RemapReferences(const engine::CopyMap& map) override;
 
  private:
@@ -158,4 +169,7 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
   void HandOverRace();
 
   RaceEvents::Cursor events_;
+  RaceRest rest_;
+  double dotTime_ = 0;  // seconds the room dot has pulsed
+  bool menuResting_ = false;
 };

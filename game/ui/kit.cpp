@@ -139,7 +139,7 @@ vec2 CloseButtonAt(vec2 cardSize) { return cardSize * 0.5f - vec2(60, 20); }
 engine::AnimationClipPtr PopClip(std::string name, float peak) {
   auto clip = std::make_shared<engine::AnimationClip>();
   clip->name = std::move(name);
-  clip->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(0.3f)}, {0.18f, vec3(peak)}, {0.32f, vec3(1)}}});
+  clip->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(0.3f)}, {0.18f, vec3(peak)}, {kPopTime, vec3(1)}}});
   return clip;
 }
 

@@ -114,6 +114,8 @@ glm::vec2 CloseButtonAt(glm::vec2 cardSize);
 
 // --- motion --------------------------------------------------------------------------------------
 /// A scale pop-in clip: from 0.3 through `peak` to 1 in a third of a second.
+/// Seconds a pop takes: from a third of the size past it and back (PopClip, PopOnShow).
+inline constexpr float kPopTime = 0.32f;
 engine::AnimationClipPtr PopClip(std::string name, float peak = 1.15f);
 /// `o` pops in whenever it is shown.
 void PopOnShow(engine::SceneObject& o);

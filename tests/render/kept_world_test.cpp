@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -165,10 +166,44 @@ TEST_F(KeptWorld, EveryChangeToWhatTheWorldShowsDrawsItAgainAtOnce) {
   }
 }
 
-TEST_F(KeptWorld, AFullResolutionWorldIsDrawnEveryFrame) {
+TEST_F(KeptWorld, AFullResolutionWorldWithoutAWindowDepthBufferIsOrderedSharpAndKept) {
+  // The software window has no depth buffer: the world at full resolution goes to a buffer of its
+  // own (with one), shown as drawn (not softened), and kept like a smaller one.
   renderer_.SetWorldScale(1);
+  camera_->clearColor = {0, 0, 0, 1};
+  const auto row = [](int y) {
+    std::vector<unsigned char> px(64 * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, y, 64, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
   EXPECT_TRUE(Drawn());
+  EXPECT_EQ(renderer_.Stats().worldScale, 1.0f);
+  EXPECT_FALSE(Drawn());
+  // Across the cube's edge the first red pixel is as red as the middle of its face: no pixel
+  // half way between it and the background.
+  const std::vector<unsigned char> middle = row(48);
+  const int faceRed = middle[32 * 4];
+  ASSERT_GT(faceRed, 60);
+  int edge = 0;
+  while (edge < 32 && middle[edge * 4] <= 4) ++edge;
+  ASSERT_GT(edge, 0) << "the cube fills the row";
+  EXPECT_GE(middle[edge * 4] + 12, faceRed) << "at x " << edge;
+
+  // A larger blue cube behind it: the near red one still hides it in the middle.
+  SceneObject& far = rt_.Scene().CreateObject("Far");
+  far.SetLocalPosition({0, 0, 7});
+  far.SetLocalScale(glm::vec3(12));
+  auto& mr = far.AddComponent<engine::MeshRenderer>();
+  mr.mesh = engine::CreatePrimitive(engine::PrimitiveShape::Cube);
+  mr.material = std::make_shared<engine::Material>();
+  mr.material->color = {0.1f, 0.2f, 0.9f, 1};
   EXPECT_TRUE(Drawn());
+  const std::vector<unsigned char> ordered = row(48);
+  EXPECT_GT(ordered[32 * 4], ordered[32 * 4 + 2]) << "red over blue in the middle";
+  EXPECT_GT(ordered[2 * 4 + 2], ordered[2 * 4]) << "blue beside it";
 }
 
 }  // namespace

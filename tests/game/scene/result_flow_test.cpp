@@ -6,6 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/fx/camera.h"
+#include "engine/fx/particle_effect.h"
+#include "engine/geometry/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -13,11 +16,13 @@
 #include "game/core/saved_keys.h"
 #include "game/flow/admins.h"
 #include "game/progression/customize_system.h"
+#include "game/progression/economy.h"
 #include "game/progression/gift_system.h"
 #include "game/progression/unlocked_system.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/win_line.h"
 #include "game/services/local_ad_service.h"
+#include "game/ui/kit.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/test_runtime.h"
 
@@ -126,6 +131,78 @@ TEST(ResultFlow, TheWinLineNamesTheRivalOnlyWhenOneRaced) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetComponent<engine::Label>()->Text(), line);
   }
+}
+
+// --- behind the win window the world comes to rest; the window itself goes on ---------------------
+
+// What the world shows: every active mesh's pose, the camera's, and the live particles.
+struct WorldPicture {
+  std::vector<glm::mat4> meshes;
+  glm::mat4 camera{1};
+  int particles = 0;
+  bool operator==(const WorldPicture&) const = default;
+};
+
+WorldPicture Picture(engine::Scene& scene) {
+  WorldPicture p;
+  std::vector<engine::MeshRenderer*> meshes;
+  scene.FindComponents(meshes, true);
+  for (auto* m : meshes) p.meshes.push_back(m->Object().WorldMatrix());
+  if (const engine::Camera* cam = engine::Camera::Main(scene)) p.camera = cam->Object().WorldMatrix();
+  std::vector<engine::ParticleEffect*> effects;
+  scene.FindComponents(effects, true);
+  for (auto* e : effects) p.particles += e->AliveCount();
+  return p;
+}
+
+TEST(ResultFlow, BehindTheWinWindowTheWorldComesToRestWhileItsPayoutStillFliesAndCounts) {
+  for (int preset : {0, 2}) {  // a drawn car, and a ready-made one with its streak effect
+    SCOPED_TRACE(preset);
+    TestRuntime rt(AssembleLevelScene);
+    if (preset) {
+      rt.Store().SetInt(keys::kPreset, preset);
+      rt.Store().SetInt(keys::Numbered(keys::kPresetOwnedPrefix, preset), 1);
+    }
+    WinWithTheSKey(rt, {});
+    rt.RunGameSeconds(RaceRest::kSettleTime + 1);  // settled, and the last particles faded
+    EXPECT_TRUE(Admins::ads->Rest().Held(Admins::ads->my));
+    const WorldPicture still = Picture(rt.Scene());
+    EXPECT_GT(still.meshes.size(), 10u);
+    EXPECT_EQ(still.particles, 0);
+    rt.RunGameSeconds(1);
+    EXPECT_TRUE(Picture(rt.Scene()) == still) << "the world is one still picture";
+
+    Economy* wallet = Economy::instance;
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_NE(wallet->money, nullptr);
+    const std::string shown(wallet->money->Text());
+    ASSERT_TRUE(Press(rt, "No Thanks"));
+    bool pulsed = false;
+    for (int i = 0; i < 110; ++i) {  // the reload comes 2 s after the press
+      rt.Run(1);
+      pulsed = pulsed || (wallet->moneyGO && wallet->moneyGO->LocalScale() != wallet->startScale);
+    }
+    EXPECT_NE(std::string(wallet->money->Text()), shown) << "the coins landed and were counted";
+    EXPECT_TRUE(pulsed) << "the counter pulses as they land";
+  }
+}
+
+TEST(ResultFlow, TheWinnersLabelGoesOnceTheWinCardHasPoppedInOverIt) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Store().SetInt(keys::kLearn, 1);
+  rt.Store().SetText(keys::kName, "Tester");
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  ASSERT_TRUE(Press(rt, "Start Button"));
+  ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->gamePanel->ActiveInScene(); }, 5));
+  engine::SceneObject* winner = Admins::ads->my->winnerText;
+  ASSERT_NE(winner, nullptr);
+  winner->SetActive(true);  // as the car shows it over the line
+  flow_test::Tap(rt, engine::Key::S);
+  ASSERT_TRUE(flow_test::RunUntil(rt, [] { return Admins::ads->winPanel->ActiveInScene(); }, 1.5));
+  EXPECT_TRUE(winner->ActiveSelf()) << "still seen round the card as it pops in";
+  rt.RunGameSeconds(ui::kPopTime + 1.0 / 30);
+  EXPECT_FALSE(winner->ActiveSelf());
 }
 
 // --- a payout button on a prize level: the prize window 2 s later, its button ends in a reload ---
@@ -299,6 +376,10 @@ TEST(ResultFlow, WithThreeKeysThePayoutOpensTheGiftWindowWhoseNinthChestReloadsA
   ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return gift->giftWindow->ActiveInScene(); }, 0.2));
   EXPECT_TRUE(gift->keysButon->ActiveInScene());
   EXPECT_FALSE(gift->adButton->ActiveSelf());
+  EXPECT_FALSE(Admins::ads->winPanel->ActiveSelf()) << "under the chests' opaque backdrop";
+  EXPECT_FALSE(Admins::ads->gamePanel->ActiveSelf());
+  ASSERT_NE(Economy::instance, nullptr);
+  EXPECT_TRUE(Economy::instance->moneyGO->ActiveInScene()) << "where the chests' coins land";
 
   int money = rt.Store().GetInt(keys::kMoney);
   auto openChests = [&](int first) {

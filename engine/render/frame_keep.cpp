@@ -1,0 +1,126 @@
+#include "engine/render/frame_keep.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// One triangle over the whole window, from the vertex index alone.
+const char* kCopyVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// One nearest tap, texel for pixel: the shape Mesa's software rasteriser copies on its fast path.
+const char* kCopyFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
+}  // namespace
+
+FrameKeep::~FrameKeep() {
+  Release();
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool FrameKeep::Init(bool es) {
+  if (!copy_.Build("frame-copy", kCopyVertex, kCopyFragment, es)) {
+    failed_ = true;
+    return false;
+  }
+  copy_.Use();
+  glUniform1i(copy_.Uniform("uPicture"), 0);
+  glUseProgram(0);
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
+
+void FrameKeep::Release() {
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (color_) glDeleteTextures(1, &color_);
+  framebuffer_ = color_ = 0;
+  size_ = {0, 0};
+  pictureKept_ = false;
+}
+
+std::vector<uint8_t>& FrameKeep::Begin() {
+  record_.clear();
+  return record_;
+}
+
+bool FrameKeep::Same(glm::ivec2 drawable) const {
+  return pictureKept_ && drawable == size_ && record_ == last_;
+}
+
+void FrameKeep::Present(glm::ivec2 drawable) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawable.x, drawable.y);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  copy_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+}
+
+void FrameKeep::Drawn(glm::ivec2 drawable) {
+  const bool repeats = !failed_ && !last_.empty() && record_ == last_;
+  record_.swap(last_);
+  if (!repeats) {
+    pictureKept_ = false;
+    return;
+  }
+  if (pictureKept_ && drawable == size_) return;  // already kept (drawn again for another reason)
+  if (drawable != size_ || !framebuffer_) {
+    Release();
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable.x, drawable.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      Log::Warning("renderer: no buffer to keep a still frame in; every frame is drawn");
+      Release();
+      failed_ = true;
+      return;
+    }
+    size_ = drawable;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, drawable.x, drawable.y, 0, 0, drawable.x, drawable.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  pictureKept_ = true;
+}
+
+void FrameKeep::Forget() {
+  last_.clear();
+  pictureKept_ = false;
+}
+
+}  // namespace engine

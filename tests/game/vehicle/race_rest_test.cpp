@@ -1,0 +1,98 @@
+// Behind a race's result the cars come to rest: a parked car is held where it stopped (bodies and
+// looping effects), a car still driving drives on, and nothing is held before the result shows.
+#include <gtest/gtest.h>
+
+#include "engine/fx/particle_effect.h"
+#include "engine/physics/rigid_body.h"
+#include "game/flow/admins.h"
+#include "game/vehicle/race_rest.h"
+#include "tests/game/vehicle/vehicle_fixture.h"
+
+namespace {
+
+using vehicle_test::StillWorld;
+
+// Every body's pose of a car, to compare bit for bit.
+std::vector<glm::mat4> Poses(const CarRig& r) {
+  std::vector<glm::mat4> out;
+  for (const auto* b : r.rbs) out.push_back(b->Object().WorldMatrix());
+  return out;
+}
+
+TEST(RaceRest, AfterTheResultAParkedCarIsHeldWhereItStoppedAndADrivingOneDrivesOn) {
+  const struct {
+    const char* name;
+    bool engines;
+    float fallSpeed;   // the body's vertical speed when the result shows (no gravity: it keeps it)
+    double heldAfter;  // seconds of game time by which the car is held; < 0: never
+  } cases[] = {
+      {"parked and still: held at once", false, 0, 1.0 / 60},
+      {"parked, still moving: held once it has had its settling time", false, -3, RaceRest::kSettleTime},
+      {"still driving: drives on", true, 0, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StillWorld w({.bot = false, .motors = c.engines});
+    Car& car = *w.my.car;
+    StillWorld::SetVelocity(w.my, {0, c.fallSpeed, 0});
+    w.Rt().RunGameSeconds(0.5);
+    EXPECT_FALSE(w.admins->Rest().Held(&car)) << "nothing is held before the result";
+
+    w.admins->lose = true;
+    w.admins->Win(0);  // the loss window: the result is on screen from now
+    ASSERT_TRUE(w.admins->Rest().Began());
+    if (c.heldAfter < 0) {
+      w.Rt().RunGameSeconds(3 * RaceRest::kSettleTime);
+      EXPECT_FALSE(w.admins->Rest().Held(&car));
+      EXPECT_FALSE(car.body->IsKinematic());
+      continue;
+    }
+    if (c.heldAfter > 0.1) {
+      w.Rt().RunGameSeconds(c.heldAfter - 0.1);
+      EXPECT_FALSE(w.admins->Rest().Held(&car)) << "a moving car is not stopped early";
+    }
+    w.Rt().RunGameSeconds(0.1 + 1.0 / 60);
+    ASSERT_TRUE(w.admins->Rest().Held(&car));
+    const auto held = Poses(w.my);
+    w.Rt().RunGameSeconds(2);
+    EXPECT_EQ(Poses(w.my), held) << "exactly where it stopped";
+    for (const auto* b : w.my.rbs) {
+      EXPECT_TRUE(b->IsKinematic());
+      EXPECT_EQ(b->Velocity(), glm::vec3(0));
+    }
+  }
+}
+
+TEST(RaceRest, AHeldCarsLoopingEffectStopsEmittingAndFadesWhileItsOneShotsPlayOut) {
+  StillWorld w({.bot = false, .motors = false});
+  auto& looping = w.Rt().Scene().CreateObject("Streak", w.my.root).AddComponent<engine::ParticleEffect>(
+      engine::ParticleEffectDef{.duration = 1, .looping = true, .rate = 30, .lifetimeMin = 0.5f, .lifetimeMax = 0.5f});
+  auto& burst = w.Rt().Scene().CreateObject("Burst", w.my.root).AddComponent<engine::ParticleEffect>(
+      engine::ParticleEffectDef{.duration = 1, .rate = 30, .lifetimeMin = 0.5f, .lifetimeMax = 0.5f});
+  looping.Play();
+  w.Rt().RunGameSeconds(0.5);
+  burst.Play();
+  w.admins->FinishRace(0);  // the win window opens on the next frame
+  w.Rt().RunGameSeconds(0.1);
+  ASSERT_TRUE(w.admins->Rest().Held(w.my.car));
+  EXPECT_FALSE(looping.IsEmitting());
+  EXPECT_TRUE(burst.IsEmitting()) << "a one-shot effect is left to play out";
+  w.Rt().RunGameSeconds(1.5);
+  EXPECT_EQ(looping.AliveCount(), 0);
+  EXPECT_EQ(burst.AliveCount(), 0);
+}
+
+TEST(RaceRest, ACarNotYetInTheRaceWaitsForItAndBeginningTwiceChangesNothing) {
+  StillWorld w({.bot = false, .motors = false});
+  w.my.root->SetActive(false);
+  w.admins->lose = true;
+  w.admins->Win(0);
+  w.admins->Win(0);
+  w.Rt().RunGameSeconds(2 * RaceRest::kSettleTime);
+  EXPECT_FALSE(w.admins->Rest().Held(w.my.car)) << "inactive: not held in the air it waits in";
+  w.my.root->SetActive(true);
+  w.Rt().RunGameSeconds(0.1);
+  EXPECT_TRUE(w.admins->Rest().Held(w.my.car));
+}
+
+}  // namespace
