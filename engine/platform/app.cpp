@@ -77,11 +77,14 @@ std::filesystem::path App::DataDirectory() {
 namespace {
 
 std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStats& s) {
-  char world[96];
+  char world[128];
+  char patched[32];
+  std::snprintf(patched, sizeof patched, "%d area%s", s.patchedAreas, s.patchedAreas == 1 ? "" : "s");
   if (s.worldScale < 0.999f)
-    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full%s",
+    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full%s%s",
                   static_cast<int>(std::lround(s.worldScale * 100)), s.softwareGl ? " (software GL)" : "",
-                  s.frameKept ? "; frame kept" : s.worldKept ? "; world kept" : "");
+                  s.frameKept ? "; frame kept" : s.patchedAreas > 0 ? "; frame kept but for " : s.worldKept ? "; world kept" : "",
+                  s.patchedAreas > 0 ? patched : "");
   else
     std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
   char text[320];
@@ -162,7 +165,8 @@ bool App::Impl::Frame() {
       std::printf("screenshot %s: %dx%d, %d draw calls, %llu triangles, %d physics steps, %d meshes, %d particles, %d off screen, world at %.2f%s\n",
                   path.c_str(), drawable.x, drawable.y, stats.drawCalls,
                   static_cast<unsigned long long>(stats.triangles), steps, stats.meshes, stats.particles,
-                  stats.culled, static_cast<double>(stats.worldScale), stats.frameKept ? ", frame kept" : "");
+                  stats.culled, static_cast<double>(stats.worldScale),
+                  stats.frameKept ? ", frame kept" : stats.patchedAreas > 0 ? ", frame kept but for some areas" : "");
       std::fflush(stdout);
     }
   }

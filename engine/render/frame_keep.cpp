@@ -1,5 +1,7 @@
 #include "engine/render/frame_keep.h"
 
+#include <utility>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
@@ -7,13 +9,17 @@
 namespace engine {
 namespace {
 
-// One triangle over the whole window, from the vertex index alone.
+// The window as two triangles (a list, not a strip), from the vertex index alone, texture
+// coordinates from 0 to 1 and no further. Into a window without a depth buffer Mesa's software
+// rasteriser then copies every tile on its fast path; one oversized triangle (cut at the window's
+// edges) or a strip leaves a seam of tiles on the slow one.
 const char* kCopyVertex = R"(
 out vec2 vUv;
 void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  vUv = p * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  const int corners[6] = int[6](0, 1, 2, 2, 1, 3);
+  int corner = corners[gl_VertexID];
+  vUv = vec2(float(corner & 1), float((corner >> 1) & 1));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -33,6 +39,7 @@ FrameKeep::~FrameKeep() {
 }
 
 bool FrameKeep::Init(bool es) {
+  es_ = es;
   if (!copy_.Build("frame-copy", kCopyVertex, kCopyFragment, es)) {
     failed_ = true;
     return false;
@@ -52,13 +59,29 @@ void FrameKeep::Release() {
   pictureKept_ = false;
 }
 
-std::vector<uint8_t>& FrameKeep::Begin() {
-  record_.clear();
+FrameKeep::Record& FrameKeep::Begin() {
+  record_.world.clear();
+  record_.canvas.clear();
   return record_;
 }
 
 bool FrameKeep::Same(glm::ivec2 drawable) const {
   return pictureKept_ && drawable == size_ && record_ == last_;
+}
+
+bool FrameKeep::CanPatch(glm::ivec2 drawable) const {
+  return pictureKept_ && drawable == size_ && record_.world == last_.world;
+}
+
+void FrameKeep::Patched(std::span<const glm::ivec4> rects) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  for (const glm::ivec4& r : rects)
+    glBlitFramebuffer(r.x, r.y, r.x + r.z, r.y + r.w, r.x, r.y, r.x + r.z, r.y + r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  record_.world.swap(last_.world);
+  record_.canvas.swap(last_.canvas);
 }
 
 void FrameKeep::Present(glm::ivec2 drawable) {
@@ -73,25 +96,26 @@ void FrameKeep::Present(glm::ivec2 drawable) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glDepthMask(GL_TRUE);
 }
 
-void FrameKeep::Drawn(glm::ivec2 drawable) {
-  const bool repeats = !failed_ && !last_.empty() && record_ == last_;
-  record_.swap(last_);
-  if (!repeats) {
+void FrameKeep::Drawn(glm::ivec2 drawable, bool alike) {
+  const bool keep = !failed_ && !last_.world.empty() && (alike || record_ == last_);
+  std::swap(record_, last_);
+  if (!keep) {
     pictureKept_ = false;
     return;
   }
-  if (pictureKept_ && drawable == size_) return;  // already kept (drawn again for another reason)
   if (drawable != size_ || !framebuffer_) {
     Release();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable.x, drawable.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Laid out blue, green, red, alpha where GL has that (not ES): the only layout Mesa's
+    // software rasteriser copies on its fast path.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable.x, drawable.y, 0, es_ ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -119,7 +143,8 @@ void FrameKeep::Drawn(glm::ivec2 drawable) {
 }
 
 void FrameKeep::Forget() {
-  last_.clear();
+  last_.world.clear();
+  last_.canvas.clear();
   pictureKept_ = false;
 }
 

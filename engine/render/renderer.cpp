@@ -357,6 +357,10 @@ struct Renderer::Impl {
   // Texels of the world buffer kept clear of an occluder's edge: one the soften reads, one the
   // stretch reads, one for rounding.
   static constexpr int kOccluderPad = 3;
+  // Where the interface changed over the kept picture, and the areas drawn again there.
+  std::vector<glm::vec4> changes;
+  std::vector<glm::ivec4> patch;
+  static constexpr size_t kMaxPatches = 6;
   std::vector<Label*> labels;
   std::vector<glm::vec2> linePoints;
   std::string wrapped;
@@ -880,6 +884,43 @@ struct Renderer::Impl {
     }
   }
 
+  // Where this frame's interface differs from the kept picture's (FrameKeep::CanPatch), as
+  // rectangles of whole pixels none of which overlaps another, into `patch`. False when there is
+  // no telling, or when drawing the frame whole is about as cheap.
+  bool PatchRects(glm::ivec2 drawable, const std::vector<uint8_t>& canvasRecord) {
+    patch.clear();
+    if (!UiBatch::Changes(frameKeep.LastCanvas(), canvasRecord, changes)) return false;
+    // A pixel more each way for the rounding of the rasteriser's edges.
+    for (const glm::vec4& b : changes) {
+      const glm::ivec2 lo = glm::max(glm::ivec2(glm::floor(glm::vec2(b.x, b.y))) - 1, glm::ivec2(0));
+      const glm::ivec2 hi = glm::min(glm::ivec2(glm::ceil(glm::vec2(b.z, b.w))) + 1, drawable);
+      if (hi.x > lo.x && hi.y > lo.y) patch.push_back({lo, hi - lo});
+    }
+    // Overlapping rectangles become the one around both, until none overlaps another.
+    const auto overlap = [](const glm::ivec4& a, const glm::ivec4& b) {
+      return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    };
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < patch.size() && !merged; ++i)
+        for (size_t j = i + 1; j < patch.size(); ++j) {
+          if (!overlap(patch[i], patch[j])) continue;
+          const glm::ivec2 lo = glm::min(glm::ivec2(patch[i]), glm::ivec2(patch[j]));
+          const glm::ivec2 hi = glm::max(glm::ivec2(patch[i]) + glm::ivec2(patch[i].z, patch[i].w),
+                                         glm::ivec2(patch[j]) + glm::ivec2(patch[j].z, patch[j].w));
+          patch[i] = {lo, hi - lo};
+          patch.erase(patch.begin() + static_cast<ptrdiff_t>(j));
+          merged = true;
+          break;
+        }
+    }
+    // Each area draws the interface once more; past a few, or past half the window, the whole
+    // frame costs no more.
+    int64_t area = 0;
+    for (const glm::ivec4& p : patch) area += static_cast<int64_t>(p.z) * p.w;
+    return !patch.empty() && patch.size() <= kMaxPatches && 2 * area <= static_cast<int64_t>(drawable.x) * drawable.y;
+  }
+
   // What every frame ends with, drawn or kept.
   void EndFrame() {
     if (frame % 120 == 0) EvictStale();
@@ -1241,11 +1282,12 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   std::optional<Impl::WorldView> world;
   if (eye) world = Impl::WorldView{eye->viewProjection, eye->up};
   const bool still = r.keepsFrames && (worldHidden || showKept);
+  bool alike = false;  // the interface differs from the frame before's in a few places only
   if (still) {
-    std::vector<uint8_t>& record = r.frameKeep.Begin();
+    FrameKeep::Record& record = r.frameKeep.Begin();
     const auto add = [&](const auto& value) {
       const auto* b = reinterpret_cast<const uint8_t*>(&value);
-      record.insert(record.end(), b, b + sizeof value);
+      record.world.insert(record.world.end(), b, b + sizeof value);
     };
     add(drawable);
     add(worldHidden);
@@ -1253,7 +1295,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
       add(glm::vec3(clear));
     else
       add(r.worldImage);
-    r.ui.RecordInto(&record);
+    r.ui.RecordInto(&record.canvas);
     r.BuildCanvases(scene, drawable, world ? &*world : nullptr, true);
     r.ui.End();
     r.ui.RecordInto(nullptr);
@@ -1263,6 +1305,29 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
       if (worldHidden) stats_.meshes = stats_.culled = 0;
       stats_.drawCalls = 1;
       stats_.triangles = 1;
+      stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
+      r.EndFrame();
+      return;
+    }
+    alike = r.frameKeep.SharesWorld() && r.ui.Whole() && r.PatchRects(drawable, record.canvas);
+    if (alike && r.frameKeep.CanPatch(drawable)) {
+      // The kept picture, and only where the interface changed the world and the interface there.
+      r.frameKeep.Present(drawable);
+      const auto under = [&](const glm::ivec4&) {
+        if (worldHidden) {
+          glClearColor(clear.r, clear.g, clear.b, 1);
+          glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+          r.worldTarget.Show(drawable);
+        }
+      };
+      r.ui.Release(r.patch, under);
+      r.frameKeep.Patched(r.patch);
+      stats_.worldKept = true;
+      stats_.patchedAreas = static_cast<int>(r.patch.size());
+      stats_.drawCalls = 1 + (worldHidden ? 0 : stats_.patchedAreas) + r.ui.DrawCalls();
+      stats_.triangles = 1 + (worldHidden ? 0 : stats_.patchedAreas) + r.ui.Triangles();
+      if (worldHidden) stats_.meshes = stats_.culled = 0;
       stats_.worldScale = static_cast<float>(worldSize.y) / static_cast<float>(drawable.y);
       r.EndFrame();
       return;
@@ -1334,7 +1399,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   }
   stats_.drawCalls += r.ui.DrawCalls();
   stats_.triangles += r.ui.Triangles();
-  if (still) r.frameKeep.Drawn(drawable);
+  if (still) r.frameKeep.Drawn(drawable, alike);
   if (r.frame == 1) StartTrace::Mark("render: canvas");
   r.EndFrame();
 }

@@ -57,6 +57,9 @@ struct RenderStats {
   /// The whole frame (world and interface) came out the same as the one before, so its kept
   /// picture was copied over the window and nothing else drawn (software GL only).
   bool frameKept = false;
+  /// The frame was the kept picture with this many areas, where the interface changed, drawn
+  /// again over it (software GL only; 0 when it was drawn whole or kept).
+  int patchedAreas = 0;
 };
 
 class Renderer {

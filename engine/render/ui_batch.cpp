@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -298,7 +299,7 @@ int UiBatch::End() {
   return drawCalls_;
 }
 
-bool UiBatch::Release() {
+bool UiBatch::Release(std::span<const glm::ivec4> clips, const std::function<void(const glm::ivec4&)>& under) {
   if (!held_) return true;
   held_ = false;
   if (overflowed_) {
@@ -307,8 +308,70 @@ bool UiBatch::Release() {
     solids_.clear();
     return false;
   }
-  ClearTarget();
+  if (clips.empty()) {
+    ClearTarget();
+    Flush();
+    return true;
+  }
+  clips_ = clips;
+  under_ = under ? &under : nullptr;
   Flush();
+  clips_ = {};
+  under_ = nullptr;
+  return true;
+}
+
+namespace {
+// Reads a record (UiBatch::RecordInto) part by part.
+struct RecordReader {
+  std::span<const uint8_t> bytes;
+  size_t at = 0;
+  bool Take(size_t n, std::span<const uint8_t>& out) {
+    if (bytes.size() - at < n) return false;
+    out = bytes.subspan(at, n);
+    at += n;
+    return true;
+  }
+};
+}  // namespace
+
+bool UiBatch::Changes(std::span<const uint8_t> before, std::span<const uint8_t> now, std::vector<glm::vec4>& boxes) {
+  boxes.clear();
+  if (before.size() != now.size()) return false;
+  RecordReader a{before}, b{now};
+  const auto same = [](std::span<const uint8_t> x, std::span<const uint8_t> y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end());
+  };
+  // Where a quad (four vertices) lies, as {min, max}.
+  const auto box = [](std::span<const uint8_t> quad) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (int k = 0; k < 4; ++k) {
+      Vertex v;
+      std::memcpy(&v, quad.data() + static_cast<size_t>(k) * sizeof(Vertex), sizeof(Vertex));
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    return glm::vec4(lo, hi);
+  };
+  constexpr size_t kHeader = sizeof(glm::ivec2) + sizeof(bool) + 3 * sizeof(uint64_t);
+  constexpr size_t kRun = sizeof(uint8_t) + sizeof(uint32_t) + sizeof(unsigned);
+  while (a.at < before.size()) {
+    std::span<const uint8_t> ha, hb;
+    if (!a.Take(kHeader, ha) || !b.Take(kHeader, hb) || !same(ha, hb)) return false;
+    uint64_t counts[3];
+    std::memcpy(counts, ha.data() + sizeof(glm::ivec2) + sizeof(bool), sizeof counts);
+    const uint64_t quads = (counts[0] + counts[1]) / 4;
+    for (uint64_t q = 0; q < quads; ++q) {
+      std::span<const uint8_t> qa, qb;
+      if (!a.Take(4 * sizeof(Vertex), qa) || !b.Take(4 * sizeof(Vertex), qb)) return false;
+      if (same(qa, qb)) continue;
+      boxes.push_back(box(qa));
+      boxes.push_back(box(qb));
+    }
+    std::span<const uint8_t> ra, rb;
+    const size_t order = counts[0] / 4 * sizeof(uint32_t) + counts[2] * kRun;
+    if (!a.Take(order, ra) || !b.Take(order, rb) || !same(ra, rb)) return false;
+  }
   return true;
 }
 
@@ -461,6 +524,20 @@ void UiBatch::Flush() {
   std::copy(solids_.begin(), solids_.end(), upload_.begin() + static_cast<ptrdiff_t>(vertices_.size()));
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Vertex)), upload_.data(),
                GL_STREAM_DRAW);
+  // Once over the drawable, or once inside each clip (Release) over what the caller draws there.
+  const size_t passes = clips_.empty() ? 1 : clips_.size();
+  if (!clips_.empty()) glEnable(GL_SCISSOR_TEST);
+  for (size_t pass = 0; pass < passes; ++pass) {
+  if (!clips_.empty()) {
+    const glm::ivec4& clip = clips_[pass];
+    glScissor(clip.x, clip.y, clip.z, clip.w);
+    if (under_) (*under_)(clip);
+    ClearTarget();
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glBindVertexArray(vao_);
+  }
   if (sorted_) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -504,6 +581,8 @@ void UiBatch::Flush() {
       first = r.quads;
     }
   }
+  }
+  if (!clips_.empty()) glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);

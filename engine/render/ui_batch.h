@@ -25,6 +25,7 @@
 // Coordinates are drawable pixels, origin bottom-left, y up (the canvas's world space).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -103,8 +104,17 @@ class UiBatch {
   /// Draws what is queued; returns the draw calls made since Begin (none when held).
   int End();
   /// Draws a held pass after its End. False when it outgrew one flush (the batch's capacity) and
-  /// was dropped: it must then be built again unheld.
-  bool Release();
+  /// was dropped: it must then be built again unheld. With `clips` (drawable pixels: x, y, width,
+  /// height; none overlapping another) it is drawn inside each of them only, over what `under`
+  /// draws there first (called with the scissor test on and set to the clip).
+  bool Release(std::span<const glm::ivec4> clips = {}, const std::function<void(const glm::ivec4&)>& under = {});
+  /// The held pass fits one flush, so Release will draw it.
+  bool Whole() const { return !overflowed_; }
+  /// Where two records of passes (RecordInto) differ on the drawable: for each quad that is not the
+  /// same in both, its box before and its box now (min x, min y, max x, max y, pixels), into
+  /// `boxes`. Outside those boxes both paint the same pixels. False when they differ in more than
+  /// their quads' vertices (another drawable, another count of quads, other runs or textures).
+  static bool Changes(std::span<const uint8_t> before, std::span<const uint8_t> now, std::vector<glm::vec4>& boxes);
   /// Everything the passes from now on send to GL (the drawable's size, the sort mode, every
   /// vertex in stream order, each run's kind, length and texture) is appended to `record` as
   /// bytes, at each flush; two passes with equal records paint the same pixels. Null: none.
@@ -189,6 +199,8 @@ class UiBatch {
   bool held_ = false;      // nothing reaches GL until Release
   bool overflowed_ = false;  // a held pass that needed a flush halfway
   std::vector<uint8_t>* record_ = nullptr;
+  std::span<const glm::ivec4> clips_;  // a Release's, while it flushes
+  const std::function<void(const glm::ivec4&)>* under_ = nullptr;
   uint32_t sequence_ = 0;
   int solidCount_ = 0;
   std::vector<Vertex> solids_;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/runtime.h"
+#include "engine/fx/animation.h"
 #include "engine/store/store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -99,7 +100,14 @@ void Admins::FrameStep() {
   const engine::Input& input = runtime.GetInput();
   const double t = clock.Time();
 
-  if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * t)));
+  const bool resting = menuCovered && menuCovered();
+  if (resting != menuResting_) {
+    menuResting_ = resting;
+    for (engine::Animation* a : menuAnimations)
+      if (a) a->speed = resting ? 0.0f : 1.0f;
+  }
+  if (!resting) dotTime_ += clock.DeltaTime();
+  if (last) last->SetLocalScale(static_cast<float>(1.2 + 0.2 * PingPong(3.5 * dotTime_)));
   rest_.Step(clock.DeltaTime());
 
   // Development keys stay in every build; a focused name field swallows them (Input::KeyDown).
@@ -176,7 +184,7 @@ void Admins::RemapReferences(const engine::CopyMap& map) {
   map(currentLevel), map(nextLevel), map(timer), map(startText), map(nickNameBot);
   map(mainPanel), map(unlockPanel), map(searchPanel), map(gamePanel), map(winPanel), map(losePanel);
   map(drawPanel), map(carShopPanel), map(missionsPanel), map(points), map(img), map(lvl), map(chosee);
-  map(my), map(bot), map(last);
+  map(my), map(bot), map(last), map(menuAnimations);
 }
 
 // --- start and tutorial --------------------------------------------------------------------

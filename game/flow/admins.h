@@ -12,6 +12,7 @@
 // and the progression components it hands over to (Missions, GiftSystem, UnlockedSystem).
 // Every widget and panel field is filled by the scene assembly; a missing one is skipped.
 // Delayed calls by name: "ReloadScene" and "WindowOn" (and every control below, for buttons).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "game/vehicle/race_rest.h"
 
 namespace engine {
+class Animation;
 class Image;
 class Label;
 class TextField;
@@ -85,6 +87,12 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
 
   // --- state -----------------------------------------------------------------------------------
   engine::SceneObject* last = nullptr;  ///< the current room dot (it pulses)
+  /// The menu's idle animations (the title's bob, the start button's pulse).
+  std::vector<engine::Animation*> menuAnimations;
+  /// True while a window or an advert's page is over the menu (set by the scene assembly): the
+  /// idle animations and the room dot's pulse then rest where they are, and go on from there
+  /// when the menu is in front again. Absent: they never rest.
+  std::function<bool()> menuCovered;
 
   // --- start and tutorial ----------------------------------------------------------------------
   /// Control: runs the start sequence (tutorial while "learn" is absent), then a light haptic.
@@ -162,4 +170,6 @@ class Admins : public engine::Behaviour<Admins>, public RaceFlags {
 
   RaceEvents::Cursor events_;
   RaceRest rest_;
+  double dotTime_ = 0;  // seconds the room dot has pulsed
+  bool menuResting_ = false;
 };

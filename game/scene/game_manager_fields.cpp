@@ -42,6 +42,7 @@ void FillGameManager(Admins& admins, const GameManagerParts& parts) {
   admins.point = "builtin/star";
   admins.img = parts.menu.img;
   admins.lvl = parts.menu.lvl;
+  admins.menuAnimations = parts.menu.idle;
   for (int i = 0; i < engine::SpriteLibrary::kFlagCount; ++i) admins.flags.push_back("builtin/flag/" + std::to_string(i));
   admins.chosee = parts.menu.carsPreset.front()->Parent();
   admins.my = parts.my;

@@ -222,6 +222,13 @@ void BuildOverlays(LevelParts& p) {
   pause->screenCovered = [&adsScreen] { return adsScreen.Service().OnScreen() != LocalAdService::Overlay::None; };
   // The settings pop up over the menu: the tile goes while they show, as under the other windows.
   promoView.covers.push_back(BuildSettingsWindow(scene, canvas, *p.menu.panel).window);
+  // Under those windows and the adverts' pages the menu's idle animations rest: a still screen.
+  p.admins->menuCovered = [covers = promoView.covers, &adsScreen] {
+    if (adsScreen.Service().OnScreen() != LocalAdService::Overlay::None) return true;
+    for (const SceneObject* w : covers)
+      if (w && w->ActiveInScene()) return true;
+    return false;
+  };
   // Last child of the canvas: flying coins draw over every window.
   progression_ui::BuildCoinTemplate(scene, canvas, *p.missionsSystem);
 }

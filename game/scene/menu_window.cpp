@@ -48,7 +48,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   bob->name = "bob";
   bob->wrap = engine::ClipWrap::PingPong;
   bob->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(1)}, {1.1f, vec3(1.05f, 1.05f, 1)}}});
-  title.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {bob}, .playAutomatically = true});
+  m.idle.push_back(&title.AddComponent<engine::Animation>(engine::AnimationDef{.clips = {bob}, .playAutomatically = true}));
   SceneObject& tagline = Node(scene, "Tagline", panel, {.size = {900, 70}, .anchored = true, .anchor = {0.5f, 1},
                                                         .anchoredPosition = {0, -385}});
   Text(tagline, "draw it \xC2\xB7 race it", 58, kWhite, Shade(kInk, 0.9f) * vec4(1, 1, 1, 0.6f), 4);
@@ -158,7 +158,7 @@ Menu BuildMenu(engine::Scene& scene, SceneObject& canvas, Admins& admins) {
   pulse->name = "pulse";
   pulse->wrap = engine::ClipWrap::PingPong;
   pulse->tracks.push_back({"", engine::TrackProperty::Scale, {{0, vec3(1)}, {0.7f, vec3(1.06f, 1.06f, 1)}}});
-  start.Object().AddComponent<engine::Animation>(engine::AnimationDef{.clips = {pulse}, .playAutomatically = true});
+  m.idle.push_back(&start.Object().AddComponent<engine::Animation>(engine::AnimationDef{.clips = {pulse}, .playAutomatically = true}));
   return m;
 }
 

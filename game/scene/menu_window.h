@@ -11,6 +11,7 @@ class CustomizeSystem;
 class Missions;
 class PageSystem;
 namespace engine {
+class Animation;
 class Image;
 class Label;
 class TextField;
@@ -34,6 +35,7 @@ struct Menu {
   std::vector<SceneObject*> carsPreset;
   SceneObject* presetButton;
   SceneObject* missionsButton;
+  std::vector<engine::Animation*> idle;  ///< the title's bob and the start button's pulse
 };
 
 /// The main menu panel under `canvas`; its buttons are bound to the game manager's controls.

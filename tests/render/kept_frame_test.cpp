@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
@@ -76,8 +77,13 @@ class KeptFrame : public testing::Test {
     drawable_ = size;
   }
 
-  // Draws a frame; true when it was the kept picture copied over the window.
+  // Draws a frame; true when it was the kept picture copied over the window. The window is
+  // painted over first, as a swap may leave it anything: the frame must cover all of it.
   bool Kept() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     renderer_.Render(rt_.Scene(), drawable_);
     return renderer_.Stats().frameKept;
   }
@@ -121,12 +127,15 @@ TEST_F(KeptFrame, AStillScreenIsKeptWithTheSamePixelsAsDrawn) {
   }
   EXPECT_EQ(Pixels(), drawn);
 
-  // Changed and changed back: the picture changes, then comes back to the first one.
+  // Changed and changed back: the picture changes, then comes back to the first one, kept at once
+  // (the letter alone drawn again over the kept picture each time).
   label_->text.assign(1, 'B');
   EXPECT_FALSE(Kept());
   EXPECT_NE(Pixels(), drawn);
   label_->text.assign(1, 'A');
-  EXPECT_EQ(FramesToKeep(), 3);
+  EXPECT_FALSE(Kept());
+  EXPECT_EQ(Pixels(), drawn);
+  EXPECT_TRUE(Kept());
   EXPECT_EQ(Pixels(), drawn);
 }
 
@@ -154,10 +163,54 @@ TEST_F(KeptFrame, EveryChangeToWhatReachesTheWindowDrawsTheFrameAtOnce) {
   }
 }
 
+// The same scene drawn whole by a renderer of its own, which has kept nothing.
+std::string WholeFramePixels(engine::Window& window, const engine::Content& content, const engine::Scene& scene,
+                             glm::ivec2 drawable) {
+  engine::Renderer fresh;
+  EXPECT_EQ(fresh.Init(window.IsEs(), content), "");
+  fresh.Render(scene, drawable);
+  const auto path = std::filesystem::path(testing::TempDir()) / "whole-frame.png";
+  EXPECT_EQ(window.WriteScreenshot(path), "");
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(KeptFrame, AChangeInAFewPlacesIsDrawnThereOnlyWithThePixelsOfAWholeFrame) {
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int areas;  // drawn again over the kept picture; 0: the frame drawn whole
+  } cases[] = {
+      {"a recoloured panel", [&] { panelLook_->color = {0.9f, 0.8f, 0.1f, 1}; }, 1},
+      {"a panel moved", [&] { panel_->SetLocalPosition({8.5f, 21.5f, 0}); }, 1},
+      {"another letter", [&] { label_->text.assign(1, 'W'); }, 1},
+      {"a panel and an image far apart", [&] {
+         panelLook_->color.g = 0.2f;
+         image_->color = {0, 1, 0, 1};
+       }, 2},
+      {"a longer text", [&] { label_->text = "WWW"; }, 0},
+      {"a moved mesh", [&] { cube_->SetLocalPosition({0.3f, 0, 0}); }, 0},
+      {"a panel grown over the whole window", [&] {
+         panel_->GetComponent<engine::RectTransform>()->size = {200, 200};
+       }, 0},
+  };
+  ASSERT_GT(FramesToKeep(), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_FALSE(Kept());
+    EXPECT_EQ(renderer_.Stats().patchedAreas, c.areas);
+    const std::string patched = Pixels();  // before the whole frame is drawn over it
+    EXPECT_EQ(patched, WholeFramePixels(window_, content_, rt_.Scene(), drawable_));
+    EXPECT_GT(FramesToKeep(), 0);
+  }
+}
+
 TEST_F(KeptFrame, AScreenThatMovesEveryFrameIsNeverKept) {
   for (int i = 0; i < 6; ++i) {
-    label_->text.assign(1, static_cast<char>('0' + i));
+    label_->text.assign(static_cast<size_t>(i + 1), 'A');
     EXPECT_FALSE(Kept()) << "frame " << i;
+    EXPECT_EQ(renderer_.Stats().patchedAreas, 0) << "frame " << i;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.h"
+#include "engine/fx/animation.h"
 #include "engine/fx/background_gradient.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/particle_effect.h"
@@ -29,6 +30,8 @@
 #include "game/opponent/bot.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/preset_looks.h"
+#include "game/scene/settings_window.h"
+#include "game/services/local_ad_service.h"
 #include "engine/geometry/material.h"
 #include "engine/geometry/mesh_renderer.h"
 #include "game/vehicle/car.h"
@@ -175,6 +178,46 @@ TEST(LevelScene, MenuButtonsOpenTheirWindows) {
   a->inputField->Focus();
   a->inputField->Unfocus();
   EXPECT_EQ(rt.Store().GetText(keys::kName), "Zed");
+}
+
+TEST(LevelScene, UnderAWindowTheMenusIdleAnimationsRestAndGoOnFromWhereTheyStopped) {
+  const struct {
+    const char* button;
+    std::function<void(Admins&, engine::Scene&)> close;
+  } cases[] = {
+      {"Missions Button", [](Admins& a, engine::Scene&) { a.MissionsSwitch(); }},
+      {"Settings Button", [](Admins&, engine::Scene& s) { s.FindComponent<SettingsWindow>()->Switch(); }},
+      {"Privacy Button", [](Admins&, engine::Scene&) { LocalAdService::Shared().ClosePrivacy(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    TestRuntime rt(AssembleLevelScene);
+    Admins* a = Admins::ads;
+    ASSERT_EQ(a->menuAnimations.size(), 2u);
+    auto poses = [&] {
+      return std::vector<glm::vec3>{a->menuAnimations[0]->Object().LocalScale(),
+                                    a->menuAnimations[1]->Object().LocalScale(), a->last->LocalScale()};
+    };
+    rt.Run(20);
+    const auto bare = poses();
+    rt.Run(10);
+    ASSERT_NE(poses(), bare) << "on the bare menu they play";
+
+    engine::Button* open = ButtonNamed(rt.Scene(), c.button);
+    ASSERT_NE(open, nullptr);
+    open->Click();
+    rt.Run(1);
+    const auto rest = poses();
+    rt.Run(60);
+    EXPECT_EQ(poses(), rest) << "still under the window";
+
+    c.close(*a, rt.Scene());
+    rt.Run(1);
+    const auto next = poses();
+    for (size_t i = 0; i < next.size(); ++i) EXPECT_NEAR(next[i].x, rest[i].x, 0.02f) << "no jump: item " << i;
+    rt.Run(10);
+    EXPECT_NE(poses(), rest) << "playing again";
+  }
 }
 
 TEST(LevelScene, StartLeadsThroughTheSearchIntoTheRace) {
