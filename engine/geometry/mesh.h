@@ -35,6 +35,10 @@ class Mesh {
   void Clear();
   /// Bumped on every rebuild, so the renderer knows when to upload again.
   uint64_t version = 0;
+  /// The same shape with fewer triangles, or none. A software rasteriser pays for every vertex
+  /// and every thin triangle on the CPU, so there the renderer draws this instead wherever the
+  /// mesh shows only a few pixels across. Whoever edits the mesh keeps it true or clears it.
+  std::shared_ptr<const Mesh> lowDetail;
   void MarkChanged() { ++version; }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/geometry/primitives.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -12,6 +13,11 @@ namespace {
 constexpr int kAround = 24;        // columns around sphere, capsule and cylinder
 constexpr int kSphereRows = 16;    // bands pole to pole
 constexpr int kCapsuleCapRows = 8; // bands per hemisphere
+// The stand-ins' detail (see BuildLowDetailPrimitive).
+constexpr int kLowAround = 12;
+constexpr int kLowSphereRows = 8;
+constexpr int kLowCapsuleCapRows = 4;
+constexpr int kMaxCapsuleCapRows = kCapsuleCapRows;
 constexpr int kPlaneCells = 10;
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -22,20 +28,20 @@ struct Ring {
 };
 
 // A surface of revolution about y from rows listed top to bottom.
-void Lathe(const Ring* rows, int rowCount, Mesh& m) {
+void Lathe(const Ring* rows, int rowCount, int around, Mesh& m) {
   const uint32_t base = static_cast<uint32_t>(m.vertices.size());
   for (int r = 0; r < rowCount; ++r) {
-    for (int i = 0; i <= kAround; ++i) {
-      const float phi = 2 * kPi * static_cast<float>(i) / kAround;
+    for (int i = 0; i <= around; ++i) {
+      const float phi = 2 * kPi * static_cast<float>(i) / static_cast<float>(around);
       const float c = std::cos(phi), s = std::sin(phi);
       m.vertices.push_back({rows[r].radius * c, rows[r].y, rows[r].radius * s});
       m.normals.push_back(glm::normalize(glm::vec3(rows[r].n.x * c, rows[r].n.y, rows[r].n.x * s)));
-      m.uvs.push_back({static_cast<float>(i) / kAround, 1.0f - static_cast<float>(r) / static_cast<float>(rowCount - 1)});
+      m.uvs.push_back({static_cast<float>(i) / static_cast<float>(around), 1.0f - static_cast<float>(r) / static_cast<float>(rowCount - 1)});
     }
   }
-  const uint32_t cols = kAround + 1;
+  const uint32_t cols = static_cast<uint32_t>(around) + 1;
   for (int r = 0; r + 1 < rowCount; ++r) {
-    for (uint32_t i = 0; i < kAround; ++i) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(around); ++i) {
       const uint32_t a = base + static_cast<uint32_t>(r) * cols + i, b = a + 1, c = a + cols, d = c + 1;
       if (rows[r].radius > 0) m.indices.insert(m.indices.end(), {a, b, c});
       if (rows[r + 1].radius > 0) m.indices.insert(m.indices.end(), {b, d, c});
@@ -43,20 +49,21 @@ void Lathe(const Ring* rows, int rowCount, Mesh& m) {
   }
 }
 
-void Disk(float y, float radius, bool up, Mesh& m) {
+void Disk(float y, float radius, bool up, int around, Mesh& m) {
   const uint32_t center = static_cast<uint32_t>(m.vertices.size());
   const glm::vec3 n(0, up ? 1 : -1, 0);
   m.vertices.push_back({0, y, 0});
   m.normals.push_back(n);
   m.uvs.push_back({0.5f, 0.5f});
-  for (int i = 0; i < kAround; ++i) {
-    const float phi = 2 * kPi * static_cast<float>(i) / kAround;
+  for (int i = 0; i < around; ++i) {
+    const float phi = 2 * kPi * static_cast<float>(i) / static_cast<float>(around);
     m.vertices.push_back({radius * std::cos(phi), y, radius * std::sin(phi)});
     m.normals.push_back(n);
     m.uvs.push_back({0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
   }
-  for (uint32_t i = 0; i < kAround; ++i) {
-    const uint32_t p = center + 1 + i, q = center + 1 + (i + 1) % kAround;
+  const uint32_t columns = static_cast<uint32_t>(around);
+  for (uint32_t i = 0; i < columns; ++i) {
+    const uint32_t p = center + 1 + i, q = center + 1 + (i + 1) % columns;
     if (up)
       m.indices.insert(m.indices.end(), {center, q, p});
     else
@@ -64,35 +71,35 @@ void Disk(float y, float radius, bool up, Mesh& m) {
   }
 }
 
-void Sphere(Mesh& m) {
+void Sphere(int around, int rowCount, Mesh& m) {
   Ring rows[kSphereRows + 1];
-  for (int j = 0; j <= kSphereRows; ++j) {
-    const float theta = kPi * static_cast<float>(j) / kSphereRows;
-    const bool pole = j == 0 || j == kSphereRows;
+  for (int j = 0; j <= rowCount; ++j) {
+    const float theta = kPi * static_cast<float>(j) / static_cast<float>(rowCount);
+    const bool pole = j == 0 || j == rowCount;
     rows[j] = {0.5f * std::cos(theta), pole ? 0.0f : 0.5f * std::sin(theta), {std::sin(theta), std::cos(theta)}};
   }
-  Lathe(rows, kSphereRows + 1, m);
+  Lathe(rows, rowCount + 1, around, m);
 }
 
-void Capsule(Mesh& m) {
+void Capsule(int around, int capRows, Mesh& m) {
   // Two hemispheres of radius 0.5 on a straight middle from y = -0.5 to 0.5; the equator row is
   // repeated at both ends of the middle.
-  Ring rows[2 * (kCapsuleCapRows + 1)];
-  for (int j = 0; j <= kCapsuleCapRows; ++j) {
-    const float theta = 0.5f * kPi * static_cast<float>(j) / kCapsuleCapRows;
+  Ring rows[2 * (kMaxCapsuleCapRows + 1)];
+  for (int j = 0; j <= capRows; ++j) {
+    const float theta = 0.5f * kPi * static_cast<float>(j) / static_cast<float>(capRows);
     rows[j] = {0.5f + 0.5f * std::cos(theta), j == 0 ? 0.0f : 0.5f * std::sin(theta), {std::sin(theta), std::cos(theta)}};
     const float low = 0.5f * kPi + theta;
-    rows[kCapsuleCapRows + 1 + j] = {-0.5f + 0.5f * std::cos(low), j == kCapsuleCapRows ? 0.0f : 0.5f * std::sin(low),
+    rows[capRows + 1 + j] = {-0.5f + 0.5f * std::cos(low), j == capRows ? 0.0f : 0.5f * std::sin(low),
                                      {std::sin(low), std::cos(low)}};
   }
-  Lathe(rows, 2 * (kCapsuleCapRows + 1), m);
+  Lathe(rows, 2 * (capRows + 1), around, m);
 }
 
-void Cylinder(Mesh& m) {
+void Cylinder(int around, Mesh& m) {
   const Ring rows[2] = {{1, 0.5f, {1, 0}}, {-1, 0.5f, {1, 0}}};
-  Lathe(rows, 2, m);
-  Disk(1, 0.5f, true, m);
-  Disk(-1, 0.5f, false, m);
+  Lathe(rows, 2, around, m);
+  Disk(1, 0.5f, true, around, m);
+  Disk(-1, 0.5f, false, around, m);
 }
 
 void Cube(Mesh& m) {
@@ -162,9 +169,9 @@ void BuildPrimitive(PrimitiveShape shape, Mesh& out) {
   out.uvs.clear();
   out.indices.clear();
   switch (shape) {
-    case PrimitiveShape::Sphere: Sphere(out); break;
-    case PrimitiveShape::Capsule: Capsule(out); break;
-    case PrimitiveShape::Cylinder: Cylinder(out); break;
+    case PrimitiveShape::Sphere: Sphere(kAround, kSphereRows, out); break;
+    case PrimitiveShape::Capsule: Capsule(kAround, kCapsuleCapRows, out); break;
+    case PrimitiveShape::Cylinder: Cylinder(kAround, out); break;
     case PrimitiveShape::Cube: Cube(out); break;
     case PrimitiveShape::Plane: Plane(out); break;
     case PrimitiveShape::Quad: Quad(out); break;
@@ -176,6 +183,29 @@ MeshPtr CreatePrimitive(PrimitiveShape shape) {
   auto mesh = std::make_shared<Mesh>();
   BuildPrimitive(shape, *mesh);
   return mesh;
+}
+
+MeshPtr CreateLowDetailPrimitive(PrimitiveShape shape) {
+  auto mesh = std::make_shared<Mesh>();
+  switch (shape) {
+    case PrimitiveShape::Sphere: Sphere(kLowAround, kLowSphereRows, *mesh); break;
+    case PrimitiveShape::Capsule: Capsule(kLowAround, kLowCapsuleCapRows, *mesh); break;
+    case PrimitiveShape::Cylinder: Cylinder(kLowAround, *mesh); break;
+    default: return nullptr;  // already as few triangles as the shape takes
+  }
+  mesh->MarkChanged();
+  return mesh;
+}
+
+MeshPtr SharedPrimitive(PrimitiveShape shape) {
+  // Built once per run and never edited, so the stand-in stays true to it.
+  static std::array<MeshPtr, 6> cache;
+  auto& slot = cache[static_cast<size_t>(shape)];
+  if (!slot) {
+    slot = CreatePrimitive(shape);
+    slot->lowDetail = CreateLowDetailPrimitive(shape);
+  }
+  return slot;
 }
 
 }  // namespace engine

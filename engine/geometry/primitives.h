@@ -36,4 +36,13 @@ void BuildPrimitive(PrimitiveShape shape, Mesh& out);
 /// A new mesh holding the primitive; each call gives a mesh of its own, free to edit.
 MeshPtr CreatePrimitive(PrimitiveShape shape);
 
+/// The same shape with half the columns around and half the bands (sphere 12 around and 8 pole to
+/// pole, 168 triangles; capsule 4 bands per cap, 192; cylinder 48), for where the shape shows only
+/// a few pixels wide; nullptr for the flat shapes, which have no coarser form.
+MeshPtr CreateLowDetailPrimitive(PrimitiveShape shape);
+
+/// One mesh per shape for the whole run, shared by every object showing it, with its low-detail
+/// stand-in attached (Mesh::lowDetail). Never edit it: CreatePrimitive gives a mesh of one's own.
+MeshPtr SharedPrimitive(PrimitiveShape shape);
+
 }  // namespace engine

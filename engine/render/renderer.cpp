@@ -526,9 +526,33 @@ struct Renderer::Impl {
     stats->drawCalls += 1;
   }
 
+  // On a software rasteriser a mesh with a low-detail stand-in is drawn with it wherever it shows
+  // narrower than this (pixels of the buffer the world is drawn into): its coarser outline then
+  // strays from the true one by well under a pixel.
+  static constexpr float kLowDetailPixels = 40;
+
+  // The mesh `r` is drawn with: its own, or on a software rasteriser its stand-in where it shows
+  // small. `pixelsPerUnit` is the buffer's height in pixels over the projection's height at a
+  // clip w of 1.
+  GpuMesh* DetailFor(const MeshRenderer& r, GpuMesh* full, const glm::mat4& model, float pixelsPerUnit) {
+    if (!software || !r.mesh->lowDetail) return full;
+    const glm::vec4 centre = viewProjection * model * glm::vec4(full->bounds.Center(), 1);
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    const float radius = 0.5f * glm::length(full->bounds.Size()) * scale;
+    // An eye inside or close to the mesh sees it large.
+    if (centre.w <= radius) return full;
+    if (2 * radius * pixelsPerUnit / centre.w >= kLowDetailPixels) return full;
+    GpuMesh* low = MeshFor(std::const_pointer_cast<Mesh>(r.mesh->lowDetail));
+    return low && low->indexCount > 0 ? low : full;
+  }
+
   // Sorts the scene's meshes into the opaque and the see-through lists, leaving out what the
   // camera cannot see.
-  void CollectMeshes(const Scene& scene, const glm::mat4& view, const glm::mat4& viewProjection) {
+  void CollectMeshes(const Scene& scene, const glm::mat4& view, const glm::mat4& projection, float bufferHeight) {
+    const glm::mat4 viewProjection = projection * view;
+    this->viewProjection = viewProjection;
+    const float pixelsPerUnit = 0.5f * projection[1][1] * bufferHeight;
     renderers.clear();
     opaque.clear();
     seeThrough.clear();
@@ -548,7 +572,7 @@ struct Renderer::Impl {
       }
       const glm::vec3 centre = glm::vec3(model * glm::vec4(g->bounds.Center(), 1));
       const float depth = -(view * glm::vec4(centre, 1)).z;
-      MeshItem item{r, g, depth, alpha};
+      MeshItem item{r, DetailFor(*r, g, model, pixelsPerUnit), depth, alpha};
       if (mat.transparent || alpha * mat.color.a < 0.999f)
         seeThrough.push_back(item);
       else
@@ -622,6 +646,16 @@ struct Renderer::Impl {
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
     for (const MeshItem& it : seeThrough) {
+      if (software && it.gpu->closed) {
+        // A solid seen from outside has a far side behind every pixel of its near side. A software
+        // rasteriser draws the near side alone, as opaque as the two layers together (each a
+        // weighs 1 - (1 - a)^2 over what lies behind), and transforms the mesh once, not twice.
+        const float a = std::clamp(it.alpha * it.renderer->material->color.a, 0.0f, 1.0f);
+        const bool mirrored = glm::determinant(glm::mat3(it.renderer->Object().WorldMatrix())) < 0;
+        glCullFace(mirrored ? GL_FRONT : GL_BACK);
+        DrawItem(it, TwoLayers(a) / std::max(it.renderer->material->color.a, 1e-3f));
+        continue;
+      }
       // Far side first, then the near side over it, so a see-through solid reads as a solid.
       glCullFace(GL_FRONT);
       DrawItem(it);
@@ -632,7 +666,11 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
   }
 
-  void DrawItem(const MeshItem& it) {
+  // The opacity of two layers of opacity `a`, one over the other.
+  static float TwoLayers(float a) { return a * (2 - a); }
+
+  void DrawItem(const MeshItem& it) { DrawItem(it, it.alpha); }
+  void DrawItem(const MeshItem& it, float alpha) {
     const Material& mat = *it.renderer->material;
     const glm::mat4& model = it.renderer->Object().WorldMatrix();
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
@@ -651,7 +689,7 @@ struct Renderer::Impl {
     glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(mu.color, 1, glm::value_ptr(mat.color));
     glUniform4fv(mu.emission, 1, glm::value_ptr(mat.emission));
-    glUniform1f(mu.alpha, it.alpha);
+    glUniform1f(mu.alpha, alpha);
     glUniform1f(mu.lit, mat.shader == MaterialShader::Lit ? 1.0f : 0.0f);
     glUniform1f(mu.textured, textured ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
@@ -1263,7 +1301,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     const glm::vec3 dir = light ? light->Direction() : glm::normalize(glm::vec3(0.4f, -0.8f, 0.5f));
     const glm::vec3 color = light ? light->color * light->intensity : glm::vec3(0.9f);
     const glm::vec3 ambient = light ? light->ambientColor : glm::vec3(0.35f, 0.38f, 0.45f);
-    r.CollectMeshes(scene, view, eye->viewProjection);
+    r.CollectMeshes(scene, view, projection, static_cast<float>(worldSize.y));
     r.SetMeshView(eye->viewProjection, eye->position, dir, color, ambient);
     r.CollectParticles(scene);
     for (const glm::mat4& m : {view, projection}) r.worldRecord.Add(m);

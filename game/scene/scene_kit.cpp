@@ -51,10 +51,7 @@ engine::MaterialPtr SeeThrough(glm::vec3 rgb, float transparency) {
 
 engine::MeshPtr Primitive(engine::PrimitiveShape shape) {
   // Built once per run: every object showing a primitive shares its mesh, as imported meshes are.
-  static std::array<engine::MeshPtr, 6> cache;
-  auto& slot = cache[static_cast<size_t>(shape)];
-  if (!slot) slot = engine::CreatePrimitive(shape);
-  return slot;
+  return engine::SharedPrimitive(shape);
 }
 
 engine::SceneObject& MeshObject(engine::Scene& scene, std::string name, engine::SceneObject* parent,

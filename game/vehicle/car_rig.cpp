@@ -35,14 +35,6 @@ engine::MaterialPtr Material(glm::vec4 color, glm::vec4 emission = glm::vec4(0))
   return m;
 }
 
-engine::MeshPtr SharedPrimitive(engine::PrimitiveShape shape) {
-  // Every car shows the same few primitives; built once per run and never edited.
-  static engine::MeshPtr cache[6];
-  auto& slot = cache[static_cast<int>(shape)];
-  if (!slot) slot = engine::CreatePrimitive(shape);
-  return slot;
-}
-
 engine::SceneObject& MeshObject(engine::Scene& s, const char* name, engine::SceneObject& parent,
                                 engine::PrimitiveShape shape, engine::MaterialPtr material, glm::vec3 at,
                                 glm::vec3 scale, glm::vec3 euler = glm::vec3(0)) {
@@ -51,7 +43,7 @@ engine::SceneObject& MeshObject(engine::Scene& s, const char* name, engine::Scen
   o.SetLocalEulerAngles(euler);
   o.SetLocalScale(scale);
   auto& r = o.AddComponent<engine::MeshRenderer>();
-  r.mesh = SharedPrimitive(shape);
+  r.mesh = engine::SharedPrimitive(shape);  // every car shows the same few primitives
   r.material = std::move(material);
   return o;
 }

@@ -56,6 +56,10 @@ TEST(ClosedSurface, SolidsWoundOutwardMayLoseTheirBackFaces) {
       {"sphere (its seam at cos 2 pi)", Primitive(engine::PrimitiveShape::Sphere)},
       {"cylinder", Primitive(engine::PrimitiveShape::Cylinder)},
       {"capsule", Primitive(engine::PrimitiveShape::Capsule)},
+      // Their stand-ins lose their back faces as well.
+      {"low-detail sphere", *engine::CreateLowDetailPrimitive(engine::PrimitiveShape::Sphere)},
+      {"low-detail cylinder", *engine::CreateLowDetailPrimitive(engine::PrimitiveShape::Cylinder)},
+      {"low-detail capsule", *engine::CreateLowDetailPrimitive(engine::PrimitiveShape::Capsule)},
       {"track slab", TrackSlab()},
       {"two cubes apart", Joined(cube, cube, {3, 0, 0})},
       {"two cubes overlapping", Joined(cube, cube, {0.5f, 0.2f, 0})},

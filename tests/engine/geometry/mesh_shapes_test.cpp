@@ -79,6 +79,42 @@ TEST(Primitives, HaveTheDocumentedCountsSizesAndOutwardNormals) {
   for (const glm::vec3& v : sphere->vertices) EXPECT_NEAR(glm::length(v), 0.5f, 1e-5f);
 }
 
+TEST(Primitives, LowDetailStandInsFillTheSameBoxWithFewerTrianglesWoundOutward) {
+  const struct {
+    PrimitiveShape shape;
+    const char* name;
+    size_t triangles;  // 0: no stand-in
+  } cases[] = {
+      {PrimitiveShape::Sphere, "sphere", 168},  {PrimitiveShape::Capsule, "capsule", 192},
+      {PrimitiveShape::Cylinder, "cylinder", 48}, {PrimitiveShape::Cube, "cube", 0},
+      {PrimitiveShape::Plane, "plane", 0},      {PrimitiveShape::Quad, "quad", 0},
+  };
+  for (const auto& c : cases) {
+    const engine::MeshPtr low = engine::CreateLowDetailPrimitive(c.shape);
+    const engine::MeshPtr shared = engine::SharedPrimitive(c.shape);
+    EXPECT_EQ(engine::SharedPrimitive(c.shape), shared) << c.name << ": one mesh for the run";
+    if (c.triangles == 0) {
+      EXPECT_EQ(low, nullptr) << c.name;
+      EXPECT_EQ(shared->lowDetail, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(low, nullptr) << c.name;
+    ASSERT_NE(shared->lowDetail, nullptr) << c.name;
+    EXPECT_EQ(shared->lowDetail->indices, low->indices) << c.name;
+    EXPECT_EQ(low->TriangleCount(), c.triangles) << c.name;
+    ASSERT_EQ(low->normals.size(), low->vertices.size()) << c.name;
+    ASSERT_EQ(low->uvs.size(), low->vertices.size()) << c.name;
+    EXPECT_NE(low->version, 0u) << c.name << ": marked built, so it is uploaded";
+    // The renderer culls and sorts by the full mesh's box: the stand-in fills the same one.
+    const engine::Bounds full = shared->ComputeBounds(), b = low->ComputeBounds();
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_NEAR(b.min[axis], full.min[axis], 1e-4f) << c.name << " axis " << axis;
+      EXPECT_NEAR(b.max[axis], full.max[axis], 1e-4f) << c.name << " axis " << axis;
+    }
+    EXPECT_EQ(InwardTriangles(*low), 0) << c.name;
+  }
+}
+
 TEST(Triangulate, ClipsConcaveOutlinesIntoNMinusTwoTrianglesCoveringTheArea) {
   struct Case {
     const char* name;
