@@ -361,6 +361,7 @@ struct Renderer::Impl {
   std::vector<glm::vec4> changes;
   std::vector<glm::ivec4> patch;
   static constexpr size_t kMaxPatches = 6;
+  static constexpr int kMaxDrawCalls = 100;  // a frame's budget
   std::vector<Label*> labels;
   std::vector<glm::vec2> linePoints;
   std::string wrapped;
@@ -952,11 +953,13 @@ struct Renderer::Impl {
           break;
         }
     }
-    // Each area draws the interface once more; past a few, or past half the window, the whole
-    // frame costs no more.
+    // Each area draws the world's image and the interface once more; past a few, past half the
+    // window, or past a frame's budget of draw calls, the whole frame costs no more.
     int64_t area = 0;
     for (const glm::ivec4& p : patch) area += static_cast<int64_t>(p.z) * p.w;
-    return !patch.empty() && patch.size() <= kMaxPatches && 2 * area <= static_cast<int64_t>(drawable.x) * drawable.y;
+    const int calls = 1 + static_cast<int>(patch.size()) * (1 + ui.HeldDrawCalls());
+    return !patch.empty() && patch.size() <= kMaxPatches && calls <= kMaxDrawCalls &&
+           2 * area <= static_cast<int64_t>(drawable.x) * drawable.y;
   }
 
   // What every frame ends with, drawn or kept.
