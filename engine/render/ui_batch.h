@@ -110,6 +110,8 @@ class UiBatch {
   bool Release(std::span<const glm::ivec4> clips = {}, const std::function<void(const glm::ivec4&)>& under = {});
   /// The held pass fits one flush, so Release will draw it.
   bool Whole() const { return !overflowed_; }
+  /// The draw calls the held pass takes each time it is drawn (once, or once inside each clip).
+  int HeldDrawCalls() const { return static_cast<int>(runs_.size()) + (solids_.empty() ? 0 : 1); }
   /// Where two records of passes (RecordInto) differ on the drawable: for each quad that is not the
   /// same in both, its box before and its box now (min x, min y, max x, max y, pixels), into
   /// `boxes`. Outside those boxes both paint the same pixels. False when they differ in more than
