@@ -141,4 +141,37 @@ void BuildRibbon(std::span<const glm::vec2> points, const RibbonDef& def, Mesh& 
   out.MarkChanged();
 }
 
+void SimplifyLine(std::span<const glm::vec2> points, float tolerance, std::vector<glm::vec2>& out) {
+  out.clear();
+  if (points.size() <= 2) {
+    out.assign(points.begin(), points.end());
+    return;
+  }
+  // Split at the farthest point of each stretch until every stretch is within the tolerance.
+  std::vector<bool> keep(points.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<size_t, size_t>> stretches{{0, points.size() - 1}};
+  while (!stretches.empty()) {
+    const auto [first, last] = stretches.back();
+    stretches.pop_back();
+    const glm::vec2 a = points[first], ab = points[last] - a;
+    const float length2 = glm::dot(ab, ab);
+    float farthest = 0;
+    size_t at = first;
+    for (size_t i = first + 1; i < last; ++i) {
+      const glm::vec2 ap = points[i] - a;
+      // Distance to the segment (not the infinite line), so a stretch that doubles back is kept.
+      const float t = length2 > 0 ? std::clamp(glm::dot(ap, ab) / length2, 0.0f, 1.0f) : 0.0f;
+      const float d = glm::length(ap - t * ab);
+      if (d > farthest) farthest = d, at = i;
+    }
+    if (farthest <= tolerance) continue;
+    keep[at] = true;
+    stretches.push_back({first, at});
+    stretches.push_back({at, last});
+  }
+  for (size_t i = 0; i < points.size(); ++i)
+    if (keep[i]) out.push_back(points[i]);
+}
+
 }  // namespace engine

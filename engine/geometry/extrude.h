@@ -3,6 +3,7 @@
 // track pieces and props, and flat ribbons for strokes and track tops. Built at load time or when
 // a stroke changes, never in a steady frame; `out`'s capacity is reused.
 #include <span>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -46,5 +47,10 @@ struct RibbonDef {
 /// A strip along an open polyline (repeated points are skipped). For m distinct points: 2m
 /// vertices and 2(m - 1) triangles; fewer than two give an empty mesh.
 void BuildRibbon(std::span<const glm::vec2> points, const RibbonDef& def, Mesh& out);
+
+/// The points of an open polyline a straighter line keeps: its ends, and every point the line
+/// would otherwise stray from by more than `tolerance` (each dropped point lies within it of the
+/// kept line). Replaces `out`.
+void SimplifyLine(std::span<const glm::vec2> points, float tolerance, std::vector<glm::vec2>& out);
 
 }  // namespace engine

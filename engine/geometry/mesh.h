@@ -36,9 +36,11 @@ class Mesh {
   /// Bumped on every rebuild, so the renderer knows when to upload again.
   uint64_t version = 0;
   /// The same shape with fewer triangles, or none. A software rasteriser pays for every vertex
-  /// and every thin triangle on the CPU, so there the renderer draws this instead wherever the
-  /// mesh shows only a few pixels across. Whoever edits the mesh keeps it true or clears it.
+  /// and every thin triangle on the CPU, so there the renderer draws this instead wherever it
+  /// would stray from the mesh by under a pixel. Whoever edits the mesh keeps it true or clears it.
   std::shared_ptr<const Mesh> lowDetail;
+  /// How far (in the mesh's units) lowDetail strays from the mesh at most.
+  float lowDetailError = 0;
   void MarkChanged() { ++version; }
 };
 

@@ -204,6 +204,9 @@ MeshPtr SharedPrimitive(PrimitiveShape shape) {
   if (!slot) {
     slot = CreatePrimitive(shape);
     slot->lowDetail = CreateLowDetailPrimitive(shape);
+    // A round edge of radius 0.5 cut into kLowAround straight ones bulges in by this much (its
+    // bands, more of them, by less).
+    slot->lowDetailError = slot->lowDetail ? 0.5f * (1 - std::cos(kPi / kLowAround)) : 0.0f;
   }
   return slot;
 }

@@ -42,7 +42,7 @@ MeshPtr CreatePrimitive(PrimitiveShape shape);
 MeshPtr CreateLowDetailPrimitive(PrimitiveShape shape);
 
 /// One mesh per shape for the whole run, shared by every object showing it, with its low-detail
-/// stand-in attached (Mesh::lowDetail). Never edit it: CreatePrimitive gives a mesh of one's own.
+/// stand-in attached (Mesh::lowDetail, with its lowDetailError). Never edit it: CreatePrimitive gives a mesh of one's own.
 MeshPtr SharedPrimitive(PrimitiveShape shape);
 
 }  // namespace engine

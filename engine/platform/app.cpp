@@ -77,16 +77,20 @@ std::filesystem::path App::DataDirectory() {
 namespace {
 
 std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStats& s) {
+  // What of the frame before was shown again (software GL): all of it, all but a few areas, or the world.
+  char kept[48] = "";
+  if (s.frameKept)
+    std::snprintf(kept, sizeof kept, "; frame kept");
+  else if (s.patchedAreas > 0)
+    std::snprintf(kept, sizeof kept, "; frame kept but for %d area%s", s.patchedAreas, s.patchedAreas == 1 ? "" : "s");
+  else if (s.worldKept)
+    std::snprintf(kept, sizeof kept, "; world kept");
   char world[128];
-  char patched[32];
-  std::snprintf(patched, sizeof patched, "%d area%s", s.patchedAreas, s.patchedAreas == 1 ? "" : "s");
   if (s.worldScale < 0.999f)
-    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full%s%s",
-                  static_cast<int>(std::lround(s.worldScale * 100)), s.softwareGl ? " (software GL)" : "",
-                  s.frameKept ? "; frame kept" : s.patchedAreas > 0 ? "; frame kept but for " : s.worldKept ? "; world kept" : "",
-                  s.patchedAreas > 0 ? patched : "");
+    std::snprintf(world, sizeof world, "world at %d%% resolution%s, text full%s",
+                  static_cast<int>(std::lround(s.worldScale * 100)), s.softwareGl ? " (software GL)" : "", kept);
   else
-    std::snprintf(world, sizeof world, "world at full resolution%s", s.softwareGl ? " (software GL)" : "");
+    std::snprintf(world, sizeof world, "world at full resolution%s%s", s.softwareGl ? " (software GL)" : "", kept);
   char text[320];
   std::snprintf(text, sizeof text,
                 "frame %.1f ms (%.0f fps)\nlogic frames %d, physics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <SDL.h>
@@ -29,6 +30,36 @@ struct Window::Impl {
   bool fingerDown = false;
   bool mouseDown = false;
 };
+
+ContextPlan::ContextPlan(int samples, bool desktop) {
+  for (bool es : {false, true}) {
+    if (!es && !desktop) continue;
+    if (samples > 0) queue_.push_back({es, samples, true});
+    queue_.push_back({es, 0, true});
+  }
+}
+
+std::optional<ContextAttempt> ContextPlan::Next() {
+  if (at_ >= queue_.size()) return std::nullopt;
+  return queue_[at_++];
+}
+
+bool ContextPlan::Keep(bool software) {
+  const ContextAttempt a = queue_[at_ - 1];
+  // A software rasteriser pays for every sample on the CPU: 4x multisampling doubled a race
+  // frame's cost there. And it fills plain textured and flat rectangles (the world's stretch and
+  // soften, the interface's plain colours) on a much faster path of its own, but only into a
+  // framebuffer without a depth or stencil buffer: the renderer then draws the world into a buffer
+  // of its own and the canvas paints in order. So the same kind of context is made again without
+  // either, once; the attempt after it (a depth buffer again) stays the fallback if that fails.
+  const bool bare = a.depth && !bareTried_[a.es];
+  if (!software || (a.samples == 0 && !bare)) return true;
+  if (bare) {
+    queue_.insert(queue_.begin() + static_cast<ptrdiff_t>(at_), {a.es, 0, false});
+    bareTried_[a.es] = true;
+  }
+  return false;
+}
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
@@ -74,12 +105,6 @@ std::string Window::Open(const WindowDef& def) {
     height = mode.h;
   }
 
-  struct Attempt {
-    bool es;
-    int samples;
-    bool depth;  // a depth and stencil buffer with the window
-  };
-  std::vector<Attempt> attempts;
   int samples = def.samples;
 #ifdef __EMSCRIPTEN__
   // A page's canvas keeps the attributes of its first context, so a software device is found on a
@@ -89,17 +114,13 @@ std::string Window::Open(const WindowDef& def) {
     samples = 0;
   }
   // The browser offers WebGL2 only, which is OpenGL ES 3.0.
-  for (bool es : {true}) {
+  ContextPlan plan(samples, /*desktop=*/false);
 #else
-  for (bool es : {false, true}) {
+  ContextPlan plan(samples, /*desktop=*/true);
 #endif
-    if (samples > 0) attempts.push_back({es, samples, true});
-    attempts.push_back({es, 0, true});
-  }
   std::string lastError;
-  bool bareTried[2] = {false, false};  // a context without depth tried, desktop GL and ES
-  for (size_t i = 0; i < attempts.size(); ++i) {
-    const Attempt a = attempts[i];
+  while (const std::optional<ContextAttempt> next = plan.Next()) {
+    const ContextAttempt a = *next;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -122,28 +143,18 @@ std::string Window::Open(const WindowDef& def) {
     impl_->context = SDL_GL_CreateContext(impl_->window);
     StartTrace::Mark("window: GL context");
     if (impl_->context) {
-      // A software rasteriser pays for every sample on the CPU: 4x multisampling doubled a race
-      // frame's cost there. And it fills plain textured rectangles (the world's stretch, the
-      // soften) on a much faster path of its own, but only into a framebuffer with no depth or
-      // stencil buffer; the renderer draws the world into a buffer of its own there and the canvas
-      // paints in order. So the same kind of context is made again without either (the attempt
-      // after it, with a depth buffer again, stays the fallback).
-      const bool bare = a.depth && !bareTried[a.es];
-      if ((a.samples > 0 || bare) && IsSoftwareRenderer(CurrentGlRenderer())) {
-        Log::Info("window: software GL, no multisampling nor depth buffer");
-        SDL_GL_DeleteContext(impl_->context);
-        impl_->context = nullptr;
-        SDL_DestroyWindow(impl_->window);
-        impl_->window = nullptr;
-        if (bare) {
-          attempts.insert(attempts.begin() + static_cast<ptrdiff_t>(i) + 1, {a.es, 0, false});
-          bareTried[a.es] = true;
-        }
-        continue;
+      const bool software = IsSoftwareRenderer(CurrentGlRenderer());
+      if (plan.Keep(software)) {
+        es_ = a.es;
+        software_ = software;
+        break;
       }
-      es_ = a.es;
-      software_ = IsSoftwareRenderer(CurrentGlRenderer());
-      break;
+      Log::Info("window: software GL, made again without multisampling and depth buffer");
+      SDL_GL_DeleteContext(impl_->context);
+      impl_->context = nullptr;
+      SDL_DestroyWindow(impl_->window);
+      impl_->window = nullptr;
+      continue;
     }
     lastError = SDL_GetError();
     SDL_DestroyWindow(impl_->window);

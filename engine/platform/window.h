@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -31,6 +33,33 @@ struct WindowDef {
   /// software rasteriser. There the window also comes without a depth and stencil buffer (unless
   /// the driver refuses that): the renderer then draws the world into a buffer of its own.
   int samples = 4;
+};
+
+/// One kind of GL context Window::Open may make.
+struct ContextAttempt {
+  bool es = false;   ///< OpenGL ES 3.0 rather than desktop 3.3 core
+  int samples = 0;   ///< multisampling
+  bool depth = true; ///< a depth and stencil buffer with the window
+  bool operator==(const ContextAttempt&) const = default;
+};
+
+/// The order Window::Open tries contexts in: desktop GL before ES (where offered), multisampled
+/// (when asked) before not. A context made on a software rasteriser is given up for one without
+/// multisampling and without a depth buffer, once; if that one cannot be made, the one with a
+/// depth buffer is kept.
+class ContextPlan {
+ public:
+  ContextPlan(int samples, bool desktop);
+  /// The next context to try; none when every kind failed.
+  std::optional<ContextAttempt> Next();
+  /// The context of the last Next was made, on a software rasteriser or not: true to keep it,
+  /// false to give it up for the next.
+  bool Keep(bool software);
+
+ private:
+  std::vector<ContextAttempt> queue_;
+  size_t at_ = 0;
+  bool bareTried_[2] = {false, false};  // one without depth was queued, desktop GL and ES
 };
 
 /// What the pump saw this frame that belongs to the platform rather than the game.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <type_traits>
@@ -361,6 +362,7 @@ struct Renderer::Impl {
   std::vector<glm::vec4> changes;
   std::vector<glm::ivec4> patch;
   static constexpr size_t kMaxPatches = 6;
+  static constexpr int kMaxDrawCalls = 100;  // a frame's budget
   std::vector<Label*> labels;
   std::vector<glm::vec2> linePoints;
   std::string wrapped;
@@ -446,7 +448,8 @@ struct Renderer::Impl {
     return materialTextures.emplace(name, t).first->second;
   }
 
-  GpuMesh* MeshFor(const MeshPtr& mesh) {
+  // `chunkFrom`: the fewest triangles a mesh is split into chunks at (MeshChunks).
+  GpuMesh* MeshFor(const MeshPtr& mesh, uint32_t chunkFrom = MeshChunks::kMinTriangles) {
     if (!mesh || mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
     GpuMesh& g = meshes[mesh.get()];
     g.lastUsed = frame;
@@ -503,7 +506,7 @@ struct Renderer::Impl {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
     g.bounds = m.ComputeBounds();
-    g.chunks.Build(m.vertices, indices);
+    g.chunks.Build(m.vertices, indices, MeshChunks::kTrianglesPerChunk, chunkFrom);
     g.closed = software && IsClosedOutward(m.vertices, indices);  // only software GL culls
     return &g;
   }
@@ -526,24 +529,31 @@ struct Renderer::Impl {
     stats->drawCalls += 1;
   }
 
-  // On a software rasteriser a mesh with a low-detail stand-in is drawn with it wherever it shows
-  // narrower than this (pixels of the buffer the world is drawn into): its coarser outline then
-  // strays from the true one by well under a pixel.
-  static constexpr float kLowDetailPixels = 40;
+  // On a software rasteriser a mesh with a low-detail stand-in is drawn with it wherever the
+  // stand-in strays from the mesh by less than this (pixels of the buffer the world is drawn into).
+  static constexpr float kLowDetailPixels = 0.75f;
+  static constexpr uint32_t kStandInChunkFrom = 4 * MeshChunks::kTrianglesPerChunk;
 
-  // The mesh `r` is drawn with: its own, or on a software rasteriser its stand-in where it shows
-  // small. `pixelsPerUnit` is the buffer's height in pixels over the projection's height at a
-  // clip w of 1.
+  // The mesh `r` is drawn with: its own, or on a software rasteriser its stand-in where the
+  // difference would not show. `pixelsPerUnit` is the buffer's height in pixels over the
+  // projection's height at a clip w of 1.
   GpuMesh* DetailFor(const MeshRenderer& r, GpuMesh* full, const glm::mat4& model, float pixelsPerUnit) {
-    if (!software || !r.mesh->lowDetail) return full;
-    const glm::vec4 centre = viewProjection * model * glm::vec4(full->bounds.Center(), 1);
+    const Mesh& mesh = *r.mesh;
+    if (!software || !mesh.lowDetail || !(mesh.lowDetailError > 0)) return full;
+    // The nearest corner of the mesh's box sees the error largest.
+    const glm::mat4 toClip = viewProjection * model;
+    float nearest = std::numeric_limits<float>::max();
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 corner((c & 1) ? full->bounds.max.x : full->bounds.min.x, (c & 2) ? full->bounds.max.y : full->bounds.min.y,
+                             (c & 4) ? full->bounds.max.z : full->bounds.min.z);
+      nearest = std::min(nearest, (toClip * glm::vec4(corner, 1)).w);
+    }
+    if (nearest <= 1e-3f) return full;  // reaching the eye: seen large
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    const float radius = 0.5f * glm::length(full->bounds.Size()) * scale;
-    // An eye inside or close to the mesh sees it large.
-    if (centre.w <= radius) return full;
-    if (2 * radius * pixelsPerUnit / centre.w >= kLowDetailPixels) return full;
-    GpuMesh* low = MeshFor(std::const_pointer_cast<Mesh>(r.mesh->lowDetail));
+    if (mesh.lowDetailError * scale * pixelsPerUnit / nearest >= kLowDetailPixels) return full;
+    // A long mesh's stand-in (the track's) has fewer triangles but lies as far off screen.
+    GpuMesh* low = MeshFor(std::const_pointer_cast<Mesh>(mesh.lowDetail), kStandInChunkFrom);
     return low && low->indexCount > 0 ? low : full;
   }
 
@@ -952,11 +962,13 @@ struct Renderer::Impl {
           break;
         }
     }
-    // Each area draws the interface once more; past a few, or past half the window, the whole
-    // frame costs no more.
+    // Each area draws the world's image and the interface once more; past a few, past half the
+    // window, or past a frame's budget of draw calls, the whole frame costs no more.
     int64_t area = 0;
     for (const glm::ivec4& p : patch) area += static_cast<int64_t>(p.z) * p.w;
-    return !patch.empty() && patch.size() <= kMaxPatches && 2 * area <= static_cast<int64_t>(drawable.x) * drawable.y;
+    const int calls = 1 + static_cast<int>(patch.size()) * (1 + ui.HeldDrawCalls());
+    return !patch.empty() && patch.size() <= kMaxPatches && calls <= kMaxDrawCalls &&
+           2 * area <= static_cast<int64_t>(drawable.x) * drawable.y;
   }
 
   // What every frame ends with, drawn or kept.

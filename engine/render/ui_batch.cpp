@@ -16,9 +16,6 @@ namespace engine {
 namespace {
 
 constexpr uint8_t kModePanel = 0, kModeText = 1, kModeImage = 2, kModeLine = 3, kModeFlat = 4;
-// Opaque panel insides in painter's order (no depth buffer to sort them by): the flat program,
-// unblended.
-constexpr uint8_t kModeSolid = 5;
 
 // One program per kind of quad (MODE is defined in front of the source): a software rasteriser
 // runs every branch of a shader for every pixel, so a panel must not pay for glyphs and lines.
@@ -211,7 +208,7 @@ bool UiBatch::Init(bool es, const FontAtlas* font) {
                                         GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
   (void)glGetError();  // a framebuffer without a depth buffer may report an error here
   sorted_ = depthBits >= 24;
-  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panel insides are painted in order, unblended");
+  if (!sorted_) Log::Info("canvas: no 24-bit depth buffer; opaque panel insides are plain colour painted in order");
 
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -567,21 +564,12 @@ void UiBatch::Flush() {
     // After the copy each run's count is the end of its quads in the upload.
     uint32_t first = 0;
     int bound = -1;
-    bool blending = true;
     unsigned image = 0;
     for (const Run& r : runs_) {
-      const int program = r.mode == kModeSolid ? kModeFlat : r.mode;
-      if (program != bound) {
-        bound = program;
+      if (r.mode != bound) {
+        bound = r.mode;
         programs_[bound].Use();
         glUniform2f(uProjection_[bound], static_cast<float>(size_.x), static_cast<float>(size_.y));
-      }
-      if ((r.mode != kModeSolid) != blending) {
-        blending = !blending;
-        if (blending)
-          glEnable(GL_BLEND);
-        else
-          glDisable(GL_BLEND);
       }
       if (r.mode == kModeImage && r.texture != image) {
         image = r.texture;
@@ -592,7 +580,6 @@ void UiBatch::Flush() {
       draw(first, r.quads - first);
       first = r.quads;
     }
-    if (!blending) glEnable(GL_BLEND);
   }
   }
   if (!clips_.empty()) glDisable(GL_SCISSOR_TEST);
@@ -675,13 +662,12 @@ void UiBatch::Rim(const UiFrame& frame, const UiPanelStyle& style, const float (
         Quad(kModePanel, corner(i, j), corner(i + 1, j), corner(i + 1, j + 1), corner(i, j + 1), 0, depth, true);
 }
 
-void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth, uint8_t mode) {
+void UiBatch::FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth) {
   Vertex m{};
   m.color = Pack(color);
   Vertex q[4] = {m, m, m, m};
   for (int k = 0; k < 4; ++k) q[k].position = corners[k];
-  Quad(mode, q[0], q[1], q[2], q[3], 0, depth, true);
-  if (mode == kModeSolid) ++solidCount_;
+  Quad(kModeFlat, q[0], q[1], q[2], q[3], 0, depth, true);
 }
 
 void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
@@ -690,7 +676,7 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   const PanelCut& cut = shape->cut;
   const bool opaque = style.color.a >= 0.999f;
   // An opaque middle joins the opaque pass, which is one draw call whatever it holds (without a
-  // depth buffer: an unblended run among the others, in painter's order); a see-through
+  // depth buffer: the plain-colour runs, in painter's order, like a see-through one's); a see-through
   // one is a blended run of its own between the panels' runs (another draw call, often), which
   // pays off only over a large middle (kMinSeeThroughMiddle).
   const bool worth = opaque || 4 * cut.inner.x * cut.inner.y >= kMinSeeThroughMiddle;
@@ -706,12 +692,14 @@ void UiBatch::AddPanel(const UiFrame& frame, const UiPanelStyle& style) {
   const float depth = NextDepth();
   if (opaque) {
     Rim(frame, style, xs, ys, middle, depth);
-    if (sorted_)
+    if (sorted_) {
       Solid(middle, style.color, depth);
-    else
-      FlatQuad(middle, style.color, depth, kModeSolid);
+    } else {
+      FlatQuad(middle, style.color, depth);
+      ++solidCount_;
+    }
   } else {
-    FlatQuad(middle, style.color, depth, kModeFlat);
+    FlatQuad(middle, style.color, depth);
     Rim(frame, style, xs, ys, middle, depth);
   }
 }
@@ -758,7 +746,7 @@ void UiBatch::AddShadowedPanel(const UiFrame& frame, const UiPanelStyle& style, 
       const glm::vec2 bo = body->cut.outer;
       const float bx[4] = {-bo.x, lo.x - at.x, hi.x - at.x, bo.x}, by[4] = {-bo.y, lo.y - at.y, hi.y - at.y, bo.y};
       const float depth = NextDepth();
-      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth, kModeFlat);
+      FlatQuad(both, BlendOver(style.color, shadowStyle.color), depth);
       Rim(frame, style, bx, by, both, depth);
       return;
     }

@@ -11,8 +11,10 @@
 // first with depth writes, and the blended pass then skips every pixel an opaque panel drawn later
 // covers, by the depth test. The picture is the same as painting in order; what is hidden is never
 // shaded. This needs a depth buffer of 24 bits; without one (the window on a software rasteriser)
-// the opaque insides are runs of their own among the others, in painter's order, drawn without
-// blending: the same picture again.
+// the opaque insides join the plain-colour runs in painter's order: the same picture again (an
+// opaque colour blends to itself), and Mesa's software rasteriser fills plain colour, blended or
+// not, on its fast path there; blended they cost no more than unblended runs of their own, which
+// would break the blended runs up.
 //
 // Only a panel's rim pays for its shape: a panel big enough is cut into a 3 x 3 grid (CutPanel)
 // whose eight outer cells run the rounded-box shader and whose middle cell, where the fill covers
@@ -108,6 +110,8 @@ class UiBatch {
   bool Release(std::span<const glm::ivec4> clips = {}, const std::function<void(const glm::ivec4&)>& under = {});
   /// The held pass fits one flush, so Release will draw it.
   bool Whole() const { return !overflowed_; }
+  /// The draw calls the held pass takes each time it is drawn (once, or once inside each clip).
+  int HeldDrawCalls() const { return static_cast<int>(runs_.size()) + (solids_.empty() ? 0 : 1); }
   /// Where two records of passes (RecordInto) differ on the drawable: for each quad that is not the
   /// same in both, its box before and its box now (min x, min y, max x, max y, pixels), into
   /// `boxes`. Outside those boxes both paint the same pixels. False when they differ in more than
@@ -133,7 +137,7 @@ class UiBatch {
   void AddLine(std::span<const glm::vec2> points, float width, glm::vec4 color, bool smooth = true);
 
   int DrawCalls() const { return drawCalls_; }
-  /// Opaque panel insides drawn without blending since Begin.
+  /// Opaque panel insides drawn as plain colour since Begin (without blending when sorted by depth).
   int SolidQuads() const { return solidCount_; }
   /// The opaque insides are sorted by the depth buffer (one bound at Init had 24 bits), rather
   /// than painted in order.
@@ -152,8 +156,7 @@ class UiBatch {
     float depth;  ///< clip-space z: the quad's place in the stream
   };
   static constexpr size_t kMaxQuads = 16384;
-  static constexpr int kModes = 5;  // panel, text, image, line, flat (a plain colour): the programs
-  static constexpr int kKinds = 6;  // the kinds of run: the programs', and opaque flat (unblended)
+  static constexpr int kModes = 5;  // panel, text, image, line, flat (a plain colour)
   // Quads of one kind drawn together, in the order the runs were begun.
   struct Run {
     uint8_t mode;
@@ -177,9 +180,8 @@ class UiBatch {
   // bottom-left), for a quad the caller draws there.
   void Rim(const UiFrame& frame, const UiPanelStyle& style, const float (&xs)[4], const float (&ys)[4],
            const glm::vec2* middle, float depth);
-  // A plain-colour quad, corners counter-clockwise: blended (kind flat), or an opaque inside
-  // painted in order without blending (kind solid, when there is no depth buffer to sort by).
-  void FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth, uint8_t mode);
+  // A blended plain-colour quad, corners counter-clockwise.
+  void FlatQuad(const glm::vec2 (&corners)[4], glm::vec4 color, float depth);
   // The depth of the next quad in the stream (nearer than every quad before it).
   float NextDepth();
   // The flat, opaque inside of a panel at the panel's depth, corners counter-clockwise.
@@ -193,7 +195,7 @@ class UiBatch {
   int uProjection_[kModes] = {-1, -1, -1, -1, -1};
   std::vector<Run> runs_;
   std::vector<Box> boxes_;
-  int latest_[kKinds] = {-1, -1, -1, -1, -1, -1};  // the latest run of each kind
+  int latest_[kModes] = {-1, -1, -1, -1, -1};  // the latest run of each kind
   std::vector<uint32_t> quadRun_;  // the run of each queued quad, in stream order
   bool sorted_ = false;  // depth-sorted opaque insides in use (a 24-bit depth buffer)
   bool held_ = false;      // nothing reaches GL until Release

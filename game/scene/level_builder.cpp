@@ -9,6 +9,7 @@
 #include "engine/core/trig.h"
 #include "engine/fx/animation.h"
 #include "engine/fx/particle_effect.h"
+#include "engine/geometry/extrude.h"
 #include "engine/geometry/spline.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/chain_collider.h"
@@ -36,6 +37,9 @@ using scene_kit::Primitive;
 constexpr float kSamplesPerUnit = 1.0f;
 // Depth of the grass strip measured into the track from its top.
 constexpr float kGrassDepth = 1.4f;
+// How far the track's stand-ins may stray from its top (world units): half a pixel of the
+// software path's world buffer at the race camera's distance.
+constexpr float kStandInTolerance = 0.05f;
 
 vec2 RightNormal(vec2 d) { return {d.y, -d.x}; }
 
@@ -106,17 +110,26 @@ void BuildPiece(engine::Scene& scene, SceneObject& parent, const LevelPiece& pie
 
   // Looks, in three bands from the top down: a light lip, the grass, the earth. Each band starts a
   // little inside the one above it, so no two faces lie on each other and flicker.
+  // Each band has a stand-in whose upper and lower edges are straighter (SimplifyLine: every
+  // dropped point within kStandInTolerance of them), which a software rasteriser draws where that
+  // does not show (Mesh::lowDetail): far fewer thin triangles.
   const float grass = std::min(kGrassDepth, piece.thickness * 0.5f);
-  const std::vector<vec2> lipUnder = OffsetBelow(top, 0.4f);
-  const std::vector<vec2> grassTop = OffsetBelow(top, 0.3f);
-  const std::vector<vec2> grassUnder = OffsetBelow(top, grass);
-  const std::vector<vec2> earthTop = OffsetBelow(top, grass - 0.1f);
-  MeshObject(scene, "Lip", &o, scene_kit::Slab(Outline(top, lipUnder), kTrackDepth + 0.2f, kTrackCentreZ),
-             Lit(glm::min(look.ground * 1.18f + 0.05f, vec3(1))), vec3(0));
-  MeshObject(scene, "Grass", &o, scene_kit::Slab(Outline(grassTop, grassUnder), kTrackDepth + 0.1f, kTrackCentreZ),
-             Lit(look.ground), vec3(0));
-  MeshObject(scene, "Earth", &o, scene_kit::Slab(Outline(earthTop, under), kTrackDepth, kTrackCentreZ), Lit(look.underside),
+  std::vector<vec2> straighterUpper, straighterLower;
+  const auto band = [&](float from, float to, float depth) {
+    const std::vector<vec2> upper = from > 0 ? OffsetBelow(top, from) : top, lower = OffsetBelow(top, to);
+    engine::MeshPtr mesh = scene_kit::Slab(Outline(upper, lower), depth, kTrackCentreZ);
+    engine::SimplifyLine(upper, kStandInTolerance, straighterUpper);
+    engine::SimplifyLine(lower, kStandInTolerance, straighterLower);
+    if (straighterUpper.size() + straighterLower.size() < upper.size() + lower.size()) {
+      mesh->lowDetail = scene_kit::Slab(Outline(straighterUpper, straighterLower), depth, kTrackCentreZ);
+      mesh->lowDetailError = kStandInTolerance;
+    }
+    return mesh;
+  };
+  MeshObject(scene, "Lip", &o, band(0, 0.4f, kTrackDepth + 0.2f), Lit(glm::min(look.ground * 1.18f + 0.05f, vec3(1))),
              vec3(0));
+  MeshObject(scene, "Grass", &o, band(0.3f, grass, kTrackDepth + 0.1f), Lit(look.ground), vec3(0));
+  MeshObject(scene, "Earth", &o, band(grass - 0.1f, piece.thickness, kTrackDepth), Lit(look.underside), vec3(0));
 }
 
 // A pole with a pennant, standing behind the lanes.

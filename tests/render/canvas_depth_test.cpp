@@ -1,5 +1,5 @@
 // The canvas with and without a depth buffer to sort its opaque panel insides by: the same picture
-// either way (painter's order), and the insides drawn without blending in both. Opens a hidden GL
+// either way (painter's order), and the insides drawn as plain colour in both. Opens a hidden GL
 // context through SDL's offscreen driver (Mesa's software rasteriser) and draws into buffers of
 // its own, one with a depth buffer and one without.
 #include <cstdlib>
@@ -99,7 +99,7 @@ TEST_F(CanvasDepth, PaintsTheSamePictureWithoutADepthBufferAsWithOne) {
 
   ASSERT_TRUE(sorted.DepthSorted());
   ASSERT_FALSE(painted.DepthSorted());
-  // Both draw the opaque insides as plain colour, unblended (the green, blue and white panels).
+  // Both draw the opaque insides as plain colour (the green, blue and white panels).
   EXPECT_EQ(sortedSolids, 3);
   EXPECT_EQ(painted.SolidQuads(), 3);
   int differing = 0;

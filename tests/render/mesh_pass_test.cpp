@@ -1,6 +1,6 @@
 // The world's mesh pass on a software rasteriser (Mesa, through SDL's offscreen driver), where
-// every vertex and every pixel costs CPU time: small shapes are drawn with their low-detail
-// stand-ins, and a see-through solid is drawn once.
+// every vertex and every pixel costs CPU time: shapes are drawn with their low-detail stand-ins
+// where the difference would not show, and a see-through solid is drawn once.
 #include <cstdlib>
 #include <string>
 
@@ -61,8 +61,9 @@ class MeshPass : public testing::Test {
   engine::Camera* camera_ = nullptr;
 };
 
-TEST_F(MeshPass, ASphereShowingAFewPixelsWideIsDrawnWithItsStandIn) {
+TEST_F(MeshPass, ASphereIsDrawnWithItsStandInWhereTheirDifferenceStaysUnderAPixel) {
   // The world buffer is 48 pixels high here; a 60-degree view 6 units away spans about 7 units.
+  // The stand-in's edges lie 0.017 of the sphere's size inside its own.
   const struct {
     const char* what;
     bool shared;  // the run's shared primitive (with a stand-in) or a mesh of its own
@@ -71,7 +72,7 @@ TEST_F(MeshPass, ASphereShowingAFewPixelsWideIsDrawnWithItsStandIn) {
   } cases[] = {
       {"small and near", true, 0, 1, 168},
       {"small and far", true, 40, 6, 168},
-      {"filling much of the view", true, 0, 4, 720},
+      {"filling much of the view", true, 0, 5, 720},
       {"the eye inside it", true, -6, 2, 720},
       {"small, without a stand-in", false, 0, 1, 720},
   };

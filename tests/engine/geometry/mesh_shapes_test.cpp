@@ -176,6 +176,40 @@ TEST(Slab, ExtrudesAnOutlineIntoAClosedSolid) {
   EXPECT_TRUE(m.indices.empty());
 }
 
+TEST(SimplifyLine, KeepsTheEndsAndEveryPointTheLineWouldStrayFromByMoreThanTheTolerance) {
+  using P = std::vector<glm::vec2>;
+  const struct {
+    const char* what;
+    P points, kept;
+  } cases[] = {
+      {"a straight line", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, {{0, 0}, {3, 0}}},
+      {"a corner", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}, {{0, 0}, {2, 0}, {2, 2}}},
+      {"a bump within the tolerance", {{0, 0}, {1, 0.05f}, {2, 0}}, {{0, 0}, {2, 0}}},
+      {"a bump past it", {{0, 0}, {1, 0.2f}, {2, 0}}, {{0, 0}, {1, 0.2f}, {2, 0}}},
+      // Back along itself: every point lies on the line through the ends, not on the segment.
+      {"a line doubling back", {{0, 0}, {3, 0}, {1, 0}}, {{0, 0}, {3, 0}, {1, 0}}},
+      {"two points", {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}}},
+      {"none", {}, {}},
+  };
+  P out{{9, 9}};
+  for (const auto& c : cases) {
+    engine::SimplifyLine(c.points, 0.1f, out);
+    EXPECT_EQ(out, c.kept) << c.what;
+  }
+  // A gentle wave sampled every unit: far fewer points, none dropped farther than the tolerance.
+  P wave;
+  for (int i = 0; i <= 400; ++i) wave.push_back({static_cast<float>(i), 6 * std::sin(static_cast<float>(i) / 40)});
+  engine::SimplifyLine(wave, 0.05f, out);
+  EXPECT_LT(out.size(), wave.size() / 3);
+  size_t seg = 0;
+  for (const glm::vec2& p : wave) {
+    while (seg + 2 < out.size() && p.x > out[seg + 1].x) ++seg;
+    const glm::vec2 a = out[seg], b = out[seg + 1];
+    const float y = a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x);
+    EXPECT_LE(std::abs(p.y - y), 0.05f + 1e-4f) << "at x = " << p.x;
+  }
+}
+
 TEST(Ribbon, FollowsThePolylineAtItsWidthFacingCameraOrUp) {
   const std::vector<glm::vec2> line = {{0, 0}, {2, 0}, {2, 0}, {4, 2}, {6, 2}};
   Mesh m;

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/fx/animation.h"
+#include "engine/geometry/mesh_renderer.h"
 #include "engine/geometry/spline.h"
 #include "engine/physics/chain_collider.h"
 #include "engine/physics/circle_collider.h"
@@ -84,6 +85,20 @@ TEST_P(ShippedLevelBuild, LoadsAndBuildsASolidTrack) {
     EXPECT_TRUE(chain->Loop());
     EXPECT_EQ(chain->Layer(), trackLayer);
     EXPECT_TRUE(chain->InWorld());
+    // Each band of the track has a stand-in with far fewer triangles over the same stretch.
+    for (const char* band : {"Lip", "Grass", "Earth"}) {
+      engine::SceneObject* look = piece->FindChild(band);
+      ASSERT_NE(look, nullptr) << band;
+      const engine::Mesh& mesh = *look->GetComponent<engine::MeshRenderer>()->mesh;
+      if (!mesh.lowDetail) continue;  // a piece too short to straighten
+      EXPECT_LT(mesh.lowDetail->TriangleCount(), mesh.TriangleCount()) << band;
+      EXPECT_GT(mesh.lowDetailError, 0) << band;
+      const engine::Bounds full = mesh.ComputeBounds(), low = mesh.lowDetail->ComputeBounds();
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(low.min[axis], full.min[axis], mesh.lowDetailError) << band << " axis " << axis;
+        EXPECT_NEAR(low.max[axis], full.max[axis], mesh.lowDetailError) << band << " axis " << axis;
+      }
+    }
   }
 
   // Solid from above at the start and at the finish, and from below (the underside is there).
