@@ -1,10 +1,13 @@
 #include "game/vehicle/race_rest.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/fx/particle_effect.h"
 #include "engine/physics/rigid_body.h"
 #include "game/vehicle/car.h"
+#include "game/vehicle/crown.h"
 
 void RaceRest::Begin(const std::vector<Car*>& cars) {
   if (began_) return;
@@ -30,6 +33,10 @@ void RaceRest::Step(double dt) {
       e.held = true;
     }
   }
+  // With every car held the leader's crown stops spinning where it is: it is the one thing left
+  // moving over the parked cars.
+  const bool allHeld = !cars_.empty() && std::all_of(cars_.begin(), cars_.end(), [](const Entry& e) { return e.held; });
+  if (allHeld && Crown::instance && Crown::instance->Enabled()) Crown::instance->SetEnabled(false);
 }
 
 bool RaceRest::Held(const Car* car) const {

@@ -22,7 +22,8 @@ class RaceRest {
 
   /// From now on the cars come to rest (null ones are skipped). A second call changes nothing.
   void Begin(const std::vector<Car*>& cars);
-  /// One frame of `dt` seconds: parked cars that have settled are held.
+  /// One frame of `dt` seconds: parked cars that have settled are held; once all are, the crown
+  /// (Crown::instance) stops spinning.
   void Step(double dt);
   bool Began() const { return began_; }
   /// True once `car` is held.

@@ -5,6 +5,7 @@
 #include "engine/fx/particle_effect.h"
 #include "engine/physics/rigid_body.h"
 #include "game/flow/admins.h"
+#include "game/vehicle/crown.h"
 #include "game/vehicle/race_rest.h"
 #include "tests/game/vehicle/vehicle_fixture.h"
 
@@ -93,6 +94,28 @@ TEST(RaceRest, ACarNotYetInTheRaceWaitsForItAndBeginningTwiceChangesNothing) {
   w.my.root->SetActive(true);
   w.Rt().RunGameSeconds(0.1);
   EXPECT_TRUE(w.admins->Rest().Held(w.my.car));
+}
+
+TEST(RaceRest, TheCrownStopsSpinningOnlyOnceEveryCarIsHeld) {
+  // Both cars parked; the player's is still moving when the result shows, so it is held last.
+  StillWorld w({.motors = false});
+  engine::SceneObject& marker = w.Rt().Scene().CreateObject("Crown marker");
+  marker.AddComponent<Crown>();
+  const auto turn = [&] { return marker.WorldMatrix(); };
+  StillWorld::SetVelocity(w.my, {0, -3, 0});
+  w.Rt().RunGameSeconds(0.5);
+  const glm::mat4 before = turn();
+  w.admins->lose = true;
+  w.admins->Win(0);
+  w.Rt().RunGameSeconds(0.5);
+  ASSERT_TRUE(w.admins->Rest().Held(w.bot.car));
+  ASSERT_FALSE(w.admins->Rest().Held(w.my.car));
+  EXPECT_NE(turn(), before) << "spins on while a car still moves";
+  w.Rt().RunGameSeconds(RaceRest::kSettleTime);
+  ASSERT_TRUE(w.admins->Rest().Held(w.my.car));
+  const glm::mat4 rested = turn();
+  w.Rt().RunGameSeconds(1);
+  EXPECT_EQ(turn(), rested);
 }
 
 }  // namespace
