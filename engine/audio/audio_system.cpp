@@ -25,10 +25,7 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
         errors.push_back(params.error);
         continue;
       }
-      // Kept as parameters: a game with no output never spends the samples' memory.
-      sounds_.erase(it.key());
-      tunes_.erase(it.key());
-      effects_.insert_or_assign(it.key(), std::move(*params));
+      AddSound(it.key(), RenderEffect(*params, def_.sampleRate));
     }
   }
   const auto musicDir = content.PathOf("sound/music");
@@ -52,7 +49,6 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
     }
     const std::string tuneName = "music/" + path.stem().string();
     sounds_.erase(tuneName);
-    effects_.erase(tuneName);
     tunes_.insert_or_assign(tuneName, std::move(*tune));
   }
   for (const std::string& e : errors) Log::Error("sound: " + e);
@@ -61,19 +57,11 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
 
 void AudioSystem::AddSound(std::string name, SoundBuffer sound) {
   if (const auto tune = tunes_.find(name); tune != tunes_.end()) tunes_.erase(tune);
-  if (const auto effect = effects_.find(name); effect != effects_.end()) effects_.erase(effect);
   sounds_[std::move(name)] = std::make_unique<SoundBuffer>(std::move(sound));
 }
 
 const SoundBuffer* AudioSystem::Find(std::string_view name) {
   if (const auto it = sounds_.find(name); it != sounds_.end()) return it->second.get();
-  if (const auto effect = effects_.find(name); effect != effects_.end()) {
-    auto buffer = std::make_unique<SoundBuffer>(RenderEffect(effect->second, def_.sampleRate));
-    const SoundBuffer* found = buffer.get();
-    sounds_.emplace(effect->first, std::move(buffer));
-    effects_.erase(effect);
-    return found;
-  }
   const auto tune = tunes_.find(name);
   if (tune == tunes_.end()) return nullptr;
   // A new buffer leaves the ones the mixer plays where they are, so this is safe with output open.
@@ -94,8 +82,6 @@ bool AudioSystem::Send(const MixerCommand& command) {
 void AudioSystem::SetOutputOpen(bool open) {
   outputOpen_ = open;
   if (!open) return;
-  // Every effect is made now, before anything plays, so a first crash or coin never waits on it.
-  while (!effects_.empty()) Find(effects_.begin()->first);
   for (int b = 0; b < kBusCount; ++b) SetBus(static_cast<Bus>(b), buses_[b]);
   if (paused_) SetPaused(true);  // focus went before the device came
   if (!musicName_.empty() && musicVoice_ == 0)

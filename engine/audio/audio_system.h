@@ -39,20 +39,16 @@ class AudioSystem final : public Audio {
   AudioSystem() : AudioSystem(Def{}) {}
   ~AudioSystem() override;
 
-  /// Reads content/sound/effects.json and every content/sound/music/*.json (named "music/<file
-  /// stem>"). Effects are rendered when output opens (all at once, so none is made mid-race) or when
-  /// first asked for; tunes when first asked for. With no output they are never rendered. Returns
-  /// the errors, one line each naming the file and field (also logged); sounds that parsed are kept.
+  /// Renders content/sound/effects.json and reads every content/sound/music/*.json (named
+  /// "music/<file stem>", rendered when first asked for). Returns the errors, one line each naming
+  /// the file and field (also logged); sounds that parsed are kept.
   std::vector<std::string> Load(const Content& content);
   /// Adds or replaces a sound by name (tests, tools). Not while output is open.
   void AddSound(std::string name, SoundBuffer sound);
-  /// The sound's samples, an effect or tune rendered now if this is its first use; null when there
-  /// is none.
+  /// The sound's samples, a tune rendered now if this is its first use; null when there is none.
   const SoundBuffer* Find(std::string_view name);
-  /// Sounds known by name, effects and tunes not yet rendered included.
-  size_t SoundCount() const { return sounds_.size() + effects_.size() + tunes_.size(); }
-  /// Effects and tunes parsed but not rendered yet.
-  size_t PendingCount() const { return effects_.size() + tunes_.size(); }
+  /// Sounds known by name, tunes not yet rendered included.
+  size_t SoundCount() const { return sounds_.size() + tunes_.size(); }
 
   /// The device (or a test) consumes output from now on; until then every call is silent.
   /// Opening sends the current bus settings first, so what was set before is heard.
@@ -84,18 +80,14 @@ class AudioSystem final : public Audio {
   void SetBus(Bus bus, BusSettings settings) override;
   BusSettings GetBus(Bus bus) const override { return buses_[static_cast<int>(bus)]; }
   void StopEffects(float fadeOut = 0) override;
-  bool Has(std::string_view sound) const override {
-    return sounds_.find(sound) != sounds_.end() || effects_.find(sound) != effects_.end() ||
-           tunes_.find(sound) != tunes_.end();
-  }
+  bool Has(std::string_view sound) const override { return sounds_.find(sound) != sounds_.end() || tunes_.find(sound) != tunes_.end(); }
 
  private:
   bool Send(const MixerCommand& command);
 
   Def def_;
   std::map<std::string, std::unique_ptr<SoundBuffer>, std::less<>> sounds_;
-  std::map<std::string, EffectParams, std::less<>> effects_;  // parsed, not rendered yet
-  std::map<std::string, TuneDef, std::less<>> tunes_;         // parsed, not rendered yet
+  std::map<std::string, TuneDef, std::less<>> tunes_;  // parsed, not rendered yet
   std::unique_ptr<Mixer> mixer_;
   SpscQueue<MixerCommand, 1024> queue_;
   std::atomic<uint64_t> framesRendered_{0};

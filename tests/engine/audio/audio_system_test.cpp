@@ -104,33 +104,6 @@ TEST(AudioSystem, ShippedEffectsAndTunesLoadWithoutErrors) {
   }
 }
 
-TEST(AudioSystem, EffectsAreRenderedWhenOutputOpensAndNeverWithoutIt) {
-  // Without a device no sample is made; opening one makes every effect (not the tunes) before
-  // anything plays; a name given again by AddSound or by a tune replaces the parsed effect.
-  const auto root = std::filesystem::temp_directory_path() / "inkrace_audio_lazy_test";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root / "sound" / "music");
-  const engine::Content content(root);
-  content.WriteText("sound/effects.json",
-                    R"({"effects": {"a": {"wave": "sine"}, "b": {"wave": "square"}, "c": {"wave": "sine"}}})");
-  content.WriteText("sound/music/t.json", R"({"instruments": {"i": {}}, "tracks": [{"instrument": "i", "notes": "C4"}]})");
-  AudioSystem a;
-  ASSERT_TRUE(a.Load(content).empty());
-  EXPECT_EQ(a.SoundCount(), 4u);
-  EXPECT_EQ(a.PendingCount(), 4u);
-  EXPECT_EQ(a.Play("a"), 0u);  // silent: nothing rendered for it
-  EXPECT_EQ(a.PendingCount(), 4u);
-  a.AddSound("c", Level(0.5f, 480));
-  EXPECT_EQ(a.SoundCount(), 4u);
-  EXPECT_EQ(a.Find("c")->samples.size(), 480u);
-  a.SetOutputOpen(true);
-  EXPECT_EQ(a.PendingCount(), 1u);  // the tune waits for its first use
-  EXPECT_TRUE(a.Has("a") && a.Has("b") && a.Has("music/t"));
-  EXPECT_NE(a.Play("b"), 0u);
-  EXPECT_EQ(a.Find("c")->samples.size(), 480u);
-  std::filesystem::remove_all(root);
-}
-
 TEST(AudioSystem, BrokenContentIsReportedPerFileAndTheRestStillLoads) {
   const auto root = std::filesystem::temp_directory_path() / "inkrace_audio_load_test";
   std::filesystem::remove_all(root);
