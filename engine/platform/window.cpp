@@ -81,11 +81,12 @@ std::string Window::Open(const WindowDef& def) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 #ifndef __EMSCRIPTEN__
-  // Mesa's software rasteriser starts a thread per core. On a phone-sized window, past four the
-  // hand-offs between them cost more CPU than they save: a race frame took 38 ms of CPU with 15
-  // threads and 30 with 4, at 60 frames a second either way. Only that rasteriser reads the
-  // variable, and a value set by whoever started the game is kept.
-  setenv("LP_NUM_THREADS", "4", /*overwrite=*/0);
+  // Mesa's software rasteriser starts a thread per core. On a phone-sized window the hand-offs
+  // between them cost more CPU than they save: a race frame took 38 ms of CPU with 15 threads and
+  // 30 with 4; now that most of the window goes the rasteriser's fast path, 2 threads hold 60
+  // frames a second in a race at 19 ms a frame where 3 took 24 and 4 took 23. Only that rasteriser
+  // reads the variable, and a value set by whoever started the game is kept.
+  setenv("LP_NUM_THREADS", "2", /*overwrite=*/0);
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return std::string("SDL: ") + SDL_GetError();
   impl_->sdlStarted = true;
