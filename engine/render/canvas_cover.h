@@ -4,6 +4,7 @@
 // drawn there, and one over the whole window (a window's opaque backdrop) hides the world
 // entirely. Plain geometry, no GL.
 #include <span>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -36,5 +37,15 @@ glm::ivec4 TexelsInside(const PixelRect& rect, glm::vec2 scale, int pad, glm::iv
 
 /// True when every texel rectangle of `kept` (x, y, width, height) lies inside one of `now`.
 bool HolesCovered(std::span<const glm::ivec4> kept, std::span<const glm::ivec4> now);
+
+/// The part of `rect` made of whole `tile` x `tile` squares of a drawable of `drawable` pixels whose
+/// grid starts at its top-left corner (the order a software rasteriser keeps a window's rows in):
+/// empty when no square lies wholly inside.
+PixelRect TilesInside(const PixelRect& rect, int tile, glm::ivec2 drawable);
+
+/// The whole pixels of a drawable of `drawable` pixels that lie outside every one of `covered` (a
+/// pixel partly under one counts as outside), as rectangles (x, y, width, height) none of which
+/// overlaps another, into `out`: where the world must still be stretched over the window.
+void PixelsAround(std::span<const PixelRect> covered, glm::ivec2 drawable, std::vector<glm::ivec4>& out);
 
 }  // namespace engine

@@ -352,6 +352,9 @@ struct Renderer::Impl {
   std::vector<PixelRect> occluders;
   // Their texels in the smaller buffer this frame, and those left undrawn in the kept image.
   std::vector<glm::ivec4> holes, keptHoles;
+  std::vector<glm::ivec4> stretchAreas;  // of the window, what the world is stretched over (PixelsAround)
+  std::vector<PixelRect> tileOccluders;   // the whole raster tiles under the occluders
+  static constexpr int kRasterTile = 64;
   // Panels smaller than this (pixels) save too little of the world to be worth a clear each.
   static constexpr float kMinOccluderArea = 64 * 64;
   static constexpr size_t kMaxOccluders = 16;
@@ -1293,6 +1296,15 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   const bool smaller = scale < 0.999f;
   const bool own = smaller || !r.windowDepth;  // the world in its own buffer
   glm::ivec2 worldSize = smaller ? WorldTarget::SizeFor(drawable, scale) : drawable;
+  // The stretch leaves out the raster tiles the opaque panels paint over in full (Mesa's software
+  // rasteriser works in squares of 64 pixels: one it fills whole with the stretch costs less than
+  // one it fills in part, so only whole squares are left out).
+  if (own) {
+    r.tileOccluders.clear();
+    for (const PixelRect& o : r.occluders)
+      if (const PixelRect t = TilesInside(o, Impl::kRasterTile, drawable); !t.Empty()) r.tileOccluders.push_back(t);
+    PixelsAround(r.tileOccluders, drawable, r.stretchAreas);
+  }
 
   const Camera* camera = Camera::Main(scene);
   const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(0.08f, 0.09f, 0.12f, 1);
@@ -1371,7 +1383,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
           glClearColor(clear.r, clear.g, clear.b, 1);
           glClear(GL_COLOR_BUFFER_BIT);
         } else {
-          r.worldTarget.Show(drawable);
+          r.worldTarget.Show(drawable, r.stretchAreas);
         }
       };
       r.ui.Release(r.patch, under);
@@ -1400,7 +1412,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   } else if (showKept) {
     // A world that would come out the same as the kept one is not drawn again: still scenes (a
     // menu over a parked car) then cost the stretch and the interface only.
-    r.worldTarget.Show(drawable);
+    r.worldTarget.Show(drawable, r.stretchAreas);
     stats_.worldKept = true;
   } else {
     const bool offscreen = own && r.worldTarget.Begin(worldSize);
@@ -1433,7 +1445,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     }
     if (r.frame == 1) StartTrace::Mark("render: world");
     if (offscreen) {
-      r.worldTarget.End(drawable, smaller);  // a world at the window's size is shown as drawn
+      r.worldTarget.End(drawable, smaller, r.stretchAreas);  // a world at the window's size is shown as drawn
       ++r.worldImage;
       std::swap(r.worldRecord, r.keptRecord);
       // What the kept image left undrawn: the holes when masked, none when drawn whole.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -10,15 +12,19 @@
 namespace engine {
 namespace {
 
-// Two triangles exactly over the whole target, from the vertex index alone, its texture
-// coordinates moved by uShift (in texture units). A rectangle rather than one larger triangle:
-// Mesa's software rasteriser fills an axis-aligned textured rectangle on its fast path.
+// Two triangles exactly over each of uRects of the target (its lower and upper corners, -1..1;
+// six vertices each), from the vertex index alone, with the texture coordinates of the whole
+// target's there, moved by uShift (in texture units). Rectangles rather than one larger triangle:
+// Mesa's software rasteriser fills an axis-aligned textured rectangle on its fast path, each six
+// vertices of one draw that make one.
 const char* kCopyVertex = R"(
 uniform vec2 uShift;
+uniform vec4 uRects[MAX_RECTS];
 out vec2 vUv;
 void main() {
-  int i = gl_VertexID;
-  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : -1.0, i == 2 || i == 4 || i == 5 ? 1.0 : -1.0);
+  int i = gl_VertexID % 6;
+  vec4 r = uRects[gl_VertexID / 6];
+  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? r.z : r.x, i == 2 || i == 4 || i == 5 ? r.w : r.y);
   vUv = p * 0.5 + 0.5 + uShift;
   gl_Position = vec4(p, 0.0, 1.0);
 }
@@ -44,10 +50,12 @@ WorldTarget::~WorldTarget() {
 
 bool WorldTarget::Init(bool es) {
   es_ = es;
-  if (!copy_.Build("world-copy", kCopyVertex, kCopyFragment, es)) return false;
+  const std::string vertex = "#define MAX_RECTS " + std::to_string(kMaxAreas) + "\n" + kCopyVertex;
+  if (!copy_.Build("world-copy", vertex.c_str(), kCopyFragment, es)) return false;
   copy_.Use();
   glUniform1i(copy_.Uniform("uWorld"), 0);
   uShift_ = copy_.Uniform("uShift");
+  uRects_ = copy_.Uniform("uRects");
   glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   return true;
@@ -135,7 +143,7 @@ bool WorldTarget::Begin(glm::ivec2 size) {
   return true;
 }
 
-void WorldTarget::End(glm::ivec2 drawable, bool soften) {
+void WorldTarget::End(glm::ivec2 drawable, bool soften, std::span<const glm::ivec4> areas) {
   // Softened at the buffer's own size: a linear tap half a texel up and right averages each 2x2
   // block into the second buffer, and one half a texel down and left averages those back into the
   // first. The two boxes make a tent over each texel and its neighbours ([1 2 1] / 4 each way),
@@ -152,17 +160,28 @@ void WorldTarget::End(glm::ivec2 drawable, bool soften) {
     glDepthMask(GL_TRUE);
   }
   kept_ = true;
-  Show(drawable);
+  Show(drawable, areas);
 }
 
-void WorldTarget::Show(glm::ivec2 drawable) {
+void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
   if (!kept_) return;
   if (copy_.Id() && vao_) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    Copy(color_, 0, drawable, glm::vec2(0));
+    // More areas than the shader holds: the whole window, as with none.
+    if (areas.empty() || areas.size() > static_cast<size_t>(kMaxAreas)) {
+      Copy(color_, 0, drawable, glm::vec2(0));
+    } else {
+      const glm::vec2 d(drawable);
+      std::vector<glm::vec4> rects;
+      rects.reserve(areas.size());
+      for (const glm::ivec4& a : areas)
+        if (a.z > 0 && a.w > 0)
+          rects.emplace_back(glm::vec2(a.x, a.y) / d * 2.0f - 1.0f, glm::vec2(a.x + a.z, a.y + a.w) / d * 2.0f - 1.0f);
+      if (!rects.empty()) Copy(color_, 0, drawable, glm::vec2(0), rects);
+    }
     glDepthMask(GL_TRUE);
     return;
   }
@@ -172,15 +191,19 @@ void WorldTarget::Show(glm::ivec2 drawable) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void WorldTarget::Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift) {
+void WorldTarget::Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift,
+                       std::span<const glm::vec4> rects) {
+  static constexpr glm::vec4 kWhole(-1, -1, 1, 1);
+  if (rects.empty()) rects = std::span<const glm::vec4>(&kWhole, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
   copy_.Use();
   glUniform2f(uShift_, shift.x, shift.y);
+  glUniform4fv(uRects_, static_cast<GLsizei>(rects.size()), &rects[0].x);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * rects.size()));
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -8,7 +8,10 @@
 // a GPU the world is drawn straight into the window. The finished world stays in its buffer until
 // the next Begin, so a frame whose world did not change shows it again.
 // Needs a current GL context; GL 3.3 core and ES 3.0 (WebGL2) both have what it uses.
+#include <span>
+
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/gl_program.h"
 
@@ -31,22 +34,27 @@ class WorldTarget {
   bool Begin(glm::ivec2 size);
   /// Softens the buffer (unless `soften` is false: a world drawn at the window's own size) and
   /// stretches it over the window's `drawable` pixels, and binds the window again. The world drawn
-  /// since Begin is kept until the next Begin (or a new size).
-  void End(glm::ivec2 drawable, bool soften = true);
+  /// since Begin is kept until the next Begin (or a new size). Non-empty `areas` (x, y, width,
+  /// height, whole pixels) are all of the window the stretch draws: what the interface paints over
+  /// in full is left out (more than 64 areas: the whole window).
+  void End(glm::ivec2 drawable, bool soften = true, std::span<const glm::ivec4> areas = {});
 
   /// A world of `size` pixels is kept from the last End.
   bool Keeps(glm::ivec2 size) const { return kept_ && size == size_; }
-  /// Stretches the kept world over the window again, as End did, and binds the window.
-  void Show(glm::ivec2 drawable);
+  /// Stretches the kept world over the window again (over `areas` of it, as End), and binds the window.
+  void Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas = {});
 
  private:
   void Release();
   // Draws `texture` over all of `framebuffer` (0: the window) at `viewport` pixels with one linear
-  // tap, its coordinates moved by `shift` (texture units).
-  void Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift);
+  // tap, its coordinates moved by `shift` (texture units); only over `rect` of it (lower and upper
+  // corners, -1..1; none: all of it), in one draw.
+  void Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift,
+            std::span<const glm::vec4> rects = {});
   unsigned LinearTexture(glm::ivec2 size) const;  // an RGBA8 texture sampled linearly, clamped
   GlProgram copy_;  // softens and stretches (a blit, unsoftened, when it did not build)
-  int uShift_ = -1;
+  static constexpr int kMaxAreas = 64;  // the areas the stretch draws in one go
+  int uShift_ = -1, uRects_ = -1;
   unsigned vao_ = 0;
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture, the finished world at End
   unsigned softFramebuffer_ = 0, softColor_ = 0;      // the soften's halfway step, the same size (a texture)

@@ -70,5 +70,73 @@ TEST(CanvasCover, AKeptImagesHolesMustEachStayUnderOneOfThisFramesPanels) {
   EXPECT_TRUE(HolesCovered(std::vector<glm::ivec4>{{60, 110, 100, 100}}, card));
 }
 
+TEST(CanvasCover, OnlyWholeRasterTilesCountedFromTheTopAreTakenFromARectangle) {
+  struct Case {
+    const char* what;
+    PixelRect rect;
+    glm::ivec2 drawable;
+    PixelRect tiles;
+  } cases[] = {
+      {"a bar along the top: one row of squares", {{20, 828}, {520, 942}}, kWindow, {{64, 832}, {512, 896}}},
+      {"a banner past three edges keeps the short last column and the edges", {{-2, -2}, {542, 73}}, kWindow,
+       {{0, -2}, {542, 64}}},
+      {"rows start from the top of a window not a multiple of the square", {{0, 0}, {540, 1000}}, {540, 1000},
+       {{0, 0}, {540, 1000}}},
+      {"the same rows on a taller window", {{100, 850}, {400, 980}}, {540, 1000}, {{128, 872}, {384, 936}}},
+      {"smaller than a square", {{100, 100}, {160, 160}}, kWindow, {}},
+  };
+  for (const Case& c : cases) {
+    const PixelRect t = TilesInside(c.rect, 64, c.drawable);
+    EXPECT_EQ(t.Empty(), c.tiles.Empty()) << c.what;
+    if (!c.tiles.Empty()) {
+      EXPECT_EQ(t.min, c.tiles.min) << c.what;
+      EXPECT_EQ(t.max, c.tiles.max) << c.what;
+    }
+  }
+}
+
+// Paints `areas` onto a grid of `size` pixels, counting how often each pixel is painted.
+std::vector<int> Painted(const std::vector<glm::ivec4>& areas, glm::ivec2 size) {
+  std::vector<int> grid(static_cast<size_t>(size.x * size.y), 0);
+  for (const glm::ivec4& a : areas)
+    for (int y = a.y; y < a.y + a.w; ++y)
+      for (int x = a.x; x < a.x + a.z; ++x)
+        if (x >= 0 && y >= 0 && x < size.x && y < size.y) ++grid[static_cast<size_t>(y * size.x + x)];
+  return grid;
+}
+
+TEST(CanvasCover, TheStretchCoversEveryPixelNotWhollyUnderAPanelExactlyOnce) {
+  const glm::ivec2 window{40, 30};
+  struct Case {
+    const char* what;
+    std::vector<PixelRect> covered;
+    size_t maxAreas;  // the rectangles it may take
+  } cases[] = {
+      {"nothing covered: the whole window", {}, 1},
+      {"a bar along the bottom", {{{-5, -5}, {45, 8}}}, 1},
+      {"a card in the middle", {{{10, 10}, {30, 20}}}, 4},
+      {"half pixels at the card's edges stay drawn", {{{9.5f, 10.2f}, {30.5f, 19.8f}}}, 4},
+      {"two overlapping cards", {{{5, 5}, {20, 20}}, {{15, 10}, {35, 25}}}, 8},
+      {"one card inside another", {{{5, 5}, {35, 25}}, {{10, 10}, {20, 20}}}, 4},
+      {"a bar and a banner, the race's layout", {{{2, 24}, {38, 29}}, {{-1, -1}, {41, 4}}}, 4},
+      {"everything", {{{-1, -1}, {41, 31}}}, 0},
+      {"an empty rectangle", {PixelRect{}}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<glm::ivec4> areas{{99, 99, 1, 1}};  // left from before: cleared
+    PixelsAround(c.covered, window, areas);
+    EXPECT_LE(areas.size(), c.maxAreas) << c.what;
+    const std::vector<int> grid = Painted(areas, window);
+    for (int y = 0; y < window.y; ++y)
+      for (int x = 0; x < window.x; ++x) {
+        bool under = false;  // wholly inside one of the rectangles
+        for (const PixelRect& r : c.covered)
+          under = under || (!r.Empty() && r.min.x <= x && r.min.y <= y && r.max.x >= x + 1 && r.max.y >= y + 1);
+        ASSERT_EQ(grid[static_cast<size_t>(y * window.x + x)], under ? 0 : 1) << c.what << " at " << x << "," << y;
+      }
+    for (const glm::ivec4& a : areas) EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.z <= window.x && a.y + a.w <= window.y) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace engine
