@@ -1247,11 +1247,14 @@ std::string Renderer::Init(bool es, const Content& content) {
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
   if (r.software && !(r.keepsFrames = r.frameKeep.Init(es))) Log::Warning("renderer: still frames are drawn anew, not kept");
-  if (!r.meshPerPixel.Build("mesh", "", es)) return "the mesh shader did not build";
+  // Software GL lights meshes per vertex only; the per-pixel program, never drawn with there, is
+  // built as the fallback alone (a program held costs the driver about half a MiB).
   if (r.software && (!r.meshPerVertex.Build("mesh lit per vertex", "#define VERTEX_LIGHTING\n", es) ||
                      !r.meshPerVertexTextured.Build("mesh lit per vertex, textured",
                                                     "#define VERTEX_LIGHTING\n#define TEXTURED\n", es)))
     Log::Warning("renderer: the per-vertex lighting shaders did not build; meshes are lit per pixel");
+  if ((!r.meshPerVertex.program.Id() || !r.meshPerVertexTextured.program.Id()) && !r.meshPerPixel.Build("mesh", "", es))
+    return "the mesh shader did not build";
   if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
     return "the particle shader did not build";
   StartTrace::Mark("renderer: programs");
