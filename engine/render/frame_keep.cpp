@@ -9,6 +9,13 @@
 namespace engine {
 namespace {
 
+// Uploads laid out blue first where GL has them; ES (and the browser's headers) have none.
+#ifdef GL_BGRA
+constexpr GLenum kBlueFirst = GL_BGRA;
+#else
+constexpr GLenum kBlueFirst = GL_RGBA;
+#endif
+
 // The window as two triangles (a list, not a strip), from the vertex index alone, texture
 // coordinates from 0 to 1 and no further. Into a window without a depth buffer Mesa's software
 // rasteriser then copies every tile on its fast path; one oversized triangle (cut at the window's
@@ -115,7 +122,7 @@ void FrameKeep::Drawn(glm::ivec2 drawable, bool alike) {
     glBindTexture(GL_TEXTURE_2D, color_);
     // Laid out blue, green, red, alpha where GL has that (not ES): the only layout Mesa's
     // software rasteriser copies on its fast path.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable.x, drawable.y, 0, es_ ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable.x, drawable.y, 0, es_ ? GL_RGBA : kBlueFirst, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

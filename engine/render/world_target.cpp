@@ -12,6 +12,13 @@
 namespace engine {
 namespace {
 
+// Uploads laid out blue first where GL has them; ES (and the browser's headers) have none.
+#ifdef GL_BGRA
+constexpr GLenum kBlueFirst = GL_BGRA;
+#else
+constexpr GLenum kBlueFirst = GL_RGBA;
+#endif
+
 // Two triangles exactly over each of uRects of the target (its lower and upper corners, -1..1;
 // six vertices each), from the vertex index alone, with the texture coordinates of the whole
 // target's there, moved by uShift (in texture units). Rectangles rather than one larger triangle:
@@ -80,7 +87,7 @@ unsigned WorldTarget::LinearTexture(glm::ivec2 size) const {
   glBindTexture(GL_TEXTURE_2D, id);
   // Stored in blue-green-red order where the API lets the caller say so (desktop GL): the only
   // order Mesa's software rasteriser samples and fills on its fast path. The same texels either way.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, es_ ? GL_RGBA : GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, es_ ? GL_RGBA : kBlueFirst, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
