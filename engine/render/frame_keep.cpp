@@ -5,16 +5,11 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/render/copy_texture.h"
 
 namespace engine {
 namespace {
 
-// Uploads laid out blue first where GL has them; ES (and the browser's headers) have none.
-#ifdef GL_BGRA
-constexpr GLenum kBlueFirst = GL_BGRA;
-#else
-constexpr GLenum kBlueFirst = GL_RGBA;
-#endif
 
 // The window as two triangles (a list, not a strip), from the vertex index alone, texture
 // coordinates from 0 to 1 and no further. Into a window without a depth buffer Mesa's software
@@ -30,13 +25,6 @@ void main() {
 }
 )";
 
-// One nearest tap, texel for pixel: the shape Mesa's software rasteriser copies on its fast path.
-const char* kCopyFragment = R"(
-in vec2 vUv;
-uniform sampler2D uPicture;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uPicture, vUv); }
-)";
 
 }  // namespace
 
@@ -47,12 +35,12 @@ FrameKeep::~FrameKeep() {
 
 bool FrameKeep::Init(bool es) {
   es_ = es;
-  if (!copy_.Build("frame-copy", kCopyVertex, kCopyFragment, es)) {
+  if (!copy_.Build("frame-copy", kCopyVertex, kTextureTapFragment, es)) {
     failed_ = true;
     return false;
   }
   copy_.Use();
-  glUniform1i(copy_.Uniform("uPicture"), 0);
+  glUniform1i(copy_.Uniform("uTexture"), 0);
   glUseProgram(0);
   glGenVertexArrays(1, &vao_);
   return true;
@@ -118,16 +106,8 @@ void FrameKeep::Drawn(glm::ivec2 drawable, bool alike) {
   }
   if (drawable != size_ || !framebuffer_) {
     Release();
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    // Laid out blue, green, red, alpha where GL has that (not ES): the only layout Mesa's
-    // software rasteriser copies on its fast path.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawable.x, drawable.y, 0, es_ ? GL_RGBA : kBlueFirst, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    // One nearest tap, texel for pixel: the shape the software rasteriser copies on its fast path.
+    color_ = MakeCopyTexture(drawable, es_, GL_NEAREST);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);

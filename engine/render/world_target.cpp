@@ -8,16 +8,11 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/log.h"
+#include "engine/render/copy_texture.h"
 
 namespace engine {
 namespace {
 
-// Uploads laid out blue first where GL has them; ES (and the browser's headers) have none.
-#ifdef GL_BGRA
-constexpr GLenum kBlueFirst = GL_BGRA;
-#else
-constexpr GLenum kBlueFirst = GL_RGBA;
-#endif
 
 // Two triangles exactly over each of uRects of the target (its lower and upper corners, -1..1;
 // six vertices each), from the vertex index alone, with the texture coordinates of the whole
@@ -37,16 +32,11 @@ void main() {
 }
 )";
 
-// One linear tap and nothing else. Mesa's software rasteriser runs a shader that only samples a
-// texture on a path of its own, several times faster than any other shader; so the soften is two
-// such passes (see End), and the stretch one more: what a linear blit does, but a blit made the
-// software rasteriser compile a shader of its own at every launch.
-const char* kCopyFragment = R"(
-in vec2 vUv;
-uniform sampler2D uWorld;
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = texture(uWorld, vUv); }
-)";
+// The fragment side is one linear tap and nothing else (kTextureTapFragment). Mesa's software
+// rasteriser runs a shader that only samples a texture on a path of its own, several times faster
+// than any other shader; so the soften is two such passes (see End), and the stretch one more: what
+// a linear blit does, but a blit made the software rasteriser compile a shader of its own at every
+// launch.
 
 }  // namespace
 
@@ -58,9 +48,9 @@ WorldTarget::~WorldTarget() {
 bool WorldTarget::Init(bool es) {
   es_ = es;
   const std::string vertex = "#define MAX_RECTS " + std::to_string(kMaxAreas) + "\n" + kCopyVertex;
-  if (!copy_.Build("world-copy", vertex.c_str(), kCopyFragment, es)) return false;
+  if (!copy_.Build("world-copy", vertex.c_str(), kTextureTapFragment, es)) return false;
   copy_.Use();
-  glUniform1i(copy_.Uniform("uWorld"), 0);
+  glUniform1i(copy_.Uniform("uTexture"), 0);
   uShift_ = copy_.Uniform("uShift");
   uRects_ = copy_.Uniform("uRects");
   glUseProgram(0);
@@ -81,20 +71,7 @@ void WorldTarget::Release() {
   size_ = {0, 0};
 }
 
-unsigned WorldTarget::LinearTexture(glm::ivec2 size) const {
-  unsigned id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  // Stored in blue-green-red order where the API lets the caller say so (desktop GL): the only
-  // order Mesa's software rasteriser samples and fills on its fast path. The same texels either way.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, es_ ? GL_RGBA : kBlueFirst, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
-}
+unsigned WorldTarget::LinearTexture(glm::ivec2 size) const { return MakeCopyTexture(size, es_, GL_LINEAR); }
 
 glm::ivec2 WorldTarget::SizeFor(glm::ivec2 drawable, float scale) {
   scale = std::clamp(scale, 0.01f, 1.0f);
