@@ -86,12 +86,12 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   screen.banner = &banner;
 
   // Cross-promotion: a small tile at the left edge.
-  SceneObject& promo = Node(scene, "Cross Promo", root, {.size = {170, 170}, .anchored = true, .anchor = {0, 0.5f},
-                                                         .anchoredPosition = {110, 150}});
+  SceneObject& promo = Node(scene, "Cross Promo", root, {.size = {150, 150}, .anchored = true, .anchor = {0, 0.5f},
+                                                         .anchoredPosition = {100, 150}});
   promo.AddComponent<Panel>(PanelDef{.color = kOrange, .cornerRadius = 40, .borderColor = kWhite,
                                      .borderWidth = 6, .shadow = true});
   promo.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1, 0.95f, 0.6f, 1}, .preserveAspect = true});
-  Text(Node(scene, "New", promo, {.size = {150, 44}}, {0, -60}), "NEW GAME", 28, {.wrap = true});
+  Text(Node(scene, "New", promo, {.size = {134, 40}}, {0, -53}), "NEW GAME", 26, {.wrap = true});
   promo.AddComponent<Button>().SetOnClick([sc] { sc->OpenPromoPage(); });
   screen.crossPromo = &promo;
 
