@@ -252,6 +252,21 @@ TEST(BestRunRace, TheDevelopmentWinStopsTheClockAndRecordsNoTime) {
   EXPECT_FALSE(BestTimes(rt.Runtime().GetFiles()).Best(level)) << "a time recorded for a race not driven to the end";
 }
 
+TEST(BestRunRace, TheTutorialsWinShowsItsTimeAloneInTheMiddleOfItsRow) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Run(2);  // a new player: START is the tutorial, which keeps no best
+  ASSERT_TRUE(Press(rt, "Start Button"));
+  RaceToTheFinish(rt);
+  rt.RunGameSeconds(Car::kWinDelay + 0.5);
+  Admins* a = Admins::ads;
+  ASSERT_TRUE(a->winPanel->ActiveInScene());
+  BestRun* best = rt.Scene().FindComponent<BestRun>();
+  EXPECT_EQ(best->winTime->Text().rfind("TIME ", 0), 0u) << best->winTime->Text();
+  EXPECT_EQ(best->winBest->Text(), "");
+  const float row = engine::ScreenRect(*best->winTime->Object().Parent()).Center().x;
+  EXPECT_NEAR(engine::ScreenRect(best->winTime->Object()).Center().x, row, 0.5f);
+}
+
 TEST(BestRunRace, ADamagedGhostFileIsIgnoredWithOneLogLine) {
   TestRuntime rt(AssembleLevelScene);
   rt.Store().SetInt(keys::kLearn, 1);
