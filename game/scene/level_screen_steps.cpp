@@ -150,6 +150,7 @@ void WireUsePreset(LevelParts& p) {
   usePreset.Bind(*p.drawing, "DrawPreset");
   usePreset.Object().SetActive(false);
   p.usePreset = &usePreset;
+  p.drawing->usePreset = &usePreset.Object();
   // The player's car puts on the chosen wheels as the race starts (choosing in the shop does not
   // change the car), once: every copy stays on the holder.
   p.StartButton()->onClick = [shop = p.customize, usePreset = &usePreset.Object(), dressed = false](Button& start) mutable {
