@@ -1,6 +1,7 @@
 #pragma once
-// The sound of the game: the named sounds rendered at load, the mixer, and the lock-free ring that
-// carries the main thread's calls to the audio device's thread.
+// The sound of the game: the named sounds (effects made before an output opens, tunes when first
+// played), the mixer, and the lock-free ring that carries the main thread's calls to the audio
+// device's thread.
 //
 // Owns every SoundBuffer for its whole life and a Mixer that only the device's thread touches once
 // output is open. Main thread: Load, the Audio calls, SetPaused. Device thread: RenderOutput (the
