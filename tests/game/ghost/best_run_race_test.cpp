@@ -25,6 +25,7 @@
 #include "game/scene/level_scene.h"
 #include "game/scene/ghost_switch.h"
 #include "game/scene/level_select_page.h"
+#include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/race_clock.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -112,6 +113,8 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   EXPECT_NE(ActiveButton(rt.Scene(), "Menu"), nullptr);
   EXPECT_EQ(ActiveButton(rt.Scene(), "No Thanks"), nullptr) << "a level-select race pays nothing";
   EXPECT_EQ(ActiveButton(rt.Scene(), "Claim X2"), nullptr);
+  EXPECT_FALSE(rt.Scene().FindComponent<WalletView>()->counter->ActiveInScene())
+      << "the wallet over a race that pays nothing, counting the coins picked up on its scratch store";
 
   BestRun* best = rt.Scene().FindComponent<BestRun>();
   ASSERT_TRUE(best->Result());
