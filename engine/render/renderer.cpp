@@ -201,16 +201,24 @@ void main() {
 }
 )";
 
+// What the renderer knows of a mesh: its box, from the first sight of each version on, and its
+// buffers only once it is to be drawn. A mesh with a stand-in drawn in its place (DetailFor) is
+// never uploaded itself, and buffers nobody drew for a while are let go while the box stays.
 struct GpuMesh {
   std::weak_ptr<Mesh> owner;
-  uint64_t version = ~uint64_t{0};
+  uint64_t version = ~uint64_t{0};  // of the mesh the box (and the buffers, when uploaded) came from
+  Bounds bounds;
+  bool uploaded = false;  // the buffers hold that version
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
-  Bounds bounds;
+  GLenum indexType = GL_UNSIGNED_INT;  // 16-bit indices where the vertices fit
+  uint32_t indexSize = 4;
   MeshChunks chunks;  // a long mesh's stretches, each drawn only when it may show
   bool closed = false;  // a solid: its back faces never show
-  uint64_t lastUsed = 0;
+  uint64_t lastSeen = 0;   // the last frame the mesh was met in the scene
+  uint64_t lastDrawn = 0;  // the last frame its buffers were picked to draw with
   uint64_t upload = 0;  // which upload the buffers hold (every upload gets a new number)
+  size_t bytes = 0;     // in the buffers
 };
 
 struct Texture {
@@ -253,10 +261,12 @@ class WorldRecord {
 // One build of the mesh shaders and where its uniforms are (-1 where a build has none).
 struct MeshShading {
   GlProgram program;
+  bool tried = false;  // Build was called (it is not tried again after a failure)
   int model = -1, viewProjection = -1, normalMatrix = -1, color = -1, emission = -1, alpha = -1, lit = -1,
       textured = -1, lightDirection = -1, lightColor = -1, ambient = -1, cameraPosition = -1;
 
   bool Build(std::string_view name, std::string_view defines, bool es) {
+    tried = true;
     if (!program.Build(name, std::string(defines) + kMeshVertex, std::string(defines) + kMeshFragment, es)) return false;
     const GlProgram& p = program;
     model = p.Uniform("uModel"), viewProjection = p.Uniform("uViewProjection"), normalMatrix = p.Uniform("uNormalMatrix");
@@ -318,13 +328,17 @@ struct Renderer::Impl {
   float worldScaleSetting = 0;  // 0 = automatic
   std::filesystem::path cacheDirectory;
   bool fontLoaded = false;
-  // Lit per pixel on a GPU; on a software rasteriser lit per vertex, textured or not.
+  // Lit per pixel on a GPU; on a software rasteriser lit per vertex, textured or not. A program
+  // held costs the software driver about a MiB, so there the textured one (the game draws no
+  // textured mesh) and the particles' are built when first drawn with, and the per-pixel one only
+  // when a per-vertex one failed.
   MeshShading meshPerPixel, meshPerVertex, meshPerVertexTextured;
   const MeshShading* meshInUse = nullptr;
   glm::vec3 lightDirection{0, -1, 0}, lightColor{1}, ambient{0};
   glm::vec3 cameraPosition{0};
   glm::mat4 viewProjection{1};
   GlProgram particleProgram;
+  bool particlesTried = false;
   int puView = -1, puProjection = -1;
   GLuint particleVao = 0, particleVbo = 0;
   size_t particleCapacity = 0;
@@ -451,23 +465,37 @@ struct Renderer::Impl {
     return materialTextures.emplace(name, t).first->second;
   }
 
-  // `chunkFrom`: the fewest triangles a mesh is split into chunks at (MeshChunks).
-  GpuMesh* MeshFor(const MeshPtr& mesh, uint32_t chunkFrom = MeshChunks::kMinTriangles) {
+  // What is known of `mesh` (its box), nullptr for none or an empty one; nothing is uploaded here.
+  GpuMesh* MeshFor(const MeshPtr& mesh) {
     if (!mesh || mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
     GpuMesh& g = meshes[mesh.get()];
-    g.lastUsed = frame;
+    g.lastSeen = frame;
     const bool sameOwner = !g.owner.expired() && g.owner.lock() == mesh;
-    if (sameOwner && g.version == mesh->version && g.vao) return &g;
-    // First sight, a rebuilt mesh, or a new mesh at a freed one's address: upload again.
+    if (sameOwner && g.version == mesh->version) return &g;
+    // First sight, a rebuilt mesh, or a new mesh at a freed one's address.
+    g.owner = mesh;
+    g.version = mesh->version;
+    g.bounds = mesh->ComputeBounds();
+    g.uploaded = false;
+    return &g;
+  }
+
+  // `g` (of `m`) with its buffers, uploaded when they are not; nullptr when it has no whole
+  // triangle to draw. `chunkFrom`: the fewest triangles a mesh is split into chunks at (MeshChunks).
+  GpuMesh* Drawable(GpuMesh* g, const Mesh& m, uint32_t chunkFrom = MeshChunks::kMinTriangles) {
+    g->lastDrawn = frame;
+    if (!g->uploaded) Upload(*g, m, chunkFrom);
+    return g->indexCount > 0 ? g : nullptr;
+  }
+
+  void Upload(GpuMesh& g, const Mesh& m, uint32_t chunkFrom) {
     if (!g.vao) {
       glGenVertexArrays(1, &g.vao);
       glGenBuffers(1, &g.vbo);
       glGenBuffers(1, &g.ibo);
     }
-    g.owner = mesh;
-    g.version = mesh->version;
+    g.uploaded = true;
     g.upload = ++uploads;
-    const Mesh& m = *mesh;
     const size_t n = m.vertices.size();
     std::vector<float> data(n * 8, 0.0f);
     std::vector<glm::vec3> normals;
@@ -500,30 +528,49 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    const bool narrow = n <= std::numeric_limits<uint16_t>::max() + size_t{1};
+    g.indexType = narrow ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    g.indexSize = narrow ? 2 : 4;
+    if (narrow) {
+      const std::vector<uint16_t> shorts(indices.begin(), indices.end());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(),
+                   GL_STATIC_DRAW);
+    } else {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    }
     for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(0));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(12));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(24));
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
-    g.bounds = m.ComputeBounds();
+    g.bytes = data.size() * sizeof(float) + indices.size() * g.indexSize;
     g.chunks.Build(m.vertices, indices, MeshChunks::kTrianglesPerChunk, chunkFrom);
     g.closed = software && IsClosedOutward(m.vertices, indices);  // only software GL culls
-    return &g;
   }
 
+  // Forgets meshes gone from the scene (or unseen for ten seconds at 60 frames a second) and lets
+  // go of the buffers of those not drawn for as long (a mesh now drawn by its stand-in).
   void EvictStale() {
     for (auto it = meshes.begin(); it != meshes.end();) {
-      if (it->second.owner.expired() || frame - it->second.lastUsed > 600) {
-        Release(it->second);
+      GpuMesh& g = it->second;
+      if (g.owner.expired() || frame - g.lastSeen > kStaleFrames) {
+        Release(g);
         it = meshes.erase(it);
-      } else {
-        ++it;
+        continue;
       }
+      if (g.uploaded && frame - g.lastDrawn > kStaleFrames) {
+        Release(g);
+        g.uploaded = false;
+        g.indexCount = 0;
+        g.bytes = 0;
+        g.chunks = {};
+      }
+      ++it;
     }
   }
+  static constexpr uint64_t kStaleFrames = 600;
 
   void DrawSky(const Scene& scene, glm::vec4 clear) {
     const BackgroundGradient* g = BackgroundGradient::Current(scene);
@@ -537,12 +584,12 @@ struct Renderer::Impl {
   static constexpr float kLowDetailPixels = 0.75f;
   static constexpr uint32_t kStandInChunkFrom = 4 * MeshChunks::kTrianglesPerChunk;
 
-  // The mesh `r` is drawn with: its own, or on a software rasteriser its stand-in where the
-  // difference would not show. `pixelsPerUnit` is the buffer's height in pixels over the
+  // The mesh `r` is drawn with, uploaded: its own, or on a software rasteriser its stand-in where
+  // the difference would not show; nullptr when neither has a whole triangle. `pixelsPerUnit` is the buffer's height in pixels over the
   // projection's height at a clip w of 1.
   GpuMesh* DetailFor(const MeshRenderer& r, GpuMesh* full, const glm::mat4& model, float pixelsPerUnit) {
     const Mesh& mesh = *r.mesh;
-    if (!software || !mesh.lowDetail || !(mesh.lowDetailError > 0)) return full;
+    if (!software || !mesh.lowDetail || !(mesh.lowDetailError > 0)) return Drawable(full, mesh);
     // The nearest corner of the mesh's box sees the error largest.
     const glm::mat4 toClip = viewProjection * model;
     float nearest = std::numeric_limits<float>::max();
@@ -551,13 +598,14 @@ struct Renderer::Impl {
                              (c & 4) ? full->bounds.max.z : full->bounds.min.z);
       nearest = std::min(nearest, (toClip * glm::vec4(corner, 1)).w);
     }
-    if (nearest <= 1e-3f) return full;  // reaching the eye: seen large
+    if (nearest <= 1e-3f) return Drawable(full, mesh);  // reaching the eye: seen large
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    if (mesh.lowDetailError * scale * pixelsPerUnit / nearest >= kLowDetailPixels) return full;
+    if (mesh.lowDetailError * scale * pixelsPerUnit / nearest >= kLowDetailPixels) return Drawable(full, mesh);
     // A long mesh's stand-in (the track's) has fewer triangles but lies as far off screen.
-    GpuMesh* low = MeshFor(std::const_pointer_cast<Mesh>(mesh.lowDetail), kStandInChunkFrom);
-    return low && low->indexCount > 0 ? low : full;
+    GpuMesh* low = MeshFor(std::const_pointer_cast<Mesh>(mesh.lowDetail));
+    if (low) low = Drawable(low, *mesh.lowDetail, kStandInChunkFrom);
+    return low ? low : Drawable(full, mesh);
   }
 
   // Sorts the scene's meshes into the opaque and the see-through lists, leaving out what the
@@ -574,7 +622,7 @@ struct Renderer::Impl {
     for (MeshRenderer* r : renderers) {
       if (!r->IsActiveAndEnabled() || !r->material) continue;
       GpuMesh* g = MeshFor(r->mesh);
-      if (!g || g->indexCount == 0) continue;
+      if (!g) continue;
       const Material& mat = *r->material;
       const float alpha = mat.HasFloat("_Transparency") ? std::clamp(mat.GetFloat("_Transparency"), 0.0f, 1.0f) : 1.0f;
       if (alpha * mat.color.a <= 0.001f) continue;
@@ -585,7 +633,9 @@ struct Renderer::Impl {
       }
       const glm::vec3 centre = glm::vec3(model * glm::vec4(g->bounds.Center(), 1));
       const float depth = -(view * glm::vec4(centre, 1)).z;
-      MeshItem item{r, DetailFor(*r, g, model, pixelsPerUnit), depth, alpha};
+      GpuMesh* drawn = DetailFor(*r, g, model, pixelsPerUnit);
+      if (!drawn) continue;
+      MeshItem item{r, drawn, depth, alpha};
       if (mat.transparent || alpha * mat.color.a < 0.999f)
         seeThrough.push_back(item);
       else
@@ -607,20 +657,62 @@ struct Renderer::Impl {
     lightDirection = lightDir;
     lightColor = lightRgb;
     ambient = ambientRgb;
-    for (MeshShading* m : {&meshPerPixel, &meshPerVertex, &meshPerVertexTextured}) {
-      if (!m->program.Id()) continue;
-      m->program.Use();
-      glUniformMatrix4fv(m->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-      glUniform3fv(m->cameraPosition, 1, glm::value_ptr(cameraPosition));
-      glUniform3fv(m->lightDirection, 1, glm::value_ptr(lightDirection));
-      glUniform3fv(m->lightColor, 1, glm::value_ptr(lightColor));
-      glUniform3fv(m->ambient, 1, glm::value_ptr(ambient));
-    }
+    for (MeshShading* m : {&meshPerPixel, &meshPerVertex, &meshPerVertexTextured})
+      if (m->program.Id()) SetViewOf(*m);
   }
 
-  const MeshShading& ShadingFor(bool textured) const {
-    const MeshShading& perVertex = textured ? meshPerVertexTextured : meshPerVertex;
-    return perVertex.program.Id() ? perVertex : meshPerPixel;
+  void SetViewOf(const MeshShading& m) const {
+    m.program.Use();
+    glUniformMatrix4fv(m.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(m.cameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform3fv(m.lightDirection, 1, glm::value_ptr(lightDirection));
+    glUniform3fv(m.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(m.ambient, 1, glm::value_ptr(ambient));
+  }
+
+  // `m` built (at its first call), with this frame's view; false when it does not build.
+  bool Ready(MeshShading& m, std::string_view name, std::string_view defines) {
+    if (m.tried) return m.program.Id() != 0;
+    if (!m.Build(name, defines, es)) {
+      Log::Warning("renderer: the shader \"" + std::string(name) + "\" did not build" +
+                   (&m == &meshPerPixel ? "; meshes it would draw are left out" : "; its meshes are lit per pixel"));
+      return false;
+    }
+    SetViewOf(m);
+    meshInUse = nullptr;  // the build left its own program in use
+    return true;
+  }
+
+  // The program a mesh is drawn with (nullptr when none builds).
+  const MeshShading* ShadingFor(bool textured) {
+    if (software) {
+      const bool built = textured ? Ready(meshPerVertexTextured, "mesh lit per vertex, textured",
+                                          "#define VERTEX_LIGHTING\n#define TEXTURED\n")
+                                  : Ready(meshPerVertex, "mesh lit per vertex", "#define VERTEX_LIGHTING\n");
+      if (built) return textured ? &meshPerVertexTextured : &meshPerVertex;
+    }
+    return Ready(meshPerPixel, "mesh", "") ? &meshPerPixel : nullptr;
+  }
+
+  // The particles' program and buffers, made at the first call; false when it does not build.
+  bool ParticlesReady() {
+    if (particlesTried) return particleProgram.Id() != 0;
+    particlesTried = true;
+    if (!particleProgram.Build("particles", kParticleVertex, kParticleFragment, es)) return false;
+    particleProgram.Use();
+    glUniform1i(particleProgram.Uniform("uTexture"), 0);
+    puView = particleProgram.Uniform("uView");
+    puProjection = particleProgram.Uniform("uProjection");
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    for (GLuint a = 0; a < 3; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return true;
   }
 
   void BeginMeshPass() {
@@ -693,7 +785,9 @@ struct Renderer::Impl {
       if (t.id) tex = t.id;
     }
     const bool textured = tex != whiteTexture;
-    const MeshShading& mu = ShadingFor(textured);
+    const MeshShading* shading = ShadingFor(textured);
+    if (!shading) return;
+    const MeshShading& mu = *shading;
     if (meshInUse != &mu) {
       mu.program.Use();
       meshInUse = &mu;
@@ -709,7 +803,7 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(it.gpu->vao);
     if (it.gpu->chunks.Empty()) {
-      glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      glDrawElements(GL_TRIANGLES, it.gpu->indexCount, it.gpu->indexType, nullptr);
       stats->drawCalls += 1;
       stats->triangles += static_cast<uint64_t>(it.gpu->indexCount / 3);
       return;
@@ -721,18 +815,18 @@ struct Renderer::Impl {
     runOffsets.clear();
     for (const IndexRun& run : runs) {
       runCounts.push_back(static_cast<GLsizei>(run.indexCount));
-      runOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(run.firstIndex) * sizeof(uint32_t)));
+      runOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(run.firstIndex) * it.gpu->indexSize));
     }
 #ifndef __EMSCRIPTEN__
     if (!es) {
-      glMultiDrawElements(GL_TRIANGLES, runCounts.data(), GL_UNSIGNED_INT, runOffsets.data(), static_cast<GLsizei>(runs.size()));
+      glMultiDrawElements(GL_TRIANGLES, runCounts.data(), it.gpu->indexType, runOffsets.data(), static_cast<GLsizei>(runs.size()));
       stats->drawCalls += 1;
       stats->triangles += indices / 3;
       return;
     }
 #endif
     // OpenGL ES 3.0 (and WebGL2, whose headers do not even declare it) has no multi-draw.
-    for (size_t i = 0; i < runs.size(); ++i) glDrawElements(GL_TRIANGLES, runCounts[i], GL_UNSIGNED_INT, runOffsets[i]);
+    for (size_t i = 0; i < runs.size(); ++i) glDrawElements(GL_TRIANGLES, runCounts[i], it.gpu->indexType, runOffsets[i]);
     stats->drawCalls += static_cast<int>(runs.size());
     stats->triangles += indices / 3;
   }
@@ -756,7 +850,7 @@ struct Renderer::Impl {
   }
 
   void DrawParticles(const glm::mat4& view, const glm::mat4& projection) {
-    if (instances.empty()) return;
+    if (instances.empty() || !ParticlesReady()) return;
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
     if (instances.size() > particleCapacity) particleCapacity = instances.size() * 2;
@@ -977,6 +1071,7 @@ struct Renderer::Impl {
   // What every frame ends with, drawn or kept.
   void EndFrame() {
     if (frame % 120 == 0) EvictStale();
+    for (const auto& [_, m] : meshes) stats->meshBytes += m.bytes;
     if (!warnedGlError) {
       if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
         Log::Error("renderer: GL error " + std::to_string(e) + " during a frame (reported once)");
@@ -1247,31 +1342,11 @@ std::string Renderer::Init(bool es, const Content& content) {
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
   if (r.software && !(r.keepsFrames = r.frameKeep.Init(es))) Log::Warning("renderer: still frames are drawn anew, not kept");
-  // Software GL lights meshes per vertex only; the per-pixel program, never drawn with there, is
-  // built as the fallback alone (a program held costs the driver about half a MiB).
-  if (r.software && (!r.meshPerVertex.Build("mesh lit per vertex", "#define VERTEX_LIGHTING\n", es) ||
-                     !r.meshPerVertexTextured.Build("mesh lit per vertex, textured",
-                                                    "#define VERTEX_LIGHTING\n#define TEXTURED\n", es)))
-    Log::Warning("renderer: the per-vertex lighting shaders did not build; meshes are lit per pixel");
-  if ((!r.meshPerVertex.program.Id() || !r.meshPerVertexTextured.program.Id()) && !r.meshPerPixel.Build("mesh", "", es))
-    return "the mesh shader did not build";
-  if (!r.particleProgram.Build("particles", kParticleVertex, kParticleFragment, es))
-    return "the particle shader did not build";
+  // The untextured mesh program every world draws with, now; on software GL the rest on first use
+  // (see meshPerPixel). On a GPU everything is built here, where a late build could show as a hitch.
+  if (!r.ShadingFor(false)) return "the mesh shader did not build";
+  if (!r.software && !r.ParticlesReady()) return "the particle shader did not build";
   StartTrace::Mark("renderer: programs");
-  r.particleProgram.Use();
-  glUniform1i(r.particleProgram.Uniform("uTexture"), 0);
-  r.puView = r.particleProgram.Uniform("uView");
-  r.puProjection = r.particleProgram.Uniform("uProjection");
-
-  glGenVertexArrays(1, &r.particleVao);
-  glGenBuffers(1, &r.particleVbo);
-  glBindVertexArray(r.particleVao);
-  glBindBuffer(GL_ARRAY_BUFFER, r.particleVbo);
-  for (GLuint a = 0; a < 3; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
 
   const unsigned char white[4] = {255, 255, 255, 255};
   r.whiteTexture = Impl::Upload(1, 1, white, false);

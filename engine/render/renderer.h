@@ -24,8 +24,9 @@
 // before's picture, kept in a texture, is copied over the window instead (frame_keep.h).
 // Needs: a current GL context. The scene needs a Camera (fx/camera.h) to show the world; without
 // one only the background and the canvas are drawn (logged once).
-// GPU copies of meshes and sprites are cached: a mesh is uploaded again only when Mesh::version
-// changes, and entries nobody drew for a few seconds are released.
+// GPU copies of meshes and sprites are cached: a mesh is uploaded when first drawn (one drawn by
+// its stand-in never is) and again only when Mesh::version changes, and buffers nobody drew for a
+// few seconds are released.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -47,6 +48,8 @@ struct RenderStats {
   int particles = 0;
   /// Meshes left out because they lay outside the camera's view.
   int culled = 0;
+  /// Bytes of vertex and index buffers held for meshes (those drawn lately, each once).
+  uint64_t meshBytes = 0;
   /// Height of the world's buffer over the window's (1 = drawn at full resolution).
   float worldScale = 1;
   /// The context runs on a software rasteriser.

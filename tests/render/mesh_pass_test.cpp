@@ -85,6 +85,23 @@ TEST_F(MeshPass, ASphereIsDrawnWithItsStandInWhereTheirDifferenceStaysUnderAPixe
   }
 }
 
+TEST_F(MeshPass, OnlyTheVersionOfAShapeThatIsDrawnIsUploadedAndOneNotDrawnForAWhileIsLetGo) {
+  engine::MeshRenderer& sphere = Add(engine::SharedPrimitive(PrimitiveShape::Sphere), {0, 0, 0}, 1);
+  const uint64_t small = Render().meshBytes;  // drawn by its stand-in
+  ASSERT_GT(small, 0u);
+  sphere.Object().SetLocalScale(glm::vec3(5));
+  ASSERT_EQ(Render().triangles, 720u) << "drawn whole";
+  const uint64_t both = Render().meshBytes;
+  EXPECT_GT(both, 2 * small) << "the whole sphere is uploaded beside its stand-in, and is the larger";
+  sphere.Object().SetLocalScale(glm::vec3(1));
+  uint64_t held = both;
+  for (int frame = 0; frame < 800 && held != small; ++frame) held = Render().meshBytes;
+  EXPECT_EQ(held, small) << "the whole sphere, no longer drawn, is let go";
+  sphere.Object().SetLocalScale(glm::vec3(5));
+  EXPECT_EQ(Render().triangles, 720u) << "and uploaded again when it is needed";
+  EXPECT_EQ(Render().meshBytes, both);
+}
+
 TEST_F(MeshPass, ASeeThroughSolidIsDrawnOnceAsOpaqueAsItsTwoSidesTogether) {
   auto& cube = Add(engine::SharedPrimitive(PrimitiveShape::Cube), {0, 0, 0}, 3);
   cube.material->shader = engine::MaterialShader::Unlit;
