@@ -1341,7 +1341,7 @@ std::string Renderer::Init(bool es, const Content& content) {
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
-  if (r.software && !(r.keepsFrames = r.frameKeep.Init(es))) Log::Warning("renderer: still frames are drawn anew, not kept");
+  if (r.software && !(r.keepsFrames = r.frameKeep.Init(es, r.worldTarget.Copier()))) Log::Warning("renderer: still frames are drawn anew, not kept");
   // The untextured mesh program every world draws with, now; on software GL the rest on first use
   // (see meshPerPixel). On a GPU everything is built here, where a late build could show as a hitch.
   if (!r.ShadingFor(false)) return "the mesh shader did not build";
