@@ -1337,7 +1337,7 @@ std::string Renderer::Init(bool es, const Content& content) {
     (void)glGetError();  // a window without a depth buffer may report an error here
     r.windowDepth = depthBits > 0;
   }
-  if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
+  if (!r.ui.Init(es, &r.font, /*linesWhenDrawn=*/r.software)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");

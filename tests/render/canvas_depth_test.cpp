@@ -118,4 +118,17 @@ TEST_F(CanvasDepth, PaintsTheSamePictureWithoutADepthBufferAsWithOne) {
   EXPECT_PRED2(near, at(15, 15, 1), 153);  // green inside
 }
 
+TEST_F(CanvasDepth, ALinesProgramBuiltWhenTheFirstLineIsDrawnPaintsTheSamePicture) {
+  engine::UiBatch eager, late;
+  BindTarget(false);
+  ASSERT_TRUE(eager.Init(window_.IsEs(), nullptr));
+  Paint(eager);
+  const std::vector<unsigned char> built = Read();
+  BindTarget(false);
+  ASSERT_TRUE(late.Init(window_.IsEs(), nullptr, /*linesWhenDrawn=*/true));
+  Paint(late);
+  EXPECT_EQ(Read(), built);
+  EXPECT_EQ(late.DrawCalls(), eager.DrawCalls());
+}
+
 }  // namespace
