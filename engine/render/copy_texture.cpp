@@ -8,7 +8,8 @@ namespace engine {
 namespace {
 
 // Two triangles exactly over each of uRects (six vertices each), from the vertex index alone, with
-// the texture coordinates of the whole viewport's there, moved by uShift.
+// the texture coordinates of the whole viewport's there, moved by uShift; on the near plane, for a
+// caller that marks depth with them (a copy tests no depth).
 const char* const kCopyVertex = R"(
 uniform vec2 uShift;
 uniform vec4 uRects[MAX_RECTS];
@@ -18,7 +19,7 @@ void main() {
   vec4 r = uRects[gl_VertexID / 6];
   vec2 p = vec2(i == 1 || i == 2 || i == 4 ? r.z : r.x, i == 2 || i == 4 || i == 5 ? r.w : r.y);
   vUv = p * 0.5 + 0.5 + uShift;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, -1.0, 1.0);
 }
 )";
 

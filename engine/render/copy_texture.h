@@ -38,7 +38,7 @@ class TextureCopy {
   /// Draws `texture` (bound to unit 0) over `rects` (lower and upper corners, -1..1; none: all of
   /// the viewport, at most kMaxRects) of the bound framebuffer and viewport, each pixel taking the
   /// texture where the whole viewport would put it, moved by `shift` (texture units). The caller
-  /// sets blending, depth and the texture's filter.
+  /// sets blending, depth and the texture's filter. The rectangles lie on the near plane (depth 0).
   void Draw(unsigned texture, glm::vec2 shift = {0, 0}, std::span<const glm::vec4> rects = {}) const;
 
  private:

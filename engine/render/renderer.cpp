@@ -366,6 +366,7 @@ struct Renderer::Impl {
   std::vector<PixelRect> occluders;
   // Their texels in the smaller buffer this frame, and those left undrawn in the kept image.
   std::vector<glm::ivec4> holes, keptHoles;
+  std::vector<glm::vec4> holeRects;  // the holes in clip space, for MaskOccludedWorld
   std::vector<glm::ivec4> stretchAreas;  // of the window, what the world is stretched over (PixelsAround)
   std::vector<PixelRect> tileOccluders;   // the whole raster tiles under the occluders
   static constexpr int kRasterTile = 64;
@@ -975,8 +976,28 @@ struct Renderer::Impl {
   // Marks the world buffer's texels under the occluders (`holes`) as nearer than anything, so no
   // mesh, sky or particle is shaded there; the canvas paints them over later. The texels kept
   // clear of each occluder's edge cover what the soften and the stretch read of neighbours.
-  void MaskOccludedWorld() {
+  // Drawn as rectangles at the near plane that write depth alone, all in one draw of the world's
+  // copying program: a software rasteriser clears a scissored part of a buffer by drawing a quad
+  // with shaders of its own (about a MiB held), one call per rectangle.
+  void MaskOccludedWorld(glm::ivec2 size) {
     if (holes.empty()) return;
+    const TextureCopy& copy = worldTarget.Copier();
+    if (copy.Ready() && holes.size() <= static_cast<size_t>(TextureCopy::kMaxRects)) {
+      holeRects.clear();
+      const glm::vec2 s(size);
+      for (const glm::ivec4& t : holes)
+        holeRects.emplace_back(glm::vec2(t.x, t.y) / s * 2.0f - 1.0f, glm::vec2(t.x + t.z, t.y + t.w) / s * 2.0f - 1.0f);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      glDepthMask(GL_TRUE);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      copy.Draw(whiteTexture, {0, 0}, holeRects);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthFunc(GL_LEQUAL);
+      return;
+    }
     glEnable(GL_SCISSOR_TEST);
     ClearDepthTo(0);
     glDepthMask(GL_TRUE);
@@ -1503,7 +1524,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     // world straight into the window is left whole: the saving is the software path's). A still
     // one uncovered since it was kept is drawn whole, to be kept for as long as it stays.
     const bool mask = offscreen && !same;
-    if (mask) r.MaskOccludedWorld();
+    if (mask) r.MaskOccludedWorld(worldSize);
     if (eye) {
       r.BeginMeshPass();
       r.DrawOpaque();
