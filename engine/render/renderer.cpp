@@ -1565,7 +1565,10 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   r.EndFrame();
 }
 
-void Renderer::SetCacheDirectory(std::filesystem::path directory) { impl_->cacheDirectory = std::move(directory); }
+void Renderer::SetCacheDirectory(std::filesystem::path directory) {
+  GlProgram::SetCacheDirectory(directory.empty() ? directory : directory / "programs");
+  impl_->cacheDirectory = std::move(directory);
+}
 
 void Renderer::SetWorldScale(float scale) { impl_->worldScaleSetting = std::clamp(scale, 0.0f, 1.0f); }
 
