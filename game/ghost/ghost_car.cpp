@@ -77,12 +77,18 @@ void GhostCar::PoseAt(double t) {
 }
 
 void GhostCar::LateFrameStep() {
-  const bool show = loaded_ && !hidden_ && playerCar && playerCar->ActiveInScene();
+  const bool show = loaded_ && !hidden_ && !left_ && playerCar && playerCar->ActiveInScene();
   if (show != shown_) Show(show);
   if (!show || !clock) return;
   // After the player's finish the ghost drives on at game time to its own finish.
   if (clock->Finished()) afterFinish_ += GetRuntime().GetClock().DeltaTime();
-  PoseAt(clock->Started() ? clock->Seconds() + afterFinish_ : 0.0);
+  const double t = clock->Started() ? clock->Seconds() + afterFinish_ : 0.0;
+  if (t < run_.duration && resultShown && resultShown()) {
+    left_ = true;
+    Show(false);
+    return;
+  }
+  PoseAt(t);
 }
 
 void GhostCar::RemapReferences(const engine::CopyMap& map) {

@@ -8,7 +8,12 @@
 // and two wheels, each with its looks below it, and the see-through material of its shapes. Load()
 // builds one tube per recorded shape once, so a steady frame only poses three objects and switches
 // a shape at its recorded time: no allocation.
+//
+// After the player's finish the ghost drives on to the end of its run. Once the race's result is
+// on screen (`resultShown`) a ghost still driving leaves the race: the world behind the result
+// window comes to rest, and a ghost already at the end of its run stays there, still.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/core/copy_map.h"
@@ -30,6 +35,8 @@ class GhostCar : public engine::Behaviour<GhostCar> {
   engine::SceneObject* wheel2 = nullptr;
   engine::MaterialPtr material;              ///< see-through look of the body's tube
   float tubeRadius = 0.3f;
+  /// True once the race's result is on screen (optional: without it the ghost never leaves).
+  std::function<bool()> resultShown;
 
   /// Takes a run to replay (a copy; the caller's may go). Builds the shapes' tubes.
   void Load(const GhostRun& run);
@@ -58,4 +65,5 @@ class GhostCar : public engine::Behaviour<GhostCar> {
   bool loaded_ = false;
   bool hidden_ = false;
   bool shown_ = false;
+  bool left_ = false;  // left the race behind its result
 };

@@ -70,7 +70,8 @@ void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page
       c.choseBgs[id] = &Icon(frame, "shop/frame");
       frame.SetActive(false);
     }
-    Button& spin = Pill(scene, "Spin", root, {620, 170}, {0, -490}, page == 0 ? kOrange : kPurple, "SPIN", 70);
+    // Up from the foot of the page so that its shadow clears the window's "swipe to see more".
+    Button& spin = Pill(scene, "Spin", root, {620, 170}, {0, -460}, page == 0 ? kOrange : kPurple, "SPIN", 70);
     spin.Object().FindChild("Caption")->SetLocalPosition({-90, 0, 0});
     CoinTag(scene, spin.Object(), CustomizeSystem::kSpinPrice, 180);
     if (page == 0)

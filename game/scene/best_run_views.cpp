@@ -88,6 +88,7 @@ BestRunParts AttachBestRun(engine::Scene& scene, const CarRig& myRig, const Best
   BuildGhost(scene, CarRigDef{}.wheelRadius, CarRigDef{}.nodeRadius, parts.ghost);
   parts.ghost->clock = parts.clock;
   parts.ghost->playerCar = myRig.root;
+  parts.ghost->resultShown = [] { return Admins::ads && Admins::ads->Rest().Began(); };
 
   BestRun& best = systems.AddComponent<BestRun>();
   parts.best = &best;

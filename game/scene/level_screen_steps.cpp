@@ -209,8 +209,9 @@ void BuildOverlays(LevelParts& p) {
   if (p.levelSelectRace) RouteLevelSelectPause(scene, *p.pause);
   // The adverts cover everything but the coins, which land after a video's reward.
   AdsScreen& adsScreen = BuildAdsScreen(scene, canvas);
-  // The tile goes to the free strip left of the preset preview, and only the bare menu shows it.
-  if (auto* rect = adsScreen.crossPromo->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {110, -130};
+  // The tile goes to the free strip left of the preset preview, under the level's caption and over
+  // the shop button, and only the bare menu shows it.
+  if (auto* rect = adsScreen.crossPromo->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {100, -195};
   auto& promoView = canvas.AddComponent<PromoView>();
   promoView.menu = p.menu.panel;
   promoView.covers = {p.missions, p.shop, p.cars};

@@ -181,12 +181,13 @@ SceneObject& BuildShop(engine::Scene& scene, SceneObject& canvas, Admins& admins
   pages->dotOff = "builtin/ring";
   for (int i = 0; i < 2; ++i) {
     SceneObject& dot = Node(scene, "Dot" + std::to_string(i + 1), card, {.size = {40, 40}},
-                            {-35 + 70 * static_cast<float>(i), -680});
+                            {-35 + 70 * static_cast<float>(i), -700});
     Image& im = dot.AddComponent<Image>(ImageDef{.sprite = i == 0 ? pages->dotOn : pages->dotOff, .color = kInk,
                                                  .preserveAspect = true, .raycastTarget = false});
     (i == 0 ? pages->dot1 : pages->dot2) = &im;
   }
-  Text(Node(scene, "Swipe", card, {.size = {600, 50}}, {0, -625}), "swipe to see more", 36, Faded(kInk, 0.5f));
+  // Under the pages' SPIN buttons and their shadows, over the page dots.
+  Text(Node(scene, "Swipe", card, {.size = {600, 50}}, {0, -645}), "swipe to see more", 36, Faded(kInk, 0.5f));
   panel.SetActive(false);
   return panel;
 }

@@ -29,6 +29,14 @@ using glm::vec4;
 using namespace ::ui;
 
 
+namespace {
+
+// The film: 900 x 506 units; its wheels stand on a floor a little above its bottom edge.
+constexpr float kFilmWheel = 210;
+constexpr float kFilmFloor = -253 + kFilmWheel / 2 + 12;
+
+}  // namespace
+
 LocalAdService& AdsScreen::Service() const { return service ? *service : LocalAdService::Shared(); }
 
 void AdsScreen::LateFrameStep() {
@@ -42,7 +50,17 @@ void AdsScreen::LateFrameStep() {
   SetActive(video, s.OnScreen() == Overlay::Video);
   SetActive(privacy, s.OnScreen() == Overlay::Privacy);
   SetActive(promoPage, s.OnScreen() == Overlay::Promo);
+  if (s.OnScreen() != Overlay::Video) videoSince_ = -1;
   if (s.OnScreen() == Overlay::Video) {
+    if (videoSince_ < 0) videoSince_ = s.Now();
+    const double t = s.Now() - videoSince_;
+    for (size_t i = 0; i < filmWheels.size(); ++i) {
+      if (!filmWheels[i]) continue;
+      const glm::vec2 at = FilmWheelAt(static_cast<int>(i), t);
+      filmWheels[i]->SetLocalPosition({at.x, at.y, 0});
+      // Rolling to the right, a turn a second.
+      filmWheels[i]->SetLocalEulerAngles({0, 0, static_cast<float>(-360.0 * std::fmod(t, 1.0))});
+    }
     if (videoCountdown) {
       // Whole seconds only: the label is re-laid out when its text changes, not every frame.
       static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -60,13 +78,23 @@ void AdsScreen::LateFrameStep() {
   }
 }
 
+glm::vec2 AdsScreen::FilmWheelAt(int wheel, double t) {
+  // A ball's bounce: a parabola from the floor to kBounceHeight and back, the second wheel half a
+  // bounce behind the first; the pair drifts from side to side over eight bounces.
+  const double phase = std::fmod(t / kBounceTime + 0.5 * wheel, 1.0);
+  const double up = 4 * phase * (1 - phase);
+  const double drift = std::sin(2 * 3.14159265358979 * t / (8 * kBounceTime));
+  const float x = (wheel == 0 ? -190.0f : 190.0f) + static_cast<float>(60 * drift);
+  return {x, kFilmFloor + static_cast<float>(kBounceHeight * up)};
+}
+
 void AdsScreen::OpenPromoPage() {
   if (Service().OpenPromoPage() && onPromoPage) onPromoPage();
 }
 
 void AdsScreen::RemapReferences(const engine::CopyMap& map) {
   map(banner), map(crossPromo), map(interstitial), map(video), map(videoCountdown), map(videoProgress), map(privacy);
-  map(consentState), map(promoPage);
+  map(consentState), map(promoPage), map(filmWheels);
 }
 
 AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdService* service) {
@@ -86,12 +114,12 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   screen.banner = &banner;
 
   // Cross-promotion: a small tile at the left edge.
-  SceneObject& promo = Node(scene, "Cross Promo", root, {.size = {170, 170}, .anchored = true, .anchor = {0, 0.5f},
-                                                         .anchoredPosition = {110, 150}});
+  SceneObject& promo = Node(scene, "Cross Promo", root, {.size = {150, 150}, .anchored = true, .anchor = {0, 0.5f},
+                                                         .anchoredPosition = {100, 150}});
   promo.AddComponent<Panel>(PanelDef{.color = kOrange, .cornerRadius = 40, .borderColor = kWhite,
                                      .borderWidth = 6, .shadow = true});
   promo.AddComponent<Image>(ImageDef{.sprite = "builtin/star", .color = {1, 0.95f, 0.6f, 1}, .preserveAspect = true});
-  Text(Node(scene, "New", promo, {.size = {150, 44}}, {0, -60}), "NEW GAME", 28, {.wrap = true});
+  Text(Node(scene, "New", promo, {.size = {134, 40}}, {0, -53}), "NEW GAME", 26, {.wrap = true});
   promo.AddComponent<Button>().SetOnClick([sc] { sc->OpenPromoPage(); });
   screen.crossPromo = &promo;
 
@@ -120,7 +148,15 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   Text(Node(scene, "Title", video, {.size = {900, 140}}, {0, 420}), "Watch to the end for your reward", 60, {.wrap = true});
   SceneObject& film = Node(scene, "Film", video, {.size = {900, 506}}, {0, 0});
   film.AddComponent<Panel>(PanelDef{.color = kBlue, .cornerRadius = 30});
-  film.AddComponent<Image>(ImageDef{.sprite = "wheels/wheel_9", .preserveAspect = true, .raycastTarget = false});
+  for (const char* sprite : {"wheels/wheel_9", "wheels/wheel_4"}) {
+    SceneObject& wheel = Node(scene, "Film Wheel", film, {.size = {kFilmWheel, kFilmWheel}});
+    wheel.AddComponent<Image>(ImageDef{.sprite = sprite, .preserveAspect = true, .raycastTarget = false});
+    screen.filmWheels.push_back(&wheel);
+  }
+  for (size_t i = 0; i < screen.filmWheels.size(); ++i) {
+    const glm::vec2 at = AdsScreen::FilmWheelAt(static_cast<int>(i), 0);
+    screen.filmWheels[i]->SetLocalPosition({at.x, at.y, 0});
+  }
   SceneObject& bar = Node(scene, "Progress Back", video, {.size = {900, 30}}, {0, -300});
   bar.AddComponent<Panel>(PanelDef{.color = {1, 1, 1, 0.2f}, .cornerRadius = 15});
   SceneObject& fill = Node(scene, "Progress", bar, {.size = {900, 30}});

@@ -4,8 +4,11 @@
 // advertised game's page) by mirroring the service's state every frame; its buttons call the
 // service. BuildAdsScreen makes the widgets; nothing here decides when an advert shows.
 #include <functional>
+#include <vector>
 
 #include "engine/core/component.h"
+#include <glm/vec2.hpp>
+
 #include "engine/core/copy_map.h"
 
 namespace engine {
@@ -26,6 +29,8 @@ class AdsScreen : public engine::Behaviour<AdsScreen> {
   engine::SceneObject* video = nullptr;    ///< the full-screen video overlay
   engine::Label* videoCountdown = nullptr;
   engine::Image* videoProgress = nullptr;  ///< a filled bar
+  /// The wheels of the video's film, bouncing and rolling while it plays (one bounce apart).
+  std::vector<engine::SceneObject*> filmWheels;
   engine::SceneObject* privacy = nullptr;
   engine::Label* consentState = nullptr;
   engine::SceneObject* promoPage = nullptr;  ///< the advertised game's page (tile and banner lead there)
@@ -38,6 +43,15 @@ class AdsScreen : public engine::Behaviour<AdsScreen> {
   LocalAdService& Service() const;
   void LateFrameStep() override;
   void RemapReferences(const engine::CopyMap& map) override;
+
+  /// Seconds one bounce of a film wheel takes, and how high it bounces (local units of the film).
+  static constexpr double kBounceTime = 0.8;
+  static constexpr float kBounceHeight = 190;
+  /// Where a film wheel stands on the film's floor, `t` real seconds into the video.
+  static glm::vec2 FilmWheelAt(int wheel, double t);
+
+ private:
+  double videoSince_ = -1;  // the service's time when the video on screen began; < 0: none
 };
 
 /// Builds the advertising overlays under `canvas` (drawn over everything made before it, so

@@ -76,6 +76,10 @@ void Car::RemapReferences(const engine::CopyMap& map) {
   map(plusOne);
 }
 
+bool Car::OnGround() const {
+  return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return !t.trigger; });
+}
+
 bool Car::Running(const engine::SceneObject* pad) const {
   return std::find(boost.begin(), boost.end(), pad) != boost.end();
 }

@@ -147,6 +147,9 @@ class Car : public engine::Behaviour<Car> {
   glm::vec3 BoostDirection() const { return dir; }
   /// True while this pad's Nitro or Jump sequence runs for this car.
   bool Running(const engine::SceneObject* pad) const;
+  /// Some part of the car touches something solid (the track, a prop, the other car): it is on
+  /// the ground, not in the air. Trigger volumes (water, coins, pads) do not count.
+  bool OnGround() const;
   /// Air ticks and boost pads this car has reported in this scene.
   int AirTicks() const { return airTicks_; }
   int BoostersCounted() const { return boosters_; }

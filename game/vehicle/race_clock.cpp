@@ -24,9 +24,10 @@ void RaceClock::FrameStep() {
     started_ = true;
     start_ = lastTime_;
   }
-  if (started_ && !finished_) {
+  if (started_ && !finished_ && !stopped_) {
     seconds_ = now - start_;
     if (!car->Working()) finished_ = true;
+    else if (car->race && car->race->win) stopped_ = true;
     if (label) label->SetText(Format(seconds_, text_));
   }
   lastTime_ = now;

@@ -1,7 +1,9 @@
 #pragma once
 // RaceClock: the race's own clock, from the moment both cars' motors switch on ("GO!") to the
 // moment the player's car finishes, in game seconds (the drawing slow motion stretches it, as it
-// stretches the race itself). It shows itself in the race panel as "12.3".
+// stretches the race itself). It shows itself in the race panel as "12.3". A race won without the
+// car's finish (the development key's win) stops the clock too, but that is no finish: no time
+// is recorded for it.
 //
 // Needs: the player's Car (`car`), set by the assembly; the clock must be created after the car so
 // that it sees the finish in the same frame the car decides it. The label is optional.
@@ -27,7 +29,8 @@ class RaceClock : public engine::Behaviour<RaceClock> {
   bool Started() const { return started_; }
   /// The player's car has finished; Seconds() is the race time from then on.
   bool Finished() const { return finished_; }
-  /// Game seconds since the motors switched on, frozen at the finish; 0 before the start.
+  /// Game seconds since the motors switched on, frozen at the finish (or the win without one);
+  /// 0 before the start.
   double Seconds() const { return seconds_; }
 
   /// "12.3": one decimal, rounded half away from zero (the read-out, the result windows, the level
@@ -41,6 +44,7 @@ class RaceClock : public engine::Behaviour<RaceClock> {
  private:
   bool started_ = false;
   bool finished_ = false;
+  bool stopped_ = false;  // the race was won without this car's finish
   double start_ = 0;
   double seconds_ = 0;
   double lastTime_ = 0;

@@ -23,12 +23,15 @@ void RaceRest::Step(double dt) {
     // A car not yet in the race (the level not started) is left to fall into place first.
     if (!car.Object().ActiveInScene() || car.oneEngine || car.twoEngine) {
       e.parkedFor = 0;
+      e.stillFor = 0;
       continue;
     }
     e.parkedFor += dt;
     const bool crawling = !car.body || (glm::length(car.body->Velocity()) < kCrawl &&
                                         glm::length(car.body->AngularVelocity()) < kCrawl);
-    if (crawling || e.parkedFor >= kSettleTime) {
+    e.stillFor = crawling ? e.stillFor + dt : 0;
+    const bool settled = car.OnGround() ? crawling || e.parkedFor >= kSettleTime : e.stillFor >= kStillTime;
+    if (settled) {
       Hold(car);
       e.held = true;
     }

@@ -18,6 +18,7 @@
 #include "game/flow/admins.h"
 #include "game/flow/level_select_race.h"
 #include "game/flow/level_system.h"
+#include "game/progression/best_times.h"
 #include "game/ghost/best_run.h"
 #include "game/ghost/ghost_car.h"
 #include "game/ghost/ghost_recorder.h"
@@ -169,8 +170,12 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   EXPECT_NEAR(ghost->body->Position().z, GhostCar::kLane, 1e-6);
   EXPECT_EQ(ghost->body->GetComponent<engine::RigidBody>(), nullptr) << "the ghost is drawn, never simulated";
 
-  // Back to the menu: the ordinary game, its saved state untouched, the new best on show.
+  // Behind the win window the ghost, at the end of its run (the same run again), stays there.
   rt.RunGameSeconds(40);
+  ASSERT_TRUE(b->winPanel->ActiveInScene());
+  EXPECT_TRUE(ghost->Showing());
+
+  // Back to the menu: the ordinary game, its saved state untouched, the new best on show.
   ASSERT_TRUE(Press(rt, "Menu"));
   rt.Run(1);
   EXPECT_FALSE(rt.Runtime().OnScratchStore());
@@ -181,6 +186,70 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   rt.RunGameSeconds(0.5);  // the window pops in
   const auto* tile = rt.Scene().FindComponent<LevelSelectPage>()->tiles[kLevel].time;
   EXPECT_NE(tile->Text(), "-");
+}
+
+// A race on kLevel from the level select, up to the countdown's "Draw!" (the default shape stands
+// in for a stroke).
+void RaceFromTheLevelSelect(TestRuntime& rt) {
+  engine::MemoryStore& saved = rt.Store();
+  saved.SetInt(keys::kLearn, 1);
+  saved.SetText(keys::kName, "Tester");
+  saved.SetInt(keys::kLevel, kLevel);
+  saved.SetInt(keys::kFakeLevel, kLevel + 1);
+  rt.Runtime().LoadScene();
+  rt.Run(2);
+  ASSERT_TRUE(Press(rt, "Levels Button"));
+  rt.RunGameSeconds(0.5);
+  ASSERT_TRUE(Press(rt, "Level " + std::to_string(kLevel + 1)));
+  rt.Run(1);
+  ASSERT_EQ(LevelSystem::instance->levelId, kLevel);
+}
+
+TEST(BestRunRace, BehindTheWinWindowAGhostStillOnItsWayLeavesTheRace) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Run(2);
+  // A slow best on the level: its ghost takes 100 s and waits at the start the whole time.
+  const std::string level = LevelSystem::instance->levelsArr[kLevel];
+  GhostRun slow{.level = level, .duration = 100};
+  slow.shapes = {{.time = 0, .nodes = {{-1, 0}, {1, 0}}}};
+  slow.samples = {{.time = 0}, {.time = 100}};
+  engine::RecordFiles& files = rt.Runtime().GetFiles();
+  ASSERT_TRUE(files.Write(GhostRun::FileName(level), slow.Encode()));
+  BestTimes(files).Submit(level, 100);
+
+  RaceFromTheLevelSelect(rt);
+  GhostCar* ghost = rt.Scene().FindComponent<GhostCar>();
+  ASSERT_TRUE(ghost->Loaded());
+  RaceToTheFinish(rt);
+  rt.Run(1);
+  EXPECT_TRUE(ghost->Showing()) << "after the player's finish it drives on";
+  rt.RunGameSeconds(Car::kWinDelay + 0.5);
+  ASSERT_TRUE(Admins::ads->winPanel->ActiveInScene());
+  EXPECT_FALSE(ghost->Showing()) << "still on its way behind the result: it has left";
+  rt.RunGameSeconds(1);
+  EXPECT_FALSE(ghost->Showing());
+}
+
+TEST(BestRunRace, TheDevelopmentWinStopsTheClockAndRecordsNoTime) {
+  TestRuntime rt(AssembleLevelScene);
+  RaceFromTheLevelSelect(rt);
+  Admins* a = Admins::ads;
+  for (int i = 0; i < 600 && a->timer->Text() != "Draw!"; ++i) rt.Run(1);
+  a->alredyDraw = true;
+  RaceClock* clock = rt.Scene().FindComponent<RaceClock>();
+  rt.RunGameSeconds(5);
+  ASSERT_TRUE(clock->Started());
+  flow_test::Tap(rt, engine::Key::S);
+  ASSERT_TRUE(flow_test::RunUntil(rt, [a] { return a->winPanel->ActiveInScene(); }, 1.5));
+  const double shown = clock->Seconds();
+  const std::string label(clock->label->Text());
+  EXPECT_GT(shown, 1.0);
+  rt.RunGameSeconds(2);
+  EXPECT_EQ(clock->Seconds(), shown) << "the clock counts on behind the win";
+  EXPECT_EQ(clock->label->Text(), label);
+  EXPECT_FALSE(clock->Finished()) << "no finish";
+  const std::string level = LevelSystem::instance->levelsArr[kLevel];
+  EXPECT_FALSE(BestTimes(rt.Runtime().GetFiles()).Best(level)) << "a time recorded for a race not driven to the end";
 }
 
 TEST(BestRunRace, ADamagedGhostFileIsIgnoredWithOneLogLine) {

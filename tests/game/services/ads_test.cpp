@@ -2,17 +2,21 @@
 // the failure paths with adverts switched off, and the consent file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/services/ads_ui.h"
 #include "game/services/local_ad_service.h"
 #include "game/services/my_ads_manager.h"
@@ -218,6 +222,42 @@ TEST_F(Screen, TheTileAndTheBannerOpenThePageAndItsButtonsCloseIt) {
   EXPECT_FALSE(service->OpenPromoPage());
   EXPECT_EQ(service->OnScreen(), LocalAdService::Overlay::Interstitial);
   EXPECT_EQ(pagesLeftFor, 2);
+}
+
+TEST_F(Screen, TheVideosWheelsBounceAndRollInsideTheFilmWhileItPlays) {
+  Build();
+  rt->Run(1);
+  service->Update(1);
+  service->ShowRewardedVideo([](bool) {});
+  rt->Run(1);
+  ASSERT_TRUE(screen->video->ActiveInScene());
+  ASSERT_EQ(screen->filmWheels.size(), 2u);
+  const engine::SceneObject* film = screen->filmWheels[0]->Parent();
+  const glm::vec2 half = film->GetComponent<engine::RectTransform>()->size * 0.5f;
+  float low[2] = {1e9f, 1e9f}, high[2] = {-1e9f, -1e9f}, apart = 0;
+  std::vector<glm::quat> turns;
+  for (int frame = 0; frame < 60; ++frame) {  // two seconds at 30 frames a second
+    service->Update(1.0 / 30);
+    rt->Run(1);
+    for (int i = 0; i < 2; ++i) {
+      const engine::SceneObject& w = *screen->filmWheels[static_cast<size_t>(i)];
+      const glm::vec2 at(w.LocalPosition());
+      const glm::vec2 r = w.GetComponent<engine::RectTransform>()->size * 0.5f;
+      ASSERT_TRUE(at.x - r.x >= -half.x && at.x + r.x <= half.x && at.y - r.y >= -half.y && at.y + r.y <= half.y)
+          << "wheel " << i << " leaves the film at (" << at.x << ", " << at.y << ")";
+      low[i] = std::min(low[i], at.y);
+      high[i] = std::max(high[i], at.y);
+    }
+    apart = std::max(apart, std::abs(screen->filmWheels[0]->LocalPosition().y - screen->filmWheels[1]->LocalPosition().y));
+    turns.push_back(screen->filmWheels[0]->LocalRotation());
+  }
+  for (int i = 0; i < 2; ++i) EXPECT_GT(high[i] - low[i], 0.9f * AdsScreen::kBounceHeight) << "wheel " << i << " bounces";
+  EXPECT_GT(apart, 0.5f * AdsScreen::kBounceHeight) << "one bounce apart, not in step";
+  EXPECT_NE(turns[10], turns[20]) << "it rolls";
+  // Closed early: the film is gone and nothing moves it further.
+  service->CloseVideo();
+  rt->Run(1);
+  EXPECT_FALSE(screen->video->ActiveInScene());
 }
 
 // --- the adapter in a scene ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Behind a race's result the cars come to rest: a parked car is held where it stopped (bodies and
-// looping effects), a car still driving drives on, and nothing is held before the result shows.
+// looping effects) once it is on the ground or truly still, never while it falls; a car still
+// driving drives on, and nothing is held before the result shows.
 #include <gtest/gtest.h>
 
 #include "engine/fx/particle_effect.h"
@@ -20,21 +21,29 @@ std::vector<glm::mat4> Poses(const CarRig& r) {
   return out;
 }
 
+// Hands the car a touch of the track, as its wheels report one (the fixture has no track).
+void Land(StillWorld& w, const CarRig& r) { r.car->PartContact(1, false, 0, StillWorld::With(w.Thing("Track"))); }
+
 TEST(RaceRest, AfterTheResultAParkedCarIsHeldWhereItStoppedAndADrivingOneDrivesOn) {
   const struct {
     const char* name;
     bool engines;
+    bool onGround;
     float fallSpeed;   // the body's vertical speed when the result shows (no gravity: it keeps it)
     double heldAfter;  // seconds of game time by which the car is held; < 0: never
   } cases[] = {
-      {"parked and still: held at once", false, 0, 1.0 / 60},
-      {"parked, still moving: held once it has had its settling time", false, -3, RaceRest::kSettleTime},
-      {"still driving: drives on", true, 0, -1},
+      {"parked and still on the ground: held at once", false, true, 0, 1.0 / 60},
+      {"parked on the ground, still rocking: held once it has had its settling time", false, true, -3,
+       RaceRest::kSettleTime},
+      {"parked and still in the air: held once it has been still a while", false, false, 0, RaceRest::kStillTime},
+      {"falling: never frozen in mid-air", false, false, -3, -1},
+      {"still driving: drives on", true, true, 0, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StillWorld w({.bot = false, .motors = c.engines});
     Car& car = *w.my.car;
+    if (c.onGround) Land(w, w.my);
     StillWorld::SetVelocity(w.my, {0, c.fallSpeed, 0});
     w.Rt().RunGameSeconds(0.5);
     EXPECT_FALSE(w.admins->Rest().Held(&car)) << "nothing is held before the result";
@@ -54,6 +63,9 @@ TEST(RaceRest, AfterTheResultAParkedCarIsHeldWhereItStoppedAndADrivingOneDrivesO
     }
     w.Rt().RunGameSeconds(0.1 + 1.0 / 60);
     ASSERT_TRUE(w.admins->Rest().Held(&car));
+    // A body that fell asleep before it was held is woken by the hold, and its object takes the
+    // pose of its last step once more (a drift of 1e-17): "where it stopped" is from then on.
+    w.Rt().Run(1);
     const auto held = Poses(w.my);
     w.Rt().RunGameSeconds(2);
     EXPECT_EQ(Poses(w.my), held) << "exactly where it stopped";
@@ -64,12 +76,30 @@ TEST(RaceRest, AfterTheResultAParkedCarIsHeldWhereItStoppedAndADrivingOneDrivesO
   }
 }
 
+TEST(RaceRest, ACarFallingPastTheSettlingTimeIsHeldOnlyOnceItLands) {
+  // Under gravity a falling car passes through a crawl at the top of its arc: thrown up at 1 unit
+  // a second it is under the crawl for a few milliseconds only, and must not be held there.
+  StillWorld w({.bot = false, .motors = false});
+  w.Rt().Scene().System<engine::PhysicsWorld>().SetGravity({0, -9.81f, 0});
+  w.Rt().RunGameSeconds(0.2);
+  StillWorld::SetVelocity(w.my, {0, 0.5f * 9.81f * RaceRest::kSettleTime, 0});  // the top of its arc after 0.75 s
+  w.admins->lose = true;
+  w.admins->Win(0);
+  w.Rt().RunGameSeconds(2 * RaceRest::kSettleTime);
+  EXPECT_FALSE(w.admins->Rest().Held(w.my.car)) << "frozen in the air";
+  EXPECT_LT(w.my.car->body->Velocity().y, -5) << "it falls on";
+  Land(w, w.my);
+  w.Rt().RunGameSeconds(1.0 / 30);
+  EXPECT_TRUE(w.admins->Rest().Held(w.my.car)) << "landed after the settling time: held at once";
+}
+
 TEST(RaceRest, AHeldCarsLoopingEffectStopsEmittingAndFadesWhileItsOneShotsPlayOut) {
   StillWorld w({.bot = false, .motors = false});
   auto& looping = w.Rt().Scene().CreateObject("Streak", w.my.root).AddComponent<engine::ParticleEffect>(
       engine::ParticleEffectDef{.duration = 1, .looping = true, .rate = 30, .lifetimeMin = 0.5f, .lifetimeMax = 0.5f});
   auto& burst = w.Rt().Scene().CreateObject("Burst", w.my.root).AddComponent<engine::ParticleEffect>(
       engine::ParticleEffectDef{.duration = 1, .rate = 30, .lifetimeMin = 0.5f, .lifetimeMax = 0.5f});
+  Land(w, w.my);
   looping.Play();
   w.Rt().RunGameSeconds(0.5);
   burst.Play();
@@ -92,7 +122,7 @@ TEST(RaceRest, ACarNotYetInTheRaceWaitsForItAndBeginningTwiceChangesNothing) {
   w.Rt().RunGameSeconds(2 * RaceRest::kSettleTime);
   EXPECT_FALSE(w.admins->Rest().Held(w.my.car)) << "inactive: not held in the air it waits in";
   w.my.root->SetActive(true);
-  w.Rt().RunGameSeconds(0.1);
+  w.Rt().RunGameSeconds(RaceRest::kStillTime + 0.05);
   EXPECT_TRUE(w.admins->Rest().Held(w.my.car));
 }
 
@@ -102,6 +132,7 @@ TEST(RaceRest, TheCrownStopsSpinningOnlyOnceEveryCarIsHeld) {
   engine::SceneObject& marker = w.Rt().Scene().CreateObject("Crown marker");
   marker.AddComponent<Crown>();
   const auto turn = [&] { return marker.WorldMatrix(); };
+  Land(w, w.my);
   StillWorld::SetVelocity(w.my, {0, -3, 0});
   w.Rt().RunGameSeconds(0.5);
   const glm::mat4 before = turn();
