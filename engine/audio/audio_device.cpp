@@ -68,6 +68,9 @@ bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
     return false;
   }
   impl_->subsystemStarted = true;
+  // Every effect is made before the device opens: an open device runs its clock (a paused one
+  // plays silence), so effects made after it would put every sound that much late.
+  system.PrepareOutput();
   SDL_AudioSpec want{};
   want.freq = system.SampleRate();
   want.format = AUDIO_F32SYS;
@@ -81,6 +84,7 @@ bool AudioDevice::Open(AudioSystem& system, AudioDeviceDef def) {
   impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   quiet.reset();
   if (impl_->device == 0) {
+    system.ReleaseEffects();  // nothing will play them
     // The subsystem stays up until Close: quitting it now waits for SDL's device-watching thread,
     // a tenth of a second spent in the middle of a frame for nothing.
     Log::Warning(std::string("audio: no sound (") + SDL_GetError() + "); playing on in silence");

@@ -25,7 +25,9 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
         errors.push_back(params.error);
         continue;
       }
-      AddSound(it.key(), RenderEffect(*params, def_.sampleRate));
+      sounds_.erase(it.key());
+      tunes_.erase(it.key());
+      effects_.insert_or_assign(it.key(), std::move(*params));
     }
   }
   const auto musicDir = content.PathOf("sound/music");
@@ -49,6 +51,7 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
     }
     const std::string tuneName = "music/" + path.stem().string();
     sounds_.erase(tuneName);
+    effects_.erase(tuneName);
     tunes_.insert_or_assign(tuneName, std::move(*tune));
   }
   for (const std::string& e : errors) Log::Error("sound: " + e);
@@ -57,11 +60,18 @@ std::vector<std::string> AudioSystem::Load(const Content& content) {
 
 void AudioSystem::AddSound(std::string name, SoundBuffer sound) {
   if (const auto tune = tunes_.find(name); tune != tunes_.end()) tunes_.erase(tune);
+  if (const auto effect = effects_.find(name); effect != effects_.end()) effects_.erase(effect);
   sounds_[std::move(name)] = std::make_unique<SoundBuffer>(std::move(sound));
 }
 
 const SoundBuffer* AudioSystem::Find(std::string_view name) {
   if (const auto it = sounds_.find(name); it != sounds_.end()) return it->second.get();
+  if (const auto effect = effects_.find(name); effect != effects_.end()) {
+    auto buffer = std::make_unique<SoundBuffer>(RenderEffect(effect->second, def_.sampleRate));
+    const SoundBuffer* found = buffer.get();
+    sounds_.emplace(effect->first, std::move(buffer));
+    return found;
+  }
   const auto tune = tunes_.find(name);
   if (tune == tunes_.end()) return nullptr;
   // A new buffer leaves the ones the mixer plays where they are, so this is safe with output open.
@@ -79,7 +89,23 @@ bool AudioSystem::Send(const MixerCommand& command) {
   return false;
 }
 
+size_t AudioSystem::PendingEffects() const {
+  size_t pending = 0;
+  for (const auto& [name, params] : effects_) pending += sounds_.find(name) == sounds_.end();
+  return pending;
+}
+
+void AudioSystem::PrepareOutput() {
+  for (const auto& [name, params] : effects_) Find(name);
+}
+
+void AudioSystem::ReleaseEffects() {
+  if (outputOpen_) return;  // the mixer may still read them
+  for (const auto& [name, params] : effects_) sounds_.erase(name);
+}
+
 void AudioSystem::SetOutputOpen(bool open) {
+  if (open) PrepareOutput();  // before the first call can reach the mixer
   outputOpen_ = open;
   if (!open) return;
   for (int b = 0; b < kBusCount; ++b) SetBus(static_cast<Bus>(b), buses_[b]);

@@ -1,6 +1,7 @@
 #pragma once
-// The sound of the game: the named sounds rendered at load, the mixer, and the lock-free ring that
-// carries the main thread's calls to the audio device's thread.
+// The sound of the game: the named sounds (effects made before an output opens, tunes when first
+// played), the mixer, and the lock-free ring that carries the main thread's calls to the audio
+// device's thread.
 //
 // Owns every SoundBuffer for its whole life and a Mixer that only the device's thread touches once
 // output is open. Main thread: Load, the Audio calls, SetPaused. Device thread: RenderOutput (the
@@ -12,7 +13,9 @@
 // opens and sounds are never replaced while it is open.
 //
 // Tunes are parsed at load and rendered the first time they are asked for (a scene plays one of
-// them): rendering them all held 6.5 MiB of samples for a menu that plays 1.6.
+// them): rendering them all held 6.5 MiB of samples for a menu that plays 1.6. Effects are parsed
+// at load and all rendered just before an output opens (PrepareOutput), so none is made mid-race
+// and the device never waits on one; a game that finds no sound device never holds their 2 MiB.
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -39,16 +42,25 @@ class AudioSystem final : public Audio {
   AudioSystem() : AudioSystem(Def{}) {}
   ~AudioSystem() override;
 
-  /// Renders content/sound/effects.json and reads every content/sound/music/*.json (named
-  /// "music/<file stem>", rendered when first asked for). Returns the errors, one line each naming
-  /// the file and field (also logged); sounds that parsed are kept.
+  /// Reads content/sound/effects.json (rendered by PrepareOutput) and every
+  /// content/sound/music/*.json (named "music/<file stem>", rendered when first asked for). Returns
+  /// the errors, one line each naming the file and field (also logged); sounds that parsed are kept.
   std::vector<std::string> Load(const Content& content);
   /// Adds or replaces a sound by name (tests, tools). Not while output is open.
   void AddSound(std::string name, SoundBuffer sound);
-  /// The sound's samples, a tune rendered now if this is its first use; null when there is none.
+  /// The sound's samples, an effect or tune rendered now if this is its first use; null when there
+  /// is none.
   const SoundBuffer* Find(std::string_view name);
-  /// Sounds known by name, tunes not yet rendered included.
-  size_t SoundCount() const { return sounds_.size() + tunes_.size(); }
+  /// Sounds known by name, effects and tunes not yet rendered included.
+  size_t SoundCount() const { return sounds_.size() + PendingEffects() + tunes_.size(); }
+  /// Effects parsed but not rendered yet.
+  size_t PendingEffects() const;
+  /// Renders every effect not rendered yet. The device calls it before it opens (a device may
+  /// start its clock, and play silence, as soon as it is open); SetOutputOpen does it too.
+  void PrepareOutput();
+  /// Gives the loaded effects' samples back (a device that did not open after PrepareOutput); they
+  /// are made again by the next PrepareOutput. Not while output is open.
+  void ReleaseEffects();
 
   /// The device (or a test) consumes output from now on; until then every call is silent.
   /// Opening sends the current bus settings first, so what was set before is heard.
@@ -80,14 +92,18 @@ class AudioSystem final : public Audio {
   void SetBus(Bus bus, BusSettings settings) override;
   BusSettings GetBus(Bus bus) const override { return buses_[static_cast<int>(bus)]; }
   void StopEffects(float fadeOut = 0) override;
-  bool Has(std::string_view sound) const override { return sounds_.find(sound) != sounds_.end() || tunes_.find(sound) != tunes_.end(); }
+  bool Has(std::string_view sound) const override {
+    return sounds_.find(sound) != sounds_.end() || effects_.find(sound) != effects_.end() ||
+           tunes_.find(sound) != tunes_.end();
+  }
 
  private:
   bool Send(const MixerCommand& command);
 
   Def def_;
   std::map<std::string, std::unique_ptr<SoundBuffer>, std::less<>> sounds_;
-  std::map<std::string, TuneDef, std::less<>> tunes_;  // parsed, not rendered yet
+  std::map<std::string, EffectParams, std::less<>> effects_;  // as loaded; rendered ones in sounds_ too
+  std::map<std::string, TuneDef, std::less<>> tunes_;         // parsed, not rendered yet
   std::unique_ptr<Mixer> mixer_;
   SpscQueue<MixerCommand, 1024> queue_;
   std::atomic<uint64_t> framesRendered_{0};

@@ -253,11 +253,12 @@ int App::Run() {
   wd.fullscreen = o.fullscreen;
   // A fixed run only needs its frames, not the display's pace.
   wd.vsync = !fixedFrames;
-  // A machine found drawing in software before opens without multisampling straight away, instead
-  // of making a multisampled context only to give it up (a good part of a second on such a machine).
+  // A machine found drawing in software before opens without multisampling and depth buffer
+  // straight away, instead of making a context only to give it up (a good part of a second, and
+  // driver memory that stays, on such a machine).
   const std::filesystem::path softwareMark = CacheDirectory() / "software-gl";
   std::error_code ec;
-  if (std::filesystem::exists(softwareMark, ec)) wd.samples = 0;
+  wd.softwareLikely = std::filesystem::exists(softwareMark, ec);
   if (std::string err = a.window.Open(wd); !err.empty()) {
     Log::Error("window: " + err);
     return 1;

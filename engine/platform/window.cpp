@@ -31,9 +31,13 @@ struct Window::Impl {
   bool mouseDown = false;
 };
 
-ContextPlan::ContextPlan(int samples, bool desktop) {
+ContextPlan::ContextPlan(int samples, bool desktop, bool softwareLikely) {
   for (bool es : {false, true}) {
     if (!es && !desktop) continue;
+    if (softwareLikely) {
+      queue_.push_back({es, 0, false});
+      bareTried_[es] = true;
+    }
     if (samples > 0) queue_.push_back({es, samples, true});
     queue_.push_back({es, 0, true});
   }
@@ -52,6 +56,8 @@ bool ContextPlan::Keep(bool software) {
   // framebuffer without a depth or stencil buffer: the renderer then draws the world into a buffer
   // of its own and the canvas paints in order. So the same kind of context is made again without
   // either, once; the attempt after it (a depth buffer again) stays the fallback if that fails.
+  // One without a depth buffer tried first (software expected) is a GPU's only by mistake.
+  if (!a.depth) return software;
   const bool bare = a.depth && !bareTried_[a.es];
   if (!software || (a.samples == 0 && !bare)) return true;
   if (bare) {
@@ -117,7 +123,7 @@ std::string Window::Open(const WindowDef& def) {
   // The browser offers WebGL2 only, which is OpenGL ES 3.0.
   ContextPlan plan(samples, /*desktop=*/false);
 #else
-  ContextPlan plan(samples, /*desktop=*/true);
+  ContextPlan plan(samples, /*desktop=*/true, def.softwareLikely);
 #endif
   std::string lastError;
   while (const std::optional<ContextAttempt> next = plan.Next()) {
@@ -150,7 +156,8 @@ std::string Window::Open(const WindowDef& def) {
         software_ = software;
         break;
       }
-      Log::Info("window: software GL, made again without multisampling and depth buffer");
+      Log::Info(a.depth ? "window: software GL, made again without multisampling and depth buffer"
+                        : "window: not software GL after all, made again with a depth buffer");
       SDL_GL_DeleteContext(impl_->context);
       impl_->context = nullptr;
       SDL_DestroyWindow(impl_->window);

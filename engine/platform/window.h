@@ -33,6 +33,10 @@ struct WindowDef {
   /// software rasteriser. There the window also comes without a depth and stencil buffer (unless
   /// the driver refuses that): the renderer then draws the world into a buffer of its own.
   int samples = 4;
+  /// An earlier start found a software rasteriser here: the window without multisampling and
+  /// without a depth buffer is tried first, so the usual one is not made only to be given up. A GPU
+  /// found instead gives that one up for the usual kinds.
+  bool softwareLikely = false;
 };
 
 /// One kind of GL context Window::Open may make.
@@ -46,10 +50,11 @@ struct ContextAttempt {
 /// The order Window::Open tries contexts in: desktop GL before ES (where offered), multisampled
 /// (when asked) before not. A context made on a software rasteriser is given up for one without
 /// multisampling and without a depth buffer, once; if that one cannot be made, the one with a
-/// depth buffer is kept.
+/// depth buffer is kept. With `softwareLikely` each kind starts with the one without either, which
+/// only a software rasteriser keeps.
 class ContextPlan {
  public:
-  ContextPlan(int samples, bool desktop);
+  ContextPlan(int samples, bool desktop, bool softwareLikely = false);
   /// The next context to try; none when every kind failed.
   std::optional<ContextAttempt> Next();
   /// The context of the last Next was made, on a software rasteriser or not: true to keep it,

@@ -221,15 +221,8 @@ bool UiBatch::Init(bool es, const FontAtlas* font, bool linesWhenDrawn) {
   glGenBuffers(1, &ibo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  std::vector<uint32_t> indices(kMaxQuads * 6);
-  for (uint32_t q = 0; q < kMaxQuads; ++q) {
-    const uint32_t b = q * 4;
-    const uint32_t quad[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-    std::copy_n(quad, 6, indices.begin() + q * 6);
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  indexQuads_ = 0;
+  EnsureIndices(kReservedQuads);
   const auto attr = [](GLuint i, GLint n, GLenum type, GLboolean norm, size_t offset) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, n, type, norm, sizeof(Vertex), reinterpret_cast<const void*>(offset));
@@ -265,9 +258,11 @@ bool UiBatch::Init(bool es, const FontAtlas* font, bool linesWhenDrawn) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
-  vertices_.reserve(kMaxQuads * 4);
-  upload_.reserve(kMaxQuads * 4);
-  quadRun_.reserve(kMaxQuads);
+  // Room for a busy window's quads (a menu frame queues about 350, a race frame 430); a frame that
+  // needs more grows them once and keeps the room.
+  vertices_.reserve(kReservedQuads * 4);
+  upload_.reserve(kReservedQuads * 4);
+  quadRun_.reserve(kReservedQuads);
   runs_.reserve(256);
   boxes_.reserve(1024);
   solids_.reserve(1024);
@@ -495,6 +490,27 @@ void UiBatch::Solid(const glm::vec2 (&corners)[4], glm::vec4 color, float depth)
   ++solidCount_;
 }
 
+void UiBatch::EnsureIndices(size_t quads) {
+  if (quads <= indexQuads_) return;
+  // Grown by doubling up to the most one flush holds, so a frame that needs more pays once.
+  size_t grown = std::max<size_t>(indexQuads_ * 2, 1);
+  while (grown < quads) grown *= 2;
+  indexQuads_ = std::min(grown, kMaxQuads);
+  // 16-bit indices: kMaxQuads quads have 65,536 corners, the most an unsigned short can name.
+  static_assert(kMaxQuads * 4 <= 65536);
+  std::vector<uint16_t> indices(indexQuads_ * 6);
+  for (size_t q = 0; q < indexQuads_; ++q) {
+    const auto b = static_cast<uint16_t>(q * 4);
+    const uint16_t quad[6] = {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                              b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+    std::copy_n(quad, 6, indices.begin() + static_cast<ptrdiff_t>(q * 6));
+  }
+  glBindVertexArray(vao_);  // the index buffer is the vertex array's
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+               GL_STATIC_DRAW);
+}
+
 void UiBatch::Flush() {
   if ((vertices_.empty() && solids_.empty()) || !programs_[0].Id()) {
     vertices_.clear();
@@ -506,12 +522,13 @@ void UiBatch::Flush() {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  const size_t blended = vertices_.size() / 4, solid = solids_.size() / 4;
+  EnsureIndices(blended + solid);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // A fresh store of just the queued vertices (the driver never waits on the previous call's, and
   // never clears or copies the whole capacity): the blended quads run by run, then the opaque
   // insides nearest first, so the depth test turns away as much as it can.
-  const size_t blended = vertices_.size() / 4, solid = solids_.size() / 4;
   for (size_t a = 0, b = solid; a + 1 < b; ++a, --b)
     std::swap_ranges(solids_.begin() + static_cast<ptrdiff_t>(a * 4), solids_.begin() + static_cast<ptrdiff_t>(a * 4 + 4),
                      solids_.begin() + static_cast<ptrdiff_t>((b - 1) * 4));
@@ -551,8 +568,8 @@ void UiBatch::Flush() {
     glDisable(GL_DEPTH_TEST);
   }
   const auto draw = [&](size_t firstQuad, size_t quads) {
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(firstQuad * 6 * sizeof(uint16_t)));
     ++drawCalls_;
     triangles_ += quads * 2;
   };

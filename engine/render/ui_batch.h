@@ -157,7 +157,8 @@ class UiBatch {
     std::array<uint8_t, 4> color2;
     float depth;  ///< clip-space z: the quad's place in the stream
   };
-  static constexpr size_t kMaxQuads = 16384;
+  static constexpr size_t kMaxQuads = 16384;      // the most one flush draws
+  static constexpr size_t kReservedQuads = 1024;  // room made at Init
   static constexpr int kModes = 5;  // panel, text, image, line, flat (a plain colour)
   // Quads of one kind drawn together, in the order the runs were begun.
   struct Run {
@@ -193,6 +194,8 @@ class UiBatch {
   void Record();       // what is queued, into record_
   void Flush();
   bool BuildProgram(int mode);  // programs_[mode] and its uniforms; false when GL refused
+  // The index buffer names the corners of at least `quads` quads (binds the vertex array).
+  void EnsureIndices(size_t quads);
 
   GlProgram programs_[kModes];  // the flat program also draws the opaque pass
   bool tried_[kModes] = {};     // BuildProgram was called (not again after a failure)
@@ -213,6 +216,7 @@ class UiBatch {
   std::vector<Vertex> solids_;
   std::vector<Vertex> upload_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, fontTexture_ = 0, whiteTexture_ = 0;
+  size_t indexQuads_ = 0;  // quads the index buffer holds
   const FontAtlas* font_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<LineVertex> lineScratch_;

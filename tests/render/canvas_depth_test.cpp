@@ -2,6 +2,7 @@
 // either way (painter's order), and the insides drawn as plain colour in both. Opens a hidden GL
 // context through SDL's offscreen driver (Mesa's software rasteriser) and draws into buffers of
 // its own, one with a depth buffer and one without.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -129,6 +130,38 @@ TEST_F(CanvasDepth, ALinesProgramBuiltWhenTheFirstLineIsDrawnPaintsTheSamePictur
   Paint(late);
   EXPECT_EQ(Read(), built);
   EXPECT_EQ(late.DrawCalls(), eager.DrawCalls());
+}
+
+TEST_F(CanvasDepth, AFrameOfMoreQuadsThanTheBatchStartsWithDrawsEveryOne) {
+  // 2,304 quads of 2 x 2 pixels cover the target (the batch makes room for 1,024 at first), each a
+  // colour of its place; then a small frame again, drawn from the grown room.
+  engine::UiBatch ui;
+  BindTarget(false);
+  ASSERT_TRUE(ui.Init(window_.IsEs(), nullptr));
+  constexpr int kCell = 2, kCells = kSize / kCell;
+  const auto colour = [](int cx, int cy) { return glm::vec4(cx / 47.0f, cy / 47.0f, (cx + cy) % 2, 1); };
+  ui.Begin({kSize, kSize});
+  for (int cy = 0; cy < kCells; ++cy)
+    for (int cx = 0; cx < kCells; ++cx)
+      ui.AddImage(engine::UiFrame::FromRect({cx * kCell, cy * kCell}, {(cx + 1) * kCell, (cy + 1) * kCell}), 0,
+                  colour(cx, cy));
+  ui.End();
+  EXPECT_EQ(ui.Triangles(), static_cast<size_t>(2 * kCells * kCells));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const std::vector<unsigned char> px = Read();
+  int wrong = 0;
+  for (int cy = 0; cy < kCells; ++cy)
+    for (int cx = 0; cx < kCells; ++cx) {
+      const glm::vec4 want = colour(cx, cy);
+      const unsigned char* p = &px[((cy * kCell + 1) * kSize + cx * kCell + 1) * 4];
+      for (int c = 0; c < 3; ++c) wrong += std::abs(p[c] - static_cast<int>(std::lround(want[c] * 255))) > 2;
+    }
+  EXPECT_EQ(wrong, 0);
+
+  ui.Begin({kSize, kSize});
+  ui.AddImage(engine::UiFrame::FromRect({0, 0}, {kSize, kSize}), 0, {1, 0, 0, 1});
+  ui.End();
+  EXPECT_EQ(Read()[(50 * kSize + 50) * 4], 255);
 }
 
 }  // namespace

@@ -62,6 +62,29 @@ TEST(ContextPlan, KeepsWhatSuitsTheRasteriser) {
   }
 }
 
+TEST(ContextPlan, SoftwareFoundBeforeIsTriedBareFirst) {
+  // An earlier start drew in software: one context in the usual case, and a GPU (or a driver that
+  // refuses a bare window) still ends with what it would have kept without the hint.
+  const struct {
+    const char* what;
+    Driver driver;
+    ContextAttempt kept;
+    size_t tries;
+  } cases[] = {
+      {"software again keeps the first", {true}, {false, 0, false}, 1},
+      {"a GPU now gives the bare one up for multisampling", {false}, {false, 4, true}, 2},
+      {"software refusing a bare window keeps depth", {true, true}, {false, 0, true}, 3},
+      {"software with ES only drops both there", {true, false, true}, {true, 0, false}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome out = Open(ContextPlan(4, true, /*softwareLikely=*/true), c.driver);
+    ASSERT_TRUE(out.kept.has_value());
+    EXPECT_EQ(*out.kept, c.kept);
+    EXPECT_EQ(out.tried.size(), c.tries);
+  }
+}
+
 TEST(ContextPlan, GivesUpOnlyWhenNothingCanBeMade) {
   ContextPlan plan(4, false);  // ES only (a browser)
   std::vector<ContextAttempt> tried;

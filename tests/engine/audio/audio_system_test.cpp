@@ -104,6 +104,41 @@ TEST(AudioSystem, ShippedEffectsAndTunesLoadWithoutErrors) {
   }
 }
 
+TEST(AudioSystem, EffectsAreMadeBeforeOutputOpensAndGivenBackWhenNoDeviceCame) {
+  const auto root = std::filesystem::temp_directory_path() / "inkrace_audio_effects_test";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "sound");
+  const engine::Content content(root);
+  content.WriteText("sound/effects.json", R"({"effects": {"a": {"wave": "sine"}, "b": {"wave": "square", "sustain": 0.2}}})");
+  AudioSystem a;
+  ASSERT_TRUE(a.Load(content).empty());
+  EXPECT_EQ(a.PendingEffects(), 2u);
+  EXPECT_TRUE(a.Has("a"));
+  EXPECT_EQ(a.Play("a"), 0u);  // silent, and nothing made for it
+  EXPECT_EQ(a.PendingEffects(), 2u);
+
+  // A device that did not open gives the samples back; the next attempt makes them again.
+  a.PrepareOutput();
+  EXPECT_EQ(a.PendingEffects(), 0u);
+  a.ReleaseEffects();
+  EXPECT_EQ(a.PendingEffects(), 2u);
+  EXPECT_EQ(a.SoundCount(), 2u);
+
+  // Opening makes every effect before the first call reaches the mixer: the first sample plays at once.
+  a.SetOutputOpen(true);
+  EXPECT_EQ(a.PendingEffects(), 0u);
+  const engine::SoundBuffer* b = a.Find("b");
+  ASSERT_NE(b, nullptr);
+  const engine::SoundBuffer made = engine::RenderEffect(*engine::ParseEffect(nlohmann::json::parse(R"({"wave": "square", "sustain": 0.2})"), "b"), 48000);
+  EXPECT_EQ(b->samples, made.samples);
+  ASSERT_NE(a.Play("b"), 0u);
+  const auto out = Pull(a, 480);
+  EXPECT_NE(out[100], 0.0f);
+  a.ReleaseEffects();  // refused while output is open: the mixer reads them
+  EXPECT_EQ(a.Find("b"), b);
+  std::filesystem::remove_all(root);
+}
+
 TEST(AudioSystem, BrokenContentIsReportedPerFileAndTheRestStillLoads) {
   const auto root = std::filesystem::temp_directory_path() / "inkrace_audio_load_test";
   std::filesystem::remove_all(root);
