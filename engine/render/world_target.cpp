@@ -11,51 +11,12 @@
 #include "engine/render/copy_texture.h"
 
 namespace engine {
-namespace {
 
-
-// Two triangles exactly over each of uRects of the target (its lower and upper corners, -1..1;
-// six vertices each), from the vertex index alone, with the texture coordinates of the whole
-// target's there, moved by uShift (in texture units). Rectangles rather than one larger triangle:
-// Mesa's software rasteriser fills an axis-aligned textured rectangle on its fast path, each six
-// vertices of one draw that make one.
-const char* kCopyVertex = R"(
-uniform vec2 uShift;
-uniform vec4 uRects[MAX_RECTS];
-out vec2 vUv;
-void main() {
-  int i = gl_VertexID % 6;
-  vec4 r = uRects[gl_VertexID / 6];
-  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? r.z : r.x, i == 2 || i == 4 || i == 5 ? r.w : r.y);
-  vUv = p * 0.5 + 0.5 + uShift;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// The fragment side is one linear tap and nothing else (kTextureTapFragment). Mesa's software
-// rasteriser runs a shader that only samples a texture on a path of its own, several times faster
-// than any other shader; so the soften is two such passes (see End), and the stretch one more: what
-// a linear blit does, but a blit made the software rasteriser compile a shader of its own at every
-// launch.
-
-}  // namespace
-
-WorldTarget::~WorldTarget() {
-  Release();
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
+WorldTarget::~WorldTarget() { Release(); }
 
 bool WorldTarget::Init(bool es) {
   es_ = es;
-  const std::string vertex = "#define MAX_RECTS " + std::to_string(kMaxAreas) + "\n" + kCopyVertex;
-  if (!copy_.Build("world-copy", vertex.c_str(), kTextureTapFragment, es)) return false;
-  copy_.Use();
-  glUniform1i(copy_.Uniform("uTexture"), 0);
-  uShift_ = copy_.Uniform("uShift");
-  uRects_ = copy_.Uniform("uRects");
-  glUseProgram(0);
-  glGenVertexArrays(1, &vao_);
-  return true;
+  return copy_.Build(es);
 }
 
 void WorldTarget::Release() {
@@ -99,7 +60,7 @@ bool WorldTarget::Begin(glm::ivec2 size) {
       return false;
     }
     size_ = size;
-    if (copy_.Id()) {
+    if (copy_.Ready()) {
       // The soften's first box, without the depth buffer: Mesa's software rasteriser fills a
       // texture-only pass on its fast path only into a framebuffer without depth.
       glGenFramebuffers(1, &softFramebuffer_);
@@ -127,7 +88,7 @@ void WorldTarget::End(glm::ivec2 drawable, bool soften, std::span<const glm::ive
   // buffer's size more than the stretch (a pass of its own for the second box cost a tenth of a
   // race frame on the software rasteriser); stretched twice the size, the tent is a little
   // narrower than a separate second box would have made it.
-  softened_ = soften && copy_.Id() && vao_ && softFramebuffer_;
+  softened_ = soften && copy_.Ready() && softFramebuffer_;
   if (softened_) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -146,7 +107,7 @@ glm::vec2 WorldTarget::HalfTexel() const {
 
 void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
   if (!kept_) return;
-  if (copy_.Id() && vao_) {
+  if (copy_.Ready()) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -176,19 +137,9 @@ void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
 
 void WorldTarget::Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift,
                        std::span<const glm::vec4> rects) {
-  static constexpr glm::vec4 kWhole(-1, -1, 1, 1);
-  if (rects.empty()) rects = std::span<const glm::vec4>(&kWhole, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
-  copy_.Use();
-  glUniform2f(uShift_, shift.x, shift.y);
-  glUniform4fv(uRects_, static_cast<GLsizei>(rects.size()), &rects[0].x);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * rects.size()));
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  copy_.Draw(texture, shift, rects);
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/gl_program.h"
+#include "engine/render/copy_texture.h"
 
 namespace engine {
 
@@ -27,6 +27,8 @@ class WorldTarget {
 
   /// Builds the stretching shader. False when GL refused it (logged; the world is then blitted).
   bool Init(bool es);
+  /// The program that softens and stretches (Ready after a successful Init), for others to copy with.
+  const TextureCopy& Copier() const { return copy_; }
   /// The buffer size for a window of `drawable` pixels at `scale` (0 < scale <= 1), at least 1x1.
   static glm::ivec2 SizeFor(glm::ivec2 drawable, float scale);
 
@@ -56,10 +58,8 @@ class WorldTarget {
             std::span<const glm::vec4> rects = {});
   unsigned LinearTexture(glm::ivec2 size) const;  // an RGBA8 texture sampled linearly, clamped
   glm::vec2 HalfTexel() const;                    // half a texel of the buffer, texture units
-  GlProgram copy_;  // softens and stretches (a blit, unsoftened, when it did not build)
-  static constexpr int kMaxAreas = 64;  // the areas the stretch draws in one go
-  int uShift_ = -1, uRects_ = -1;
-  unsigned vao_ = 0;
+  TextureCopy copy_;  // softens and stretches (a blit, unsoftened, when it did not build)
+  static constexpr int kMaxAreas = TextureCopy::kMaxRects;  // the areas the stretch draws in one go
   unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;  // colour: a texture, the world as drawn
   unsigned softFramebuffer_ = 0, softColor_ = 0;      // the soften's first box, the same size (a texture)
   glm::ivec2 size_{0, 0};
