@@ -191,9 +191,11 @@ void WireGameManager(LevelParts& p) {
   auto& echo = p.canvas->AddComponent<NameEcho>();
   echo.source = p.race.nickNameBot;
   echo.target = p.botParts.nickLabel;
-  WireRivalView(p.scene, *p.canvas, {.camera = p.world.camera, .player = &my.Object(), .rival = &bot.Object(),
-                                     .nick = p.botParts.nickLabel, .racePanel = p.race.panel,
-                                     .below = p.race.drawPanel, .above = p.race.panel->FindChild("Progress Card")});
+  RivalView& rivalView =
+      WireRivalView(p.scene, *p.canvas, {.camera = p.world.camera, .player = &my.Object(), .rival = &bot.Object(),
+                                         .nick = p.botParts.nickLabel, .racePanel = p.race.panel,
+                                         .below = p.race.drawPanel, .above = p.race.panel->FindChild("Progress Card")});
+  if (p.usePreset) rivalView.clearOf.push_back(&p.usePreset->Object());
   // The race panel shows both cars' progress and the player's read-outs.
   my.slider = p.race.mySlider;
   bot.slider = p.race.botSlider;
