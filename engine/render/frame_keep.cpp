@@ -8,42 +8,14 @@
 #include "engine/render/copy_texture.h"
 
 namespace engine {
-namespace {
 
+FrameKeep::~FrameKeep() { Release(); }
 
-// The window as two triangles (a list, not a strip), from the vertex index alone, texture
-// coordinates from 0 to 1 and no further. Into a window without a depth buffer Mesa's software
-// rasteriser then copies every tile on its fast path; one oversized triangle (cut at the window's
-// edges) or a strip leaves a seam of tiles on the slow one.
-const char* kCopyVertex = R"(
-out vec2 vUv;
-void main() {
-  const int corners[6] = int[6](0, 1, 2, 2, 1, 3);
-  int corner = corners[gl_VertexID];
-  vUv = vec2(float(corner & 1), float((corner >> 1) & 1));
-  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-
-}  // namespace
-
-FrameKeep::~FrameKeep() {
-  Release();
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
-
-bool FrameKeep::Init(bool es) {
+bool FrameKeep::Init(bool es, const TextureCopy& copy) {
   es_ = es;
-  if (!copy_.Build("frame-copy", kCopyVertex, kTextureTapFragment, es)) {
-    failed_ = true;
-    return false;
-  }
-  copy_.Use();
-  glUniform1i(copy_.Uniform("uTexture"), 0);
-  glUseProgram(0);
-  glGenVertexArrays(1, &vao_);
-  return true;
+  copy_ = &copy;
+  failed_ = !copy.Ready();
+  return !failed_;
 }
 
 void FrameKeep::Release() {
@@ -87,13 +59,9 @@ void FrameKeep::Present(glm::ivec2 drawable) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_FALSE);
-  copy_.Use();
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, color_);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  // The window as one rectangle of two triangles, texel for pixel: on Mesa's software rasteriser
+  // every tile of a window without a depth buffer is then copied on its fast path.
+  copy_->Draw(color_);
   glDepthMask(GL_TRUE);
 }
 

@@ -17,7 +17,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/gl_program.h"
+#include "engine/render/copy_texture.h"
 
 namespace engine {
 
@@ -28,8 +28,8 @@ class FrameKeep {
   FrameKeep(const FrameKeep&) = delete;
   FrameKeep& operator=(const FrameKeep&) = delete;
 
-  /// Builds the copying shader. False when GL refused it (logged; nothing is ever kept then).
-  bool Init(bool es);
+  /// Copies with `copy` (which must outlive this). False when it is not Ready (nothing is ever kept then).
+  bool Init(bool es, const TextureCopy& copy);
 
   /// What a frame's picture is drawn from, as bytes: what lies under the interface (which world
   /// image, or the clear colour, and the drawable's size), and the interface's draw stream.
@@ -66,8 +66,8 @@ class FrameKeep {
 
  private:
   void Release();
-  GlProgram copy_;
-  unsigned vao_ = 0, framebuffer_ = 0, color_ = 0;
+  const TextureCopy* copy_ = nullptr;
+  unsigned framebuffer_ = 0, color_ = 0;
   glm::ivec2 size_{0, 0};  // of the texture
   Record record_, last_;
   bool pictureKept_ = false;  // color_ holds the picture last_ records

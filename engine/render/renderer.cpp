@@ -366,6 +366,7 @@ struct Renderer::Impl {
   std::vector<PixelRect> occluders;
   // Their texels in the smaller buffer this frame, and those left undrawn in the kept image.
   std::vector<glm::ivec4> holes, keptHoles;
+  std::vector<glm::vec4> holeRects;  // the holes in clip space, for MaskOccludedWorld
   std::vector<glm::ivec4> stretchAreas;  // of the window, what the world is stretched over (PixelsAround)
   std::vector<PixelRect> tileOccluders;   // the whole raster tiles under the occluders
   static constexpr int kRasterTile = 64;
@@ -975,8 +976,28 @@ struct Renderer::Impl {
   // Marks the world buffer's texels under the occluders (`holes`) as nearer than anything, so no
   // mesh, sky or particle is shaded there; the canvas paints them over later. The texels kept
   // clear of each occluder's edge cover what the soften and the stretch read of neighbours.
-  void MaskOccludedWorld() {
+  // Drawn as rectangles at the near plane that write depth alone, all in one draw of the world's
+  // copying program: a software rasteriser clears a scissored part of a buffer by drawing a quad
+  // with shaders of its own (about a MiB held), one call per rectangle.
+  void MaskOccludedWorld(glm::ivec2 size) {
     if (holes.empty()) return;
+    const TextureCopy& copy = worldTarget.Copier();
+    if (copy.Ready() && holes.size() <= static_cast<size_t>(TextureCopy::kMaxRects)) {
+      holeRects.clear();
+      const glm::vec2 s(size);
+      for (const glm::ivec4& t : holes)
+        holeRects.emplace_back(glm::vec2(t.x, t.y) / s * 2.0f - 1.0f, glm::vec2(t.x + t.z, t.y + t.w) / s * 2.0f - 1.0f);
+      glDisable(GL_BLEND);
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      glDepthMask(GL_TRUE);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      copy.Draw(whiteTexture, {0, 0}, holeRects);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glDepthFunc(GL_LEQUAL);
+      return;
+    }
     glEnable(GL_SCISSOR_TEST);
     ClearDepthTo(0);
     glDepthMask(GL_TRUE);
@@ -1337,11 +1358,11 @@ std::string Renderer::Init(bool es, const Content& content) {
     (void)glGetError();  // a window without a depth buffer may report an error here
     r.windowDepth = depthBits > 0;
   }
-  if (!r.ui.Init(es, &r.font)) return "the canvas shader did not build";
+  if (!r.ui.Init(es, &r.font, /*linesWhenDrawn=*/r.software)) return "the canvas shader did not build";
   r.font.ReleasePixels();  // in the canvas's texture now
   if (!r.sky.Init(es)) return "the sky shader did not build";
   if ((r.software || !r.windowDepth) && !r.worldTarget.Init(es)) Log::Warning("renderer: the world's stretching shader did not build; blitted unsoftened");
-  if (r.software && !(r.keepsFrames = r.frameKeep.Init(es))) Log::Warning("renderer: still frames are drawn anew, not kept");
+  if (r.software && !(r.keepsFrames = r.frameKeep.Init(es, r.worldTarget.Copier()))) Log::Warning("renderer: still frames are drawn anew, not kept");
   // The untextured mesh program every world draws with, now; on software GL the rest on first use
   // (see meshPerPixel). On a GPU everything is built here, where a late build could show as a hitch.
   if (!r.ShadingFor(false)) return "the mesh shader did not build";
@@ -1503,7 +1524,7 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
     // world straight into the window is left whole: the saving is the software path's). A still
     // one uncovered since it was kept is drawn whole, to be kept for as long as it stays.
     const bool mask = offscreen && !same;
-    if (mask) r.MaskOccludedWorld();
+    if (mask) r.MaskOccludedWorld(worldSize);
     if (eye) {
       r.BeginMeshPass();
       r.DrawOpaque();
@@ -1544,7 +1565,10 @@ void Renderer::Render(const Scene& scene, glm::ivec2 drawable) {
   r.EndFrame();
 }
 
-void Renderer::SetCacheDirectory(std::filesystem::path directory) { impl_->cacheDirectory = std::move(directory); }
+void Renderer::SetCacheDirectory(std::filesystem::path directory) {
+  GlProgram::SetCacheDirectory(directory.empty() ? directory : directory / "programs");
+  impl_->cacheDirectory = std::move(directory);
+}
 
 void Renderer::SetWorldScale(float scale) { impl_->worldScaleSetting = std::clamp(scale, 0.0f, 1.0f); }
 

@@ -72,7 +72,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  /// Where the font atlas is kept between starts (call before Init; none by default).
+  /// Where the font atlas and the linked GL programs are kept between starts (call before Init;
+  /// none by default).
   void SetCacheDirectory(std::filesystem::path directory);
 
   /// Reads the font atlas (from the cache when it is there). Needs no GL context, so it may run on

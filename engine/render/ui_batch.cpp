@@ -183,23 +183,29 @@ UiBatch::~UiBatch() {
   if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
-bool UiBatch::Init(bool es, const FontAtlas* font) {
-  font_ = font;
+bool UiBatch::BuildProgram(int m) {
+  tried_[m] = true;
   static constexpr const char* kNames[kModes] = {"canvas-panel", "canvas-text", "canvas-image", "canvas-line",
                                                  "canvas-flat"};
-  for (int m = 0; m < kModes; ++m) {
-    const std::string defines = "#define MODE " + std::to_string(m) + "\n";
-    const bool built = m == kModeFlat
-                           ? programs_[m].Build(kNames[m], kSolidVertex, kSolidFragment, es)
-                           : programs_[m].Build(kNames[m], defines + "#define VARYING out\n" + kVaryings + kVertex,
-                                                defines + "#define VARYING in\n" + kVaryings + kFragment, es);
-    if (!built) return false;
-    programs_[m].Use();
-    uProjection_[m] = programs_[m].Uniform("uSize");
-    if (m == kModeFlat) continue;
-    glUniform1i(programs_[m].Uniform("uFont"), 0);
-    glUniform1i(programs_[m].Uniform("uImage"), 1);
-  }
+  const std::string defines = "#define MODE " + std::to_string(m) + "\n";
+  const bool built = m == kModeFlat
+                         ? programs_[m].Build(kNames[m], kSolidVertex, kSolidFragment, es_)
+                         : programs_[m].Build(kNames[m], defines + "#define VARYING out\n" + kVaryings + kVertex,
+                                              defines + "#define VARYING in\n" + kVaryings + kFragment, es_);
+  if (!built) return false;
+  programs_[m].Use();
+  uProjection_[m] = programs_[m].Uniform("uSize");
+  if (m == kModeFlat) return true;
+  glUniform1i(programs_[m].Uniform("uFont"), 0);
+  glUniform1i(programs_[m].Uniform("uImage"), 1);
+  return true;
+}
+
+bool UiBatch::Init(bool es, const FontAtlas* font, bool linesWhenDrawn) {
+  font_ = font;
+  es_ = es;
+  for (int m = 0; m < kModes; ++m)
+    if (!(linesWhenDrawn && m == kModeLine) && !BuildProgram(m)) return false;
   // The depth buffer of the framebuffer bound now (the window's, as a rule) orders the quads;
   // with fewer than 24 bits they would collide.
   GLint bound = 0, depthBits = 0;
@@ -584,6 +590,11 @@ void UiBatch::Flush() {
     unsigned image = 0;
     for (const Run& r : runs_) {
       if (r.mode != bound) {
+        if (!tried_[r.mode]) BuildProgram(r.mode);  // a line's, at the first (the rest are built at Init)
+        if (!programs_[r.mode].Id()) {  // it did not build (logged): its quads are left out
+          first = r.quads;
+          continue;
+        }
         bound = r.mode;
         programs_[bound].Use();
         glUniform2f(uProjection_[bound], static_cast<float>(size_.x), static_cast<float>(size_.y));

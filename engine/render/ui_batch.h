@@ -95,8 +95,10 @@ class UiBatch {
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
 
-  /// Compiles the shader and uploads the font atlas. False when GL refused (logged).
-  bool Init(bool es, const FontAtlas* font);
+  /// Compiles the shaders and uploads the font atlas. False when GL refused (logged). With
+  /// `linesWhenDrawn` the lines' program is built only when the first line is drawn (each program
+  /// held costs a software driver about a MiB; most screens draw no line).
+  bool Init(bool es, const FontAtlas* font, bool linesWhenDrawn = false);
   /// Starts a canvas pass over a drawable of `size` pixels (clears the depth buffer it sorts by).
   /// A `held` pass is built but nothing of it reaches GL (not even the clear) until Release, so the
   /// caller may look at its record first and drop it.
@@ -191,10 +193,13 @@ class UiBatch {
   void ClearTarget();  // the depth (and stencil) the opaque insides sort by
   void Record();       // what is queued, into record_
   void Flush();
+  bool BuildProgram(int mode);  // programs_[mode] and its uniforms; false when GL refused
   // The index buffer names the corners of at least `quads` quads (binds the vertex array).
   void EnsureIndices(size_t quads);
 
   GlProgram programs_[kModes];  // the flat program also draws the opaque pass
+  bool tried_[kModes] = {};     // BuildProgram was called (not again after a failure)
+  bool es_ = false;
   int uProjection_[kModes] = {-1, -1, -1, -1, -1};
   std::vector<Run> runs_;
   std::vector<Box> boxes_;

@@ -11,51 +11,12 @@
 #include "engine/render/copy_texture.h"
 
 namespace engine {
-namespace {
 
-
-// Two triangles exactly over each of uRects of the target (its lower and upper corners, -1..1;
-// six vertices each), from the vertex index alone, with the texture coordinates of the whole
-// target's there, moved by uShift (in texture units). Rectangles rather than one larger triangle:
-// Mesa's software rasteriser fills an axis-aligned textured rectangle on its fast path, each six
-// vertices of one draw that make one.
-const char* kCopyVertex = R"(
-uniform vec2 uShift;
-uniform vec4 uRects[MAX_RECTS];
-out vec2 vUv;
-void main() {
-  int i = gl_VertexID % 6;
-  vec4 r = uRects[gl_VertexID / 6];
-  vec2 p = vec2(i == 1 || i == 2 || i == 4 ? r.z : r.x, i == 2 || i == 4 || i == 5 ? r.w : r.y);
-  vUv = p * 0.5 + 0.5 + uShift;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-// The fragment side is one linear tap and nothing else (kTextureTapFragment). Mesa's software
-// rasteriser runs a shader that only samples a texture on a path of its own, several times faster
-// than any other shader; so the soften is two such passes (see End), and the stretch one more: what
-// a linear blit does, but a blit made the software rasteriser compile a shader of its own at every
-// launch.
-
-}  // namespace
-
-WorldTarget::~WorldTarget() {
-  Release();
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-}
+WorldTarget::~WorldTarget() { Release(); }
 
 bool WorldTarget::Init(bool es) {
   es_ = es;
-  const std::string vertex = "#define MAX_RECTS " + std::to_string(kMaxAreas) + "\n" + kCopyVertex;
-  if (!copy_.Build("world-copy", vertex.c_str(), kTextureTapFragment, es)) return false;
-  copy_.Use();
-  glUniform1i(copy_.Uniform("uTexture"), 0);
-  uShift_ = copy_.Uniform("uShift");
-  uRects_ = copy_.Uniform("uRects");
-  glUseProgram(0);
-  glGenVertexArrays(1, &vao_);
-  return true;
+  return copy_.Build(es);
 }
 
 void WorldTarget::Release() {
@@ -63,11 +24,10 @@ void WorldTarget::Release() {
   if (color_) glDeleteTextures(1, &color_);
   if (softFramebuffer_) glDeleteFramebuffers(1, &softFramebuffer_);
   if (softColor_) glDeleteTextures(1, &softColor_);
-  if (colorFramebuffer_) glDeleteFramebuffers(1, &colorFramebuffer_);
-  softFramebuffer_ = softColor_ = colorFramebuffer_ = 0;
+  softFramebuffer_ = softColor_ = 0;
   if (depth_) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
-  kept_ = false;
+  kept_ = softened_ = false;
   size_ = {0, 0};
 }
 
@@ -100,24 +60,17 @@ bool WorldTarget::Begin(glm::ivec2 size) {
       return false;
     }
     size_ = size;
-    if (copy_.Id()) {
-      // The soften's halfway step, and the finished world's colour again without the depth
-      // buffer: its second pass draws there. Mesa's software rasteriser fills a texture-only
-      // pass on its fast path only into a framebuffer without depth.
+    if (copy_.Ready()) {
+      // The soften's first box, without the depth buffer: Mesa's software rasteriser fills a
+      // texture-only pass on its fast path only into a framebuffer without depth.
       glGenFramebuffers(1, &softFramebuffer_);
       softColor_ = LinearTexture(size);
       glBindFramebuffer(GL_FRAMEBUFFER, softFramebuffer_);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, softColor_, 0);
-      bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-      glGenFramebuffers(1, &colorFramebuffer_);
-      glBindFramebuffer(GL_FRAMEBUFFER, colorFramebuffer_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-      complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-      if (!complete) {
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &softFramebuffer_);
         glDeleteTextures(1, &softColor_);
-        glDeleteFramebuffers(1, &colorFramebuffer_);
-        softFramebuffer_ = softColor_ = colorFramebuffer_ = 0;  // stretched unsoftened
+        softFramebuffer_ = softColor_ = 0;  // stretched unsoftened
       }
     }
   }
@@ -128,35 +81,42 @@ bool WorldTarget::Begin(glm::ivec2 size) {
 }
 
 void WorldTarget::End(glm::ivec2 drawable, bool soften, std::span<const glm::ivec4> areas) {
-  // Softened at the buffer's own size: a linear tap half a texel up and right averages each 2x2
-  // block into the second buffer, and one half a texel down and left averages those back into the
-  // first. The two boxes make a tent over each texel and its neighbours ([1 2 1] / 4 each way),
-  // centred where it was, so the edges of the track and the hills ramp instead of showing the small
-  // buffer's steps. Then stretched over the window.
-  if (soften && copy_.Id() && vao_ && softFramebuffer_) {
-    const glm::vec2 half(0.5f / static_cast<float>(size_.x), 0.5f / static_cast<float>(size_.y));
+  // Softened by two boxes, which make a tent over each texel and its neighbours ([1 2 1] / 4 each
+  // way), centred where it was: a linear tap half a texel up and right averages each 2x2 block of
+  // the buffer into the second one at its own size, and the stretch taps that half a texel down
+  // and left. Its one tap both averages back and stretches, so the tent costs a single pass of the
+  // buffer's size more than the stretch (a pass of its own for the second box cost a tenth of a
+  // race frame on the software rasteriser); stretched twice the size, the tent is a little
+  // narrower than a separate second box would have made it.
+  softened_ = soften && copy_.Ready() && softFramebuffer_;
+  if (softened_) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    Copy(color_, softFramebuffer_, size_, half);
-    Copy(softColor_, colorFramebuffer_, size_, -half);
+    Copy(color_, softFramebuffer_, size_, HalfTexel());
     glDepthMask(GL_TRUE);
   }
   kept_ = true;
   Show(drawable, areas);
 }
 
+glm::vec2 WorldTarget::HalfTexel() const {
+  return {0.5f / static_cast<float>(size_.x), 0.5f / static_cast<float>(size_.y)};
+}
+
 void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
   if (!kept_) return;
-  if (copy_.Id() && vao_) {
+  if (copy_.Ready()) {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    const unsigned texture = softened_ ? softColor_ : color_;
+    const glm::vec2 shift = softened_ ? -HalfTexel() : glm::vec2(0);
     // More areas than the shader holds: the whole window, as with none.
     if (areas.empty() || areas.size() > static_cast<size_t>(kMaxAreas)) {
-      Copy(color_, 0, drawable, glm::vec2(0));
+      Copy(texture, 0, drawable, shift);
     } else {
       const glm::vec2 d(drawable);
       std::vector<glm::vec4> rects;
@@ -164,7 +124,7 @@ void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
       for (const glm::ivec4& a : areas)
         if (a.z > 0 && a.w > 0)
           rects.emplace_back(glm::vec2(a.x, a.y) / d * 2.0f - 1.0f, glm::vec2(a.x + a.z, a.y + a.w) / d * 2.0f - 1.0f);
-      if (!rects.empty()) Copy(color_, 0, drawable, glm::vec2(0), rects);
+      if (!rects.empty()) Copy(texture, 0, drawable, shift, rects);
     }
     glDepthMask(GL_TRUE);
     return;
@@ -177,19 +137,9 @@ void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
 
 void WorldTarget::Copy(unsigned texture, unsigned framebuffer, glm::ivec2 viewport, glm::vec2 shift,
                        std::span<const glm::vec4> rects) {
-  static constexpr glm::vec4 kWhole(-1, -1, 1, 1);
-  if (rects.empty()) rects = std::span<const glm::vec4>(&kWhole, 1);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, viewport.x, viewport.y);
-  copy_.Use();
-  glUniform2f(uShift_, shift.x, shift.y);
-  glUniform4fv(uRects_, static_cast<GLsizei>(rects.size()), &rects[0].x);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * rects.size()));
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  copy_.Draw(texture, shift, rects);
 }
 
 }  // namespace engine

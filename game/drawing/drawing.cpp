@@ -58,6 +58,7 @@ void Drawing::Start() {
 void Drawing::FrameStep() {
   engine::Runtime& runtime = GetRuntime();
   const engine::Input& input = runtime.GetInput();
+  if (usePreset && usePreset->ActiveSelf() && RaceOver()) usePreset->SetActive(false);
   if (race && race->canDraw && paint) {
     if (ps1) ps1->SetEulerAngles({-100, 0, 0});
     if (ps2) ps2->SetEulerAngles({-100, 0, 0});
@@ -155,7 +156,10 @@ void Drawing::StandAsDrawn() {
   rbs[0]->SetAngularVelocity(glm::vec3(0));
 }
 
+bool Drawing::RaceOver() const { return race && (race->win || (myCar && !myCar->Working())); }
+
 void Drawing::DrawPreset() {
+  if (RaceOver()) return;
   const int p = GetRuntime().GetStore().GetInt(keys::kPreset);
   if (learn && learn->ActiveSelf()) {
     learn->SetActive(false);
@@ -223,5 +227,5 @@ bool Drawing::CallOperation(std::string_view name) {
 
 void Drawing::RemapReferences(const engine::CopyMap& map) {
   RemapShapeReferences(map);
-  map(learn), map(lr), map(crown), map(zoneDraw), map(paint), map(carsPreset), map(mr);
+  map(learn), map(lr), map(crown), map(zoneDraw), map(paint), map(carsPreset), map(mr), map(usePreset);
 }

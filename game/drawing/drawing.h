@@ -73,6 +73,8 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   // --- race wiring (not editor content) ----------------------------------------------------------
   RaceFlags* race = nullptr;   ///< the game manager's race flags, handed over at its start
   Car* myCar = nullptr;        ///< the player's car, whose carFakeMass each shape sets
+  /// The race's "use my car" button (optional): it goes once the race is over for the player.
+  engine::SceneObject* usePreset = nullptr;
   /// The stroke of ready-made car `preset` (1..8); nullopt when it is missing or broken.
   std::function<std::optional<CarPos>(int preset)> loadPreset;
 
@@ -95,7 +97,9 @@ class Drawing : public engine::Behaviour<Drawing>, public ShapeRig {
   /// Turns pointsToLR into the car's shape; fewer than three points only empty the stroke.
   void Draw();
   /// Control and the T key: builds the selected preset's shape (hides the hint even with none).
+  /// Nothing once the race is over: the player's car has finished, or the race was won without.
   void DrawPreset();
+  bool RaceOver() const;
   /// Lifts the car 3 units at a time while a segment between main nodes crosses the track.
   void StuckChecker();
   /// One lift of 3 units, then the same test again (part of StuckChecker's count).

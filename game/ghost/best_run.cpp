@@ -60,6 +60,11 @@ void BestRun::LateFrameStep() {
   const double time = clock->Seconds();
   Write(winTime, "TIME " + Seconds(time));
   Write(loseTime, "TIME " + Seconds(time));
+  if (level_.empty() && winTime) {
+    // A race that keeps no best (the tutorial) has nothing beside its time: it takes the row's middle.
+    const glm::vec3 at = winTime->Object().LocalPosition();
+    winTime->Object().SetLocalPosition({0, at.y, at.z});
+  }
   if (level_.empty() || !*won) return;
 
   result_ = times_->Submit(level_, time);

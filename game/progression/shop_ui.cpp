@@ -176,7 +176,7 @@ SceneObject& BuildPrizeWindow(engine::Scene& scene, SceneObject& canvas, Unlocke
   SceneObject& pic = Node(scene, "Prize", card, {300, 300}, {0, 120});
   u.prize = &Icon(pic, "");
   pic.SetLocalScale(1.4f);
-  Text(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep. Pick it under CARS!", 46, Shade(kInk, 1));
+  u.prizeLine = &Text(Node(scene, "Line", card, {760, 70}, {0, -150}), "Yours to keep.", 46, Shade(kInk, 1));
   UnlockedSystem* unlocked = &u;
   Pill(scene, "Take It", card, {560, 180}, {0, -330}, kGreen, "TAKE IT", 90).SetOnClick([unlocked] {
     unlocked->UnlockReward();

@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "game/core/level_progress.h"
 #include "game/core/saved_keys.h"
 #include "game/progression/customize_system.h"
@@ -147,6 +148,8 @@ void UnlockedSystem::Start() {
   if (locked.empty()) return;
   unlockID = locked[GetRuntime().GetRandom().Range(0, static_cast<int>(locked.size()))];
   prepared_ = opens[level];
+  // Wheels are picked in the shop, ready-made cars in the cars window.
+  if (prizeLine) prizeLine->SetText(wheel ? "Yours to keep. Pick it in the SHOP!" : "Yours to keep. Pick it under CARS!");
   if (shop) {
     const auto& pictures = wheel ? shop->buttons : shop->carImages;
     if (unlockID >= 0 && unlockID < static_cast<int>(pictures.size())) ShowPicture(prize, pictures[unlockID]);
@@ -235,5 +238,5 @@ bool UnlockedSystem::CallOperation(std::string_view name) {
 }
 
 void UnlockedSystem::RemapReferences(const engine::CopyMap& map) {
-  map(openWindow), map(prize), map(x5Claim), map(x2Claim), map(claim), map(img);
+  map(openWindow), map(prize), map(prizeLine), map(x5Claim), map(x2Claim), map(claim), map(img);
 }

@@ -22,6 +22,7 @@
 namespace engine {
 class Content;
 class Image;
+class Label;
 class SceneObject;
 }  // namespace engine
 
@@ -51,6 +52,7 @@ class UnlockedSystem : public engine::Behaviour<UnlockedSystem> {
   std::vector<int> presets;                   ///< preset ids a level prize may give
   std::vector<Opens> opens;                   ///< by level index; past its end nothing is unlocked
   engine::Image* prize = nullptr;             ///< the prize's picture in the prize window
+  engine::Label* prizeLine = nullptr;         ///< the prize window's line: where the prize is picked
   std::vector<ItemUnlcok> items;              ///< milestone items; item p's saved key is "p"
   std::vector<int> x5Levels;                  ///< level indices offering the fivefold claim
   engine::SceneObject* x5Claim = nullptr;     ///< fivefold claim button

@@ -122,10 +122,11 @@ BestRunParts AttachBestRun(engine::Scene& scene, const CarRig& myRig, const Best
     SceneObject& row = Node(scene, "Time Row", *panels.winCard, {.size = {780, 56}}, {0, -118});
     best.winTime = &Text(Node(scene, "Time", row, {.size = {320, 56}}, {-210, 0}), "", 46, kInk);
     best.winBest = &Text(Node(scene, "Best", row, {.size = {440, 56}}, {170, 0}), "", 42, {0.85f, 0.5f, 0.05f, 1});
-    SceneObject& badge = Node(scene, "New Best", *panels.winCard, {.size = {300, 110}}, {320, 400});
+    // A sticker on the card's top corner, right of the ribbon's "YOU WIN!" (never over its last letter).
+    SceneObject& badge = Node(scene, "New Best", *panels.winCard, {.size = {260, 96}}, {370, 415});
     badge.SetLocalEulerAngles({0, 0, -12});
-    Card(badge, kGreen, 55);
-    Text(Node(scene, "Text", badge, {.size = {270, 90}}), "NEW BEST", 56, kWhite, Shade(kGreen, 0.5f), 4);
+    Card(badge, kGreen, 48);
+    Text(Node(scene, "Text", badge, {.size = {236, 80}}), "NEW BEST", 48, kWhite, Shade(kGreen, 0.5f), 4);
     best.newBestBadge = &badge;
   }
   if (panels.loseCard)

@@ -134,7 +134,9 @@ void BuildWalletAndNotice(LevelParts& p) {
   auto& walletView = p.canvas->AddComponent<WalletView>();
   walletView.counter = counter.counter;
   walletView.racePanel = p.race.panel;
-  walletView.windows = {p.win, p.prizeWindow, p.unlock, p.giftWindow};
+  // A race from the level select pays nothing: the wallet stays away from its end (its coins are
+  // picked up on a scratch store and go with it).
+  if (!p.levelSelectRace) walletView.windows = {p.win, p.prizeWindow, p.unlock, p.giftWindow};
   walletView.raceTop = p.race.panel->FindChild("Progress Card");
   walletView.raceTopCovers = {p.learn.panel};
   // A save not kept, a level that did not load: on the menu, where the player looks before a race.
@@ -150,6 +152,7 @@ void WireUsePreset(LevelParts& p) {
   usePreset.Bind(*p.drawing, "DrawPreset");
   usePreset.Object().SetActive(false);
   p.usePreset = &usePreset;
+  p.drawing->usePreset = &usePreset.Object();
   // The player's car puts on the chosen wheels as the race starts (choosing in the shop does not
   // change the car), once: every copy stays on the holder.
   p.StartButton()->onClick = [shop = p.customize, usePreset = &usePreset.Object(), dressed = false](Button& start) mutable {
@@ -188,9 +191,11 @@ void WireGameManager(LevelParts& p) {
   auto& echo = p.canvas->AddComponent<NameEcho>();
   echo.source = p.race.nickNameBot;
   echo.target = p.botParts.nickLabel;
-  WireRivalView(p.scene, *p.canvas, {.camera = p.world.camera, .player = &my.Object(), .rival = &bot.Object(),
-                                     .nick = p.botParts.nickLabel, .racePanel = p.race.panel,
-                                     .below = p.race.drawPanel, .above = p.race.panel->FindChild("Progress Card")});
+  RivalView& rivalView =
+      WireRivalView(p.scene, *p.canvas, {.camera = p.world.camera, .player = &my.Object(), .rival = &bot.Object(),
+                                         .nick = p.botParts.nickLabel, .racePanel = p.race.panel,
+                                         .below = p.race.drawPanel, .above = p.race.panel->FindChild("Progress Card")});
+  if (p.usePreset) rivalView.clearOf.push_back(&p.usePreset->Object());
   // The race panel shows both cars' progress and the player's read-outs.
   my.slider = p.race.mySlider;
   bot.slider = p.race.botSlider;

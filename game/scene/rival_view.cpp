@@ -59,6 +59,12 @@ void RivalView::LateFrameStep() {
   const float x = side_ * (canvasSize.x * 0.5f - size.x * 0.5f - kMarkerInset);
   float low = -canvasSize.y * 0.5f + size.y, high = canvasSize.y * 0.5f - size.y;
   if (below) low = canvas->WindowToCanvas(engine::ScreenRect(*below).max).y + size.y * 0.5f + 10;
+  for (const engine::SceneObject* o : clearOf) {
+    if (!o || !o->ActiveInScene()) continue;
+    const engine::ScreenRectangle r = engine::ScreenRect(*o);
+    if ((canvas->WindowToCanvas(r.Center()).x > 0) == (side_ > 0))
+      low = std::max(low, canvas->WindowToCanvas(r.max).y + size.y * 0.5f + 10);
+  }
   if (above) high = canvas->WindowToCanvas(engine::ScreenRect(*above).min).y - size.y * 0.5f - roomUnderAbove;
   const float y = std::clamp(canvas->WindowToCanvas({onScreen.x, onScreen.y}).y, low, std::max(low, high));
   marker->Object().SetLocalPosition({x, y, 0});
@@ -98,7 +104,7 @@ void RivalView::KeepNameOnScreen(float halfWidth, float cameraX) {
 
 void RivalView::RemapReferences(const engine::CopyMap& map) {
   map(camera), map(canvas), map(player), map(rival), map(nick), map(marker), map(arrow);
-  map(markerName), map(markerDistance), map(below), map(above);
+  map(markerName), map(markerDistance), map(below), map(above), map(clearOf);
 }
 
 RivalMarkerParts BuildRivalMarker(engine::Scene& scene, engine::SceneObject& racePanel) {

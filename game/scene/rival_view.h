@@ -9,6 +9,7 @@
 // Runs in the late frame step, after the camera has followed the player. Allocates only when the
 // shown distance changes (one short text).
 #include <string>
+#include <vector>
 
 #include "engine/core/copy_map.h"
 #include "engine/core/scene.h"
@@ -47,6 +48,9 @@ class RivalView : public engine::Behaviour<RivalView> {
   engine::SceneObject* above = nullptr;
   /// Canvas units kept clear under `above` (the speed read-out).
   float roomUnderAbove = 150;
+  /// Things over the pad's edge (the "use my car" button): while one shows on the marker's side,
+  /// the marker keeps above it too.
+  std::vector<engine::SceneObject*> clearOf;
 
   /// -1 when the rival is off the left edge, +1 off the right edge, 0 on screen (or not racing).
   int OffScreenSide() const { return side_; }

@@ -34,6 +34,8 @@ namespace {
 // The film: 900 x 506 units; its wheels stand on a floor a little above its bottom edge.
 constexpr float kFilmWheel = 210;
 constexpr float kFilmFloor = -253 + kFilmWheel / 2 + 12;
+// Wide enough for the widest screen the canvas meets (a landscape tablet is under 3,000 units).
+constexpr float kBannerStripWidth = 6000;
 
 }  // namespace
 
@@ -103,10 +105,12 @@ AdsScreen& BuildAdsScreen(engine::Scene& scene, SceneObject& canvas, LocalAdServ
   screen.service = service;
   LocalAdService* svc = service ? service : &LocalAdService::Shared();
 
-  // Banner: a strip along the bottom edge, like a house advert for our next game.
+  // Banner: a strip along the bottom edge, like a house advert for our next game. Its content keeps
+  // a phone's width in the middle; the strip itself runs on to both edges of any wider screen.
   SceneObject& banner = Node(scene, "Banner", root, {.size = {1080, 150}, .pivot = {0.5f, 0}, .anchored = true,
                                                      .anchor = {0.5f, 0}});
-  banner.AddComponent<Panel>(PanelDef{.color = {0.12f, 0.13f, 0.24f, 0.95f}});
+  Node(scene, "Strip", banner, {.size = {kBannerStripWidth, 150}, .pivot = {0.5f, 0}})
+      .AddComponent<Panel>(PanelDef{.color = {0.12f, 0.13f, 0.24f, 0.95f}});
   Text(Node(scene, "Text", banner, {.size = {760, 100}}, {-60, 75}), "InkRace Rally - draw, drive, win!", 44, {.wrap = true});
   AdsScreen* sc = &screen;
   Pill(scene, "Get", banner, {180, 90}, {420, 75}, kGreen, "PLAY", 40).SetOnClick([sc] { sc->OpenPromoPage(); });

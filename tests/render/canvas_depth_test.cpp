@@ -119,6 +119,19 @@ TEST_F(CanvasDepth, PaintsTheSamePictureWithoutADepthBufferAsWithOne) {
   EXPECT_PRED2(near, at(15, 15, 1), 153);  // green inside
 }
 
+TEST_F(CanvasDepth, ALinesProgramBuiltWhenTheFirstLineIsDrawnPaintsTheSamePicture) {
+  engine::UiBatch eager, late;
+  BindTarget(false);
+  ASSERT_TRUE(eager.Init(window_.IsEs(), nullptr));
+  Paint(eager);
+  const std::vector<unsigned char> built = Read();
+  BindTarget(false);
+  ASSERT_TRUE(late.Init(window_.IsEs(), nullptr, /*linesWhenDrawn=*/true));
+  Paint(late);
+  EXPECT_EQ(Read(), built);
+  EXPECT_EQ(late.DrawCalls(), eager.DrawCalls());
+}
+
 TEST_F(CanvasDepth, AFrameOfMoreQuadsThanTheBatchStartsWithDrawsEveryOne) {
   // 2,304 quads of 2 x 2 pixels cover the target (the batch makes room for 1,024 at first), each a
   // colour of its place; then a small frame again, drawn from the grown room.

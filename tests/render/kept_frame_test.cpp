@@ -8,8 +8,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/scene.h"
@@ -212,6 +214,33 @@ TEST_F(KeptFrame, AScreenThatMovesEveryFrameIsNeverKept) {
     EXPECT_FALSE(Kept()) << "frame " << i;
     EXPECT_EQ(renderer_.Stats().patchedAreas, 0) << "frame " << i;
   }
+}
+
+TEST_F(KeptFrame, AWorldLeftUndrawnUnderAnOpaquePanelShowsAsIfDrawnWhole) {
+  // A panel large enough to hide the world under it (its inside is not drawn there), over a cube
+  // that fills the window; the same panel a touch see-through hides nothing, so the world is drawn
+  // whole under it. The pictures differ by the touch inside the panel and nowhere else.
+  panel_->GetComponent<engine::RectTransform>()->size = {60, 90};
+  panel_->SetLocalPosition({0, 0, 0});
+  Layout(drawable_);
+  cube_->SetLocalScale(glm::vec3(6));
+  const auto frame = [&](float alpha, float turn) {
+    panelLook_->color.a = alpha;
+    cube_->SetLocalRotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)));
+    Kept();
+    std::vector<unsigned char> px(64 * 96 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 64, 96, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  const std::vector<unsigned char> whole = frame(0.998f, 0.3f);
+  frame(1, 0.5f);
+  const std::vector<unsigned char> masked = frame(1, 0.3f);
+  ASSERT_FALSE(renderer_.Stats().worldKept);
+  int differing = 0;
+  for (size_t i = 0; i < whole.size(); ++i)
+    if (std::abs(whole[i] - masked[i]) > 1) ++differing;
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -42,33 +42,47 @@ class HiddenWindow : public testing::Test {
 
 using WorldSoften = HiddenWindow;
 
-TEST_F(WorldSoften, SpreadsATexelOverItsNeighboursAsATentCentredWhereItWas) {
-  engine::WorldTarget target;
-  ASSERT_TRUE(target.Init(window_.IsEs()));
-  ASSERT_TRUE(target.Begin({8, 8}));
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(3, 4, 1, 1);  // one white texel
-  glClearColor(1, 1, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-  target.End({8, 8});  // stretched 1:1, so the window shows the softened buffer as it is
+TEST_F(WorldSoften, SpreadsATexelOverItsNeighboursCentredWhereItWasAtEachStretch) {
+  // One white texel at (3, 4) of an 8 x 8 buffer, shown 1:1 and stretched twice the size. Each
+  // way: 1:1, the tent [1 2 1] / 4 around the texel's pixel; twice the size, [1 3 4 4 3 1] / 8
+  // around its two pixels (the tent's second box is the stretch's own tap).
+  struct Case {
+    int scale;
+    int first;                 // the first pixel it reaches, each way, from the texel's own first
+    std::vector<int> weights;  // eighths, each way
+  };
+  for (const Case& c : {Case{1, -1, {2, 4, 2}}, Case{2, -2, {1, 3, 4, 4, 3, 1}}}) {
+    SCOPED_TRACE(c.scale);
+    engine::WorldTarget target;
+    ASSERT_TRUE(target.Init(window_.IsEs()));
+    ASSERT_TRUE(target.Begin({8, 8}));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(3, 4, 1, 1);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    const int size = 8 * c.scale;
+    target.End({size, size});
 
-  unsigned char px[8][8][4];
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, px);
-  const auto near = [](int value, int want) { return value >= want - 2 && value <= want + 2; };
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      const int dx = std::abs(x - 3), dy = std::abs(y - 4);
-      // [1 2 1] / 4 each way: a quarter in the middle, an eighth beside it, a sixteenth corner-wise.
-      const int want = dx > 1 || dy > 1 ? 0 : 255 * (2 - dx) * (2 - dy) / 16;
-      EXPECT_PRED2(near, px[y][x][0], want) << "at " << x << "," << y;
-    }
-  EXPECT_TRUE(target.Keeps({8, 8}));
-  EXPECT_FALSE(target.Keeps({8, 9}));
+    std::vector<unsigned char> px(static_cast<size_t>(size * size * 4));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const auto weight = [&](int pixel, int texel) {
+      const int i = pixel - (texel * c.scale + c.first);
+      return i >= 0 && i < static_cast<int>(c.weights.size()) ? c.weights[static_cast<size_t>(i)] : 0;
+    };
+    const auto near = [](int value, int want) { return value >= want - 2 && value <= want + 2; };
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const int want = 255 * weight(x, 3) * weight(y, 4) / 64;
+        EXPECT_PRED2(near, px[static_cast<size_t>((y * size + x) * 4)], want) << "at " << x << "," << y;
+      }
+    EXPECT_TRUE(target.Keeps({8, 8}));
+    EXPECT_FALSE(target.Keeps({8, 9}));
+  }
 }
 
 class KeptWorld : public HiddenWindow {

@@ -25,6 +25,7 @@
 #include "game/scene/level_scene.h"
 #include "game/scene/ghost_switch.h"
 #include "game/scene/level_select_page.h"
+#include "game/scene/wiring_wallet_view.h"
 #include "game/vehicle/car.h"
 #include "game/vehicle/race_clock.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -112,6 +113,8 @@ TEST(BestRunRace, ALevelSelectRaceChangesNoSavedKeyAndLeavesItsBestAndItsGhost) 
   EXPECT_NE(ActiveButton(rt.Scene(), "Menu"), nullptr);
   EXPECT_EQ(ActiveButton(rt.Scene(), "No Thanks"), nullptr) << "a level-select race pays nothing";
   EXPECT_EQ(ActiveButton(rt.Scene(), "Claim X2"), nullptr);
+  EXPECT_FALSE(rt.Scene().FindComponent<WalletView>()->counter->ActiveInScene())
+      << "the wallet over a race that pays nothing, counting the coins picked up on its scratch store";
 
   BestRun* best = rt.Scene().FindComponent<BestRun>();
   ASSERT_TRUE(best->Result());
@@ -250,6 +253,21 @@ TEST(BestRunRace, TheDevelopmentWinStopsTheClockAndRecordsNoTime) {
   EXPECT_FALSE(clock->Finished()) << "no finish";
   const std::string level = LevelSystem::instance->levelsArr[kLevel];
   EXPECT_FALSE(BestTimes(rt.Runtime().GetFiles()).Best(level)) << "a time recorded for a race not driven to the end";
+}
+
+TEST(BestRunRace, TheTutorialsWinShowsItsTimeAloneInTheMiddleOfItsRow) {
+  TestRuntime rt(AssembleLevelScene);
+  rt.Run(2);  // a new player: START is the tutorial, which keeps no best
+  ASSERT_TRUE(Press(rt, "Start Button"));
+  RaceToTheFinish(rt);
+  rt.RunGameSeconds(Car::kWinDelay + 0.5);
+  Admins* a = Admins::ads;
+  ASSERT_TRUE(a->winPanel->ActiveInScene());
+  BestRun* best = rt.Scene().FindComponent<BestRun>();
+  EXPECT_EQ(best->winTime->Text().rfind("TIME ", 0), 0u) << best->winTime->Text();
+  EXPECT_EQ(best->winBest->Text(), "");
+  const float row = engine::ScreenRect(*best->winTime->Object().Parent()).Center().x;
+  EXPECT_NEAR(engine::ScreenRect(best->winTime->Object()).Center().x, row, 0.5f);
 }
 
 TEST(BestRunRace, ADamagedGhostFileIsIgnoredWithOneLogLine) {

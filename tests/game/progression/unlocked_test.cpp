@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/saved_keys.h"
 #include "game/flow/level_system.h"
@@ -92,6 +93,7 @@ TEST_F(Unlocks, FivefoldClaimOnAPrizeLevelPays200In25CoinsThenOpensThePrize) {
   EXPECT_TRUE(prize == 10 || prize == 12);
   EXPECT_FALSE(Owned(keys::kWheelOwnedPrefix, prize));
   EXPECT_EQ(U().prize->sprite, CustomizeSystem::instance->buttons[prize]->sprite);
+  EXPECT_EQ(U().prizeLine->Text(), "Yours to keep. Pick it in the SHOP!") << "wheels are picked in the shop";
 
   U().ClaimX5(U().x5Claim);
   EXPECT_EQ(Money(), 0);
@@ -115,6 +117,7 @@ TEST_F(Unlocks, FivefoldClaimOnAPrizeLevelPays200In25CoinsThenOpensThePrize) {
 TEST_F(Unlocks, PlainPayoutOnAPrizeLevelOpensThePrizeWindowTwoSecondsLater) {
   Build(2);
   ASSERT_EQ(U().PreparedPrize(), Opens::preset);
+  EXPECT_EQ(U().prizeLine->Text(), "Yours to keep. Pick it under CARS!");
   U().NoThanks(U().claim);
   EXPECT_EQ(Money(), 40);
   EXPECT_EQ(Coins(), 8);

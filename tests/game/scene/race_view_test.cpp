@@ -191,8 +191,19 @@ TEST(RaceView, ARivalOffScreenShowsAnEdgeMarkerWithItsDistance) {
   EXPECT_GT(r.min.y, engine::ScreenRect(*Find(rt.Scene(), "ZoneDraw")).max.y);
   EXPECT_LT(r.max.y, engine::ScreenRect(*Find(rt.Scene(), "Progress Card")).min.y);
 
-  // Put back beside the player, the rival gets its name again and the marker goes.
+  // Far below the player's car its marker would sit on the pad's edge: with the "use my car" button
+  // showing there, it keeps above the button.
   engine::SceneObject& rival = Admins::ads->bot->Object();
+  engine::SceneObject* use = Find(rt.Scene(), "Use My Car");
+  ASSERT_NE(use, nullptr);
+  use->SetActive(true);
+  rival.SetPosition(rival.Position() - glm::vec3(0, 40, 0));
+  rt.Run(1);
+  ASSERT_EQ(view->OffScreenSide(), 1);
+  EXPECT_GT(engine::ScreenRect(*marker).min.y, engine::ScreenRect(*use).max.y);
+  use->SetActive(false);
+
+  // Put back beside the player, the rival gets its name again and the marker goes.
   rival.SetPosition({Admins::ads->my->Object().Position().x, rival.Position().y, rival.Position().z});
   rt.Run(1);
   EXPECT_EQ(view->OffScreenSide(), 0);

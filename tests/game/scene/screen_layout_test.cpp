@@ -11,6 +11,7 @@
 #include "game/core/saved_keys.h"
 #include "game/flow/admins.h"
 #include "game/scene/level_scene.h"
+#include "game/services/local_ad_service.h"
 #include "tests/support/test_runtime.h"
 
 namespace {
@@ -82,6 +83,38 @@ TEST(ScreenLayout, TextsLieClearOfTheButtonsAndTilesBesideThem) {
       }
       if (*c.window) root->SetActive(false);
     }
+  }
+}
+
+TEST(ScreenLayout, TheAdvertBannerRunsFromEdgeToEdgeOfAnyScreen) {
+  if (!LocalAdService::Shared().Available()) GTEST_SKIP() << "INKRACE_ADS=none";
+  for (glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(720, 900), glm::vec2(1536, 2048), glm::vec2(2400, 1080)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    TestRuntime rt(AssembleLevelScene);
+    rt.Runtime().GetInput().SetScreenSize(screen);
+    rt.Runtime().LoadScene();
+    rt.Run(90);  // the advertising service is ready and shows its banner
+    engine::SceneObject* banner = nullptr;  // the advert's, not the finish line's
+    for (engine::SceneObject* r : rt.Scene().Roots())
+      if ((banner = Find(*r, "Banner")) && banner->FindChild("Get")) break;
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->ActiveInScene());
+    // The strip is the widest panel the banner paints.
+    engine::ScreenRectangle strip{glm::vec2(0), glm::vec2(0)};
+    std::vector<engine::SceneObject*> parts{banner};
+    for (engine::SceneObject* c : banner->Children()) parts.push_back(c);
+    for (engine::SceneObject* o : parts)
+      if (o->GetComponent<engine::Panel>()) {
+        const engine::ScreenRectangle r = engine::ScreenRect(*o);
+        if (r.max.x - r.min.x > strip.max.x - strip.min.x) strip = r;
+      }
+    EXPECT_LE(strip.min.x, 0.0f);
+    EXPECT_GE(strip.max.x, screen.x);
+    EXPECT_NEAR(strip.min.y, 0.0f, 0.5f) << "on the bottom edge";
+    // Its words and button keep a phone's width in the middle.
+    const engine::ScreenRectangle play = engine::ScreenRect(*banner->FindChild("Get"));
+    EXPECT_GT(play.min.x, 0.0f);
+    EXPECT_LT(play.max.x, screen.x);
   }
 }
 

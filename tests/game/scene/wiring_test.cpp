@@ -263,8 +263,8 @@ TEST(Wiring, AnUnlockedReadyMadeCarLosesItsWholeLock) {
   EXPECT_TRUE(veilShown(4));
 }
 
-// The race's "use my car" button: there only with a ready-made car chosen, and a press puts that
-// car's stroke on the player's car like the T key.
+// The race's "use my car" button: there only with a ready-made car chosen, a press puts that
+// car's stroke on the player's car like the T key, and after the finish it is gone.
 TEST(Wiring, TheUseMyCarButtonShowsWithAChosenCarAndBuildsIt) {
   for (const int preset : {0, 2}) {
     SCOPED_TRACE("preset " + std::to_string(preset));
@@ -291,6 +291,14 @@ TEST(Wiring, TheUseMyCarButtonShowsWithAChosenCarAndBuildsIt) {
     EXPECT_TRUE(a.alredyDraw) << "the stroke releases the countdown";
     EXPECT_GE(d.curentCarPoints.size(), 3u);
     EXPECT_GT(std::abs(d.wheel2->Position().x - d.wheel1->Position().x), 2.0f) << "wheels at the stroke's ends";
+
+    // Once the car has crossed the line the button goes, and the T key builds nothing any more.
+    ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return !a.my->Working(); }, 120));
+    rt.Run(1);
+    EXPECT_FALSE(use->Object().ActiveInScene());
+    d.pointsToLR.clear();
+    flow_test::Tap(rt, engine::Key::T);
+    EXPECT_TRUE(d.pointsToLR.empty()) << "a car rebuilt after its finish";
   }
 }
 
