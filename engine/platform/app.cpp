@@ -7,6 +7,10 @@
 #include <ctime>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -96,6 +100,23 @@ std::string Overlay(double frameMs, int logicFrames, int steps, const RenderStat
                 "frame %.1f ms (%.0f fps)\nlogic frames %d, physics steps %d\ndraw calls %d\ntriangles %llu\nmeshes %d, %d off screen\n%s",
                 frameMs, frameMs > 0 ? 1000.0 / frameMs : 0.0, logicFrames, steps, s.drawCalls, static_cast<unsigned long long>(s.triangles), s.meshes, s.culled, world);
   return text;
+}
+
+// How malloc hands out and gives back memory, set once before any thread starts. The software GL
+// driver makes and frees a few MiB of blocks at its draws every frame (one of about 1 MiB, many of
+// 64 KiB). By default malloc maps a block of 128 KiB or more from the system, raising that size
+// to the largest such block freed so far, and gives the heap's top back past twice that: whether
+// the driver's blocks came back as fresh pages every frame (10,000 page faults a second, 7% more
+// CPU on the menu) was up to which blocks happened to be freed first. Fixed, blocks under 4 MiB
+// come from the heap and stay in it while less than 8 MiB is free at its top. One arena for every
+// thread: the game's few threads allocate little, and an arena of each one's own held memory
+// apart (0.6 MiB of the menu's resident size).
+void SetUpMalloc() {
+#if defined(__GLIBC__)
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
 }
 
 std::filesystem::path ScreenshotPath() {
@@ -219,6 +240,7 @@ int App::Run() {
   Impl& a = *impl_;
   const PlatformOptions& o = a.def.options;
   const bool fixedFrames = o.frames > 0;
+  SetUpMalloc();
   StartTrace::Mark("main");
 
   // What needs no window is read while the window opens (SDL, the X server and the GL driver take
