@@ -33,6 +33,26 @@ std::vector<vec2> Bump(float width, float height, int segments, bool pointed) {
   return o;
 }
 
+// A hill as one mesh: the bump over a plain block down to its foot. The block's two triangles fill
+// whole squares of the screen, where the outline's fan of long thin triangles from its two foot
+// corners crossed every square with several edges (a software rasteriser fills a square one
+// triangle covers whole on a faster path). The same shape and corners, so the same look.
+engine::MeshPtr HillSlab(const std::vector<vec2>& outline) {
+  // The outline is the bump from its left end to its right end, then the foot's two corners.
+  const std::vector<vec2> cap(outline.begin(), outline.end() - 2);
+  const vec2 right = outline[outline.size() - 3], left = outline.front();
+  const vec2 block[] = {left, right, outline[outline.size() - 2], outline.back()};
+  engine::MeshPtr mesh = scene_kit::Slab(cap, 6, 0);
+  const engine::MeshPtr foot = scene_kit::Slab(block, 6, 0);
+  const auto first = static_cast<uint32_t>(mesh->vertices.size());
+  mesh->vertices.insert(mesh->vertices.end(), foot->vertices.begin(), foot->vertices.end());
+  mesh->normals.insert(mesh->normals.end(), foot->normals.begin(), foot->normals.end());
+  mesh->uvs.insert(mesh->uvs.end(), foot->uvs.begin(), foot->uvs.end());
+  for (uint32_t i : foot->indices) mesh->indices.push_back(first + i);
+  mesh->MarkChanged();
+  return mesh;
+}
+
 void Layer(engine::Scene& scene, SceneObject& root, float z, float spacing, float minH, float maxH, glm::vec3 color,
            bool pointed, int seed) {
   auto material = scene_kit::Lit(color);
@@ -41,7 +61,7 @@ void Layer(engine::Scene& scene, SceneObject& root, float z, float spacing, floa
     const float h = minH + (maxH - minH) * Hash(i + 100);
     const float w = spacing * (1.3f + 0.8f * Hash(i + 200));
     const auto outline = Bump(w, h, pointed ? 2 : 16, pointed);
-    MeshObject(scene, "Hill", &root, scene_kit::Slab(outline, 6, 0), material, {x, -30, z});
+    MeshObject(scene, "Hill", &root, HillSlab(outline), material, {x, -30, z});
     if (pointed && color.b > 0.7f) {  // snow caps on the frost peaks
       const vec2 cap[] = {{-w * 0.14f, h * 0.72f}, {0, h}, {w * 0.14f, h * 0.72f}};
       MeshObject(scene, "Snow", &root, scene_kit::Slab(cap, 6.2f, 0), scene_kit::Lit({1, 1, 1}), {x, -30, z - 0.1f});
