@@ -60,6 +60,7 @@ std::string MissionsList::Describe(int target) const {
 void MissionsList::ShowProgress() {
   // A target of 0 from the editor would divide by zero; it reads as already reached.
   if (progressBar) progressBar->SetValue(count_ > 0 ? static_cast<float>(countIt_) / static_cast<float>(count_) : 1.0f);
+  if (progressText) progressText->SetText(std::to_string(countIt_) + "/" + std::to_string(count_));
 }
 
 void MissionsList::RemapReferences(const engine::CopyMap& map) {
@@ -69,4 +70,5 @@ void MissionsList::RemapReferences(const engine::CopyMap& map) {
   map(rewardTextClaim);
   map(missionT);
   map(progressBar);
+  map(progressText);
 }

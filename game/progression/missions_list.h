@@ -29,6 +29,7 @@ struct MissionsList {
   /// What the completed level asked, on the claim overlay ("Win a race 3 times.").
   engine::Label* claimMissionT = nullptr;
   engine::Slider* progressBar = nullptr;        ///< progress towards the current target, 0..1
+  engine::Label* progressText = nullptr;        ///< the same as a count beside the bar ("2/3")
   std::string missionText;                      ///< first words of the description ("Win a race")
   int rewardLevel1 = 0, rewardLevel2 = 0, rewardLevel3 = 0;  ///< money paid per mission level
   int countLevel1 = 1, countLevel2 = 1, countLevel3 = 1;     ///< target count per mission level, >= 1

@@ -32,9 +32,12 @@ void MissionRow(engine::Scene& scene, engine::SceneObject& card, MissionsList& m
 
   m.missionT =
       &TextNode(scene, "Description", row, {470, 110}, {-20, 45}, m.missionText, 46, {.color = kInk, .align = engine::TextAlign::Left, .wrap = true});
-  engine::SceneObject& bar = Node(scene, "Progress", row, {470, 44}, {-20, -55});
+  // The bar and, right of it, how far it is in steps.
+  engine::SceneObject& bar = Node(scene, "Progress", row, {360, 44}, {-75, -55});
   m.progressBar = &bar.AddComponent<engine::Slider>(
       engine::SliderDef{.backgroundColor = {0.87f, 0.88f, 0.95f, 1}, .fillColor = accent, .cornerRadius = 22});
+  m.progressText = &TextNode(scene, "Count", row, {120, 56}, {170, -55}, "0/0", 40,
+                             {.color = Shade(accent, 0.8f), .align = engine::TextAlign::Left});
 
   engine::SceneObject& reward = Node(scene, "Reward", row, {170, 170}, {size.x * 0.5f - 115, 0});
   Card(reward, {1.0f, 0.95f, 0.78f, 1}, 36, false);

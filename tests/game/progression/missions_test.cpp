@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/slider.h"
 #include "game/core/saved_keys.h"
 #include "tests/game/progression/progression_fixture.h"
@@ -55,11 +56,14 @@ TEST(Missions, CompletingALevelSavesItAndWaitsForTheClaim) {
   Missions::instance->LevelPlus();
   EXPECT_EQ(Int(rt, keys::kMissionCountPrefix, 0), 2);
   EXPECT_FLOAT_EQ(Entry(0).progressBar->Value(), 2.0f / 3.0f);
+  EXPECT_EQ(Entry(0).progressText->Text(), "2/3") << "the count beside the bar";
+  EXPECT_EQ(Entry(1).progressText->Text(), "0/3");
   Missions::instance->LevelPlus();
   EXPECT_EQ(Int(rt, keys::kMissionLevelPrefix, 0), 1);
   EXPECT_EQ(Int(rt, keys::kMissionCountPrefix, 0), 0);
   EXPECT_EQ(Int(rt, keys::kMissionRewardPrefix, 0), 1);
   EXPECT_FLOAT_EQ(Entry(0).progressBar->Value(), 1.0f);  // full until the next scene start
+  EXPECT_EQ(Entry(0).progressText->Text(), "3/3");
   EXPECT_FALSE(Entry(0).rewardWindow->ActiveSelf());
 
   Missions::instance->LevelPlus();  // a waiting reward stops the count
@@ -137,6 +141,7 @@ TEST(Missions, SavedLevelPicksTargetAndReward) {
     EXPECT_EQ(Entry(1).Count(), c.count);
     EXPECT_EQ(Entry(1).reward, c.reward);
     EXPECT_FLOAT_EQ(Entry(1).progressBar->Value(), 2.0f / static_cast<float>(c.count));
+    EXPECT_EQ(Entry(1).progressText->Text(), "2/" + std::to_string(c.count));
     EXPECT_EQ(Entry(1).missionT->Text(), Entry(1).missionText + " " + std::to_string(c.count) + " seconds.");
   }
 }
