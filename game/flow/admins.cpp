@@ -298,7 +298,7 @@ engine::Sequence Admins::startGame(bool learn) {
     my->tVelocity = -2500;
   }
   co_await engine::Wait(1.3);
-  SetActive(learnPanel, true);
+  if (!win) SetActive(learnPanel, true);
 }
 
 void Admins::LearnDraw(int draw) {
@@ -380,6 +380,8 @@ void Admins::FinishRace(float delayTime) {
   canDraw = false;
   Win(delayTime);
   SetActive(drawPanel, false);
+  // The tutorial's card asks for a drawing: with the pad gone it goes too.
+  SetActive(learnPanel, false);
 }
 
 engine::Sequence Admins::delayWin(float time) {

@@ -196,6 +196,7 @@ void WireGameManager(LevelParts& p) {
                                          .nick = p.botParts.nickLabel, .racePanel = p.race.panel,
                                          .below = p.race.drawPanel, .above = p.race.panel->FindChild("Progress Card")});
   if (p.usePreset) rivalView.clearOf.push_back(&p.usePreset->Object());
+  rivalView.giveWayTo = {&p.race.timer->Object(), &p.race.startText->Object()};
   // The race panel shows both cars' progress and the player's read-outs.
   my.slider = p.race.mySlider;
   bot.slider = p.race.botSlider;

@@ -46,7 +46,9 @@ void RivalView::LateFrameStep() {
   const float halfWidth = depth * std::tan(glm::radians(camera->fieldOfView) * 0.5f) * aspect;
 
   if (nick) {
-    nick->SetEnabled(side_ == 0);
+    const bool givesWay = std::any_of(giveWayTo.begin(), giveWayTo.end(),
+                                      [](const engine::SceneObject* o) { return o && o->ActiveInScene(); });
+    nick->SetEnabled(side_ == 0 && !givesWay);
     KeepNameOnScreen(halfWidth, camera->Object().Position().x);
   }
   if (!marker) return;
@@ -104,7 +106,7 @@ void RivalView::KeepNameOnScreen(float halfWidth, float cameraX) {
 
 void RivalView::RemapReferences(const engine::CopyMap& map) {
   map(camera), map(canvas), map(player), map(rival), map(nick), map(marker), map(arrow);
-  map(markerName), map(markerDistance), map(below), map(above), map(clearOf);
+  map(markerName), map(markerDistance), map(below), map(above), map(clearOf), map(giveWayTo);
 }
 
 RivalMarkerParts BuildRivalMarker(engine::Scene& scene, engine::SceneObject& racePanel) {

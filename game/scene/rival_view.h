@@ -4,6 +4,8 @@
 // edge; when the car is off screen, ahead or behind, the name goes and an edge marker takes its
 // place at that edge: an arrow pointing to the rival, its name and how far it is ("34 m").
 //
+// The name also gives way while the countdown shows over the cars.
+//
 // Needs: the camera, the canvas (window size), both cars' objects, the rival's name label (a
 // world label under its crown anchor, placed by the Bot) and the marker built by BuildRivalMarker.
 // Runs in the late frame step, after the camera has followed the player. Allocates only when the
@@ -51,6 +53,9 @@ class RivalView : public engine::Behaviour<RivalView> {
   /// Things over the pad's edge (the "use my car" button): while one shows on the marker's side,
   /// the marker keeps above it too.
   std::vector<engine::SceneObject*> clearOf;
+  /// Things the name gives way to while one shows (the countdown and its GO! burst, drawn big over
+  /// both cars): the progress card names the rival meanwhile.
+  std::vector<engine::SceneObject*> giveWayTo;
 
   /// -1 when the rival is off the left edge, +1 off the right edge, 0 on screen (or not racing).
   int OffScreenSide() const { return side_; }

@@ -6,6 +6,15 @@
 #include "engine/ui/slider.h"
 #include "game/ui/kit.h"
 
+namespace {
+
+// What is switched off: the pill and its slider's fill.
+constexpr glm::vec4 kOffGrey{0.62f, 0.62f, 0.70f, 1};
+// A volume slider's bare track.
+constexpr glm::vec4 kTrack{0.87f, 0.88f, 0.95f, 1};
+
+}  // namespace
+
 void SettingsWindow::Wake() {
   settings_ = SoundSettings::Load(path);
   settings_.Apply(GetRuntime().GetAudio());
@@ -59,14 +68,24 @@ void SettingsWindow::Show() {
   const auto showSwitch = [](engine::Label* state, engine::Panel* pill, bool on) {
     if (state) state->SetText(on ? "ON" : "OFF");
     if (pill) {
-      pill->color = on ? kGreen : glm::vec4(0.62f, 0.62f, 0.70f, 1);
+      pill->color = on ? kGreen : kOffGrey;
       pill->shadowColor = Shade(pill->color, 0.5f) * glm::vec4(1, 1, 1, 0.9f);
     }
   };
+  // A bus switched off greys its slider and holds it still: the level it keeps is heard again as it
+  // was once the switch is back on.
+  const auto showVolume = [](engine::Slider* slider, float volume, bool on) {
+    if (!slider) return;
+    slider->SetValue(volume);
+    slider->interactable = on;
+    slider->fillColor = on ? kBlue : kOffGrey;
+    slider->backgroundColor = on ? kTrack : kTrack * glm::vec4(1, 1, 1, 0.6f);
+    slider->handleColor = on ? kWhite : glm::vec4(0.85f, 0.85f, 0.89f, 1);
+  };
   showSwitch(effectsState, effectsSwitch, settings_.effects);
   showSwitch(musicState, musicSwitch, settings_.music);
-  if (effectsVolume) effectsVolume->SetValue(settings_.effectsVolume);
-  if (musicVolume) musicVolume->SetValue(settings_.musicVolume);
+  showVolume(effectsVolume, settings_.effectsVolume, settings_.effects);
+  showVolume(musicVolume, settings_.musicVolume, settings_.music);
 }
 
 void SettingsWindow::RemapReferences(const engine::CopyMap& map) {
@@ -116,7 +135,7 @@ SettingsWindow& BuildSettingsWindow(engine::Scene& scene, engine::SceneObject& c
     engine::SceneObject& bar = Node(scene, std::string(r.caption) + " Volume", card, {700, 56}, {0, r.y - 80});
     *r.slider = &bar.AddComponent<engine::Slider>(engine::SliderDef{
         .interactable = true,
-        .backgroundColor = {0.87f, 0.88f, 0.95f, 1},
+        .backgroundColor = kTrack,
         .fillColor = kBlue,
         .cornerRadius = 28,
         .handleScale = 1.5f,

@@ -1,8 +1,9 @@
 #pragma once
 // SettingsWindow: the sound settings behind the gear button on the menu — sound effects on or
-// off, music on or off, and a volume slider for each. Every change is heard at once and kept in
-// the settings file (game/core/sound_settings.h); a slider's value is written when the finger
-// lets go, not on every frame of the drag. At wake it reads the file and sets the buses, so the
+// off, music on or off, and a volume slider for each (greyed and held still while its sound is
+// off; the level it keeps is heard again when switched back on). Every change is heard at once
+// and kept in the settings file (game/core/sound_settings.h); a slider's value is written when
+// the finger lets go, not on every frame of the drag. At wake it reads the file and sets the buses, so the
 // player's choice holds from the first sound of every scene.
 //
 // Needs: the runtime's Audio, and the widgets below from BuildSettingsWindow. The haptics switch

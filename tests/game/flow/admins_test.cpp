@@ -425,6 +425,26 @@ TEST(AdminsStart, TutorialStepsNeedTheirOwnPrompt) {
   EXPECT_FALSE(a.small->ActiveSelf());
 }
 
+// The tutorial's card asks for a drawing: a finish takes it away with the pad, whether it showed
+// already or its appearance was still to come, and it stays away under the win window.
+TEST(AdminsStart, TheTutorialCardGoesAtTheFinish) {
+  for (const bool cardShown : {true, false}) {
+    SCOPED_TRACE(cardShown);
+    TestRuntime rt = MakeRuntime();
+    Step(rt);
+    Admins& a = *Admins::ads;
+    RaceUntilStart(rt);
+    if (cardShown) {
+      ASSERT_TRUE(RunUntil(rt, [&] { return a.learnPanel->ActiveSelf(); }, 2));
+    }
+    a.FinishRace(1);
+    EXPECT_FALSE(a.learnPanel->ActiveSelf());
+    ASSERT_TRUE(RunUntil(rt, [&] { return a.winPanel->ActiveSelf(); }, 2));
+    RunUntil(rt, [] { return false; }, 1);
+    EXPECT_FALSE(a.learnPanel->ActiveSelf());
+  }
+}
+
 // --- race end and level advance ----------------------------------------------------------------
 
 TEST(AdminsRaceEnd, TutorialAndFiveWinsAdvanceTheCounters) {

@@ -210,6 +210,34 @@ TEST(RaceView, ARivalOffScreenShowsAnEdgeMarkerWithItsDistance) {
   EXPECT_FALSE(marker->ActiveSelf());
 }
 
+// The big countdown sits over both cars: the name over the rival's car gives way to it from
+// "Draw!" to the end of GO! (the progress card names the rival), and comes back for the race.
+TEST(RaceView, TheRivalsNameGivesWayToTheCountdown) {
+  TestRuntime rt(AssembleLevelScene);
+  ToDraw(rt, {1080, 1920});
+  const RivalView* view = rt.Scene().FindComponent<RivalView>();
+  engine::Label* nick = Admins::ads->bot->Object().FindDescendant("Nick")->GetComponent<engine::Label>();
+  ASSERT_NE(nick, nullptr);
+  engine::SceneObject& timer = Admins::ads->timer->Object();
+  ASSERT_EQ(view->OffScreenSide(), 0) << "both cars wait on the start, in sight";
+  EXPECT_FALSE(nick->Enabled()) << "\"Draw!\" shows";
+  EXPECT_TRUE(Admins::ads->nickNameBot->Object().ActiveInScene()) << "the progress card names the rival";
+
+  DrawStroke(rt, Line());
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return Admins::ads->timer->Text() == "2"; }, 3));
+  EXPECT_FALSE(nick->Enabled()) << "a digit shows";
+  ASSERT_TRUE(flow_test::RunUntil(rt, [&] { return Admins::ads->startText->Object().ActiveInScene(); }, 3));
+  EXPECT_FALSE(nick->Enabled()) << "GO! shows";
+  ASSERT_TRUE(flow_test::RunUntil(
+      rt, [&] { return !timer.ActiveInScene() && !Admins::ads->startText->Object().ActiveInScene(); }, 3));
+  // The rival may have driven off by now: beside the player again, it is in sight.
+  engine::SceneObject& rival = Admins::ads->bot->Object();
+  rival.SetPosition({Admins::ads->my->Object().Position().x, rival.Position().y, rival.Position().z});
+  rt.Run(1);
+  ASSERT_EQ(view->OffScreenSide(), 0);
+  EXPECT_TRUE(nick->Enabled()) << "the race is on";
+}
+
 TEST(RaceView, TheRivalsNameStaysInsideTheScreenAtItsEdge) {
   TestRuntime rt(AssembleLevelScene);
   ToDraw(rt, {1080, 1920});

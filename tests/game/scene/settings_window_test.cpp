@@ -12,6 +12,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/slider.h"
@@ -93,6 +95,52 @@ TEST_F(SettingsFile, ASwitchIsHeardAtOnceWrittenAndRestoredAfterARestart) {
   EXPECT_FLOAT_EQ(again.Runtime().GetAudio().GetBus(engine::Bus::Effects).volume, 0.25f);
   EXPECT_EQ(w->musicState->Text(), "OFF");
   EXPECT_FLOAT_EQ(w->effectsVolume->Value(), 0.25f);
+}
+
+// A bus switched off greys its slider, which a drag no longer moves; switched on again, the bus
+// plays at the level it kept and the slider follows the finger.
+TEST_F(SettingsFile, ASliderIsGreyAndStillWhileItsSoundIsOff) {
+  testing_support::TestRuntime rt(AssembleLevelScene);
+  rt.Run(1);
+  SettingsWindow* w = rt.Scene().FindComponent<SettingsWindow>();
+  ASSERT_NE(w, nullptr);
+  Click(rt.Scene(), "Settings Button");
+  rt.Run(1);
+  engine::Input& in = rt.Runtime().GetInput();
+  // A press at a quarter of the slider's length, dragged to its left end, let go.
+  const auto drag = [&](engine::Slider& slider) {
+    const engine::ScreenRectangle r = engine::ScreenRect(slider.Object());
+    const float y = r.Center().y;
+    const glm::vec2 from{r.min.x + 0.25f * (r.max.x - r.min.x), y}, to{r.min.x + 1, y};
+    in.BeginFrame();
+    in.FeedPointerDown(from);
+    rt.Runtime().Frame(1.0 / 60);
+    in.BeginFrame();
+    in.FeedPointerMove(to);
+    rt.Runtime().Frame(1.0 / 60);
+    in.BeginFrame();
+    in.FeedPointerUp(to);
+    rt.Run(2);
+  };
+  const glm::vec4 liveFill = w->musicVolume->fillColor;
+
+  Click(rt.Scene(), "Music Switch");
+  rt.Run(1);
+  EXPECT_FALSE(w->musicVolume->interactable);
+  EXPECT_NE(w->musicVolume->fillColor, liveFill) << "an OFF bus's slider looks inactive";
+  EXPECT_TRUE(w->effectsVolume->interactable) << "the other bus's slider stays live";
+  drag(*w->musicVolume);
+  EXPECT_FLOAT_EQ(w->musicVolume->Value(), 0.6f);
+  EXPECT_FLOAT_EQ(w->Settings().musicVolume, 0.6f);
+
+  Click(rt.Scene(), "Music Switch");
+  rt.Run(1);
+  EXPECT_TRUE(w->musicVolume->interactable);
+  EXPECT_EQ(w->musicVolume->fillColor, liveFill);
+  EXPECT_FLOAT_EQ(rt.Runtime().GetAudio().GetBus(engine::Bus::Music).volume, 0.6f) << "the kept level";
+  drag(*w->musicVolume);
+  EXPECT_LT(w->Settings().musicVolume, 0.05f) << "a live slider follows the finger";
+  EXPECT_FLOAT_EQ(nlohmann::json::parse(Read(file))["musicVolume"].get<float>(), w->Settings().musicVolume);
 }
 
 TEST_F(SettingsFile, ADamagedFileGivesTheDefaultsWithOneLogLineAndIsReplaced) {
