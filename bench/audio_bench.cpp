@@ -1,6 +1,6 @@
 // The sound's costs: the device callback mixing 16 voices (the target: one second of sound in under
-// 2% of one core, i.e. under 20 ms, with no allocation), and rendering every effect and tune of
-// content/sound at load (the target: under 50 ms in all).
+// 2% of one core, i.e. under 20 ms, with no allocation), and loading content/sound then making
+// every effect, as the game does before its sound device opens (the target: under 50 ms in all).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -40,16 +40,17 @@ void BM_MixOneSecond16Voices(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneSecond16Voices)->Unit(benchmark::kMillisecond);
 
-void BM_RenderEverySoundAtLoad(benchmark::State& state) {
+void BM_LoadAndMakeEveryEffect(benchmark::State& state) {
   const engine::Content content(engine::Content::DefaultRoot());
   size_t sounds = 0;
   for (auto _ : state) {
     engine::AudioSystem audio;
     audio.Load(content);
+    audio.PrepareOutput();
     sounds = audio.SoundCount();
   }
   state.counters["sounds"] = static_cast<double>(sounds);
 }
-BENCHMARK(BM_RenderEverySoundAtLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndMakeEveryEffect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
