@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/store/store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "game/core/saved_keys.h"
@@ -102,6 +103,24 @@ void CustomizeSystem::SpawnWheel() {
 void CustomizeSystem::UnlockRandom() { SpinPage(0); }
 
 void CustomizeSystem::UnlockRandom2ndPage() { SpinPage(kWheelsPerPage); }
+
+bool CustomizeSystem::CanSpinPage(int page) const {
+  if (page < 0 || page * kWheelsPerPage >= kWheelCount) return false;
+  const int money = Economy::instance ? Economy::instance->GetMoney() : 0;
+  if (money < kSpinPrice || Spinning()) return false;
+  for (int id = page * kWheelsPerPage; id < (page + 1) * kWheelsPerPage; ++id)
+    if (!WheelOwned(id)) return true;
+  return false;
+}
+
+void CustomizeSystem::LateFrameStep() {
+  for (int page = 0; page < static_cast<int>(spinButtons.size()); ++page) {
+    engine::Button* b = spinButtons[page];
+    if (!b || !b->Object().ActiveInScene()) continue;
+    const bool can = CanSpinPage(page);
+    if (b->interactable != can) b->SetInteractable(can);
+  }
+}
 
 void CustomizeSystem::SpinPage(int first) {
   const int money = Economy::instance ? Economy::instance->GetMoney() : 0;
@@ -227,5 +246,5 @@ bool CustomizeSystem::CallOperation(std::string_view name) {
 void CustomizeSystem::RemapReferences(const engine::CopyMap& map) {
   map(firstWheel), map(secondWheel), map(firsWheelBot), map(secondWheelBot);
   map(wheels), map(buttons), map(choseBgs), map(images), map(carImages), map(imagesPresets);
-  map(choseBgsPresets), map(textPresets);
+  map(choseBgsPresets), map(textPresets), map(spinButtons);
 }

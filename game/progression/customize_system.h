@@ -22,6 +22,7 @@
 #include "engine/time/sequence.h"
 
 namespace engine {
+class Button;
 class Image;
 class Label;
 class SceneObject;
@@ -59,6 +60,9 @@ class CustomizeSystem : public engine::Behaviour<CustomizeSystem> {
   std::vector<engine::Image*> imagesPresets;     ///< preset roulette cells, by preset id
   std::vector<engine::Image*> choseBgsPresets;   ///< selection frames of the presets, by preset id
   std::vector<engine::Label*> textPresets;       ///< "locked" labels by preset id, hidden once owned
+  /// The wheel pages' SPIN buttons by page: greyed and still while their roulette cannot run (too
+  /// little money, a roulette running, or every wheel of the page owned).
+  std::vector<engine::Button*> spinButtons;
 
   // --- state (rebuilt from the store at every scene start) --------------------------------------
   int wheelId = 0;      ///< selected wheel
@@ -101,6 +105,8 @@ class CustomizeSystem : public engine::Behaviour<CustomizeSystem> {
   bool PresetOwned(int id) const;
   /// True while a wheel or preset roulette is running.
   bool Spinning() const { return !canUnlock || presetSpinning_; }
+  /// True when a press on page `page`'s SPIN (0 or 1) would start its roulette now.
+  bool CanSpinPage(int page) const;
 
   /// Hand-back, set by the scene assembly: a preset was chosen (the game manager stores and shows
   /// it). Unset, the choice is only stored.
@@ -108,6 +114,7 @@ class CustomizeSystem : public engine::Behaviour<CustomizeSystem> {
 
   void Wake() override;
   void Start() override;
+  void LateFrameStep() override;
   void OnDestroy() override;
   bool CallOperation(std::string_view name) override;
   void RemapReferences(const engine::CopyMap& map) override;

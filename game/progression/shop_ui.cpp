@@ -48,6 +48,7 @@ void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page
   c.buttons.assign(CustomizeSystem::kWheelCount, nullptr);
   c.choseBgs.assign(CustomizeSystem::kWheelCount, nullptr);
   c.images.assign(CustomizeSystem::kWheelCount, nullptr);
+  c.spinButtons.clear();
   CustomizeSystem* shop = &c;
   for (int page = 0; page < 2; ++page) {
     SceneObject& root = page == 0 ? page1 : page2;
@@ -74,6 +75,8 @@ void BuildWheelPages(engine::Scene& scene, SceneObject& page1, SceneObject& page
     Button& spin = Pill(scene, "Spin", root, {620, 170}, {0, -460}, page == 0 ? kOrange : kPurple, "SPIN", 70);
     spin.Object().FindChild("Caption")->SetLocalPosition({-90, 0, 0});
     CoinTag(scene, spin.Object(), CustomizeSystem::kSpinPrice, 180);
+    spin.disabledTint = {1, 1, 1, 0.45f};  // faded on the white card while it cannot spin
+    c.spinButtons.push_back(&spin);
     if (page == 0)
       spin.SetOnClick([shop] { shop->UnlockRandom(); });
     else

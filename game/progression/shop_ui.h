@@ -18,7 +18,7 @@ class UnlockedSystem;
 
 /// Wheels 0..8 on `page1` and 9..17 on `page2`: a 3 x 3 grid of slots (roulette cell, wheel
 /// button, selection frame) and the page's "SPIN 500" roulette button; sets the sprites and the
-/// lists buttons, choseBgs and images.
+/// lists buttons, choseBgs, images and spinButtons.
 void BuildWheelPages(engine::Scene& scene, engine::SceneObject& page1, engine::SceneObject& page2,
                      CustomizeSystem& customize);
 /// The nine presets (0 = draw your own) as a 3 x 3 grid with the free roulette button, under a

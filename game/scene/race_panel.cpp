@@ -165,7 +165,8 @@ Learn BuildLearn(engine::Scene& scene, SceneObject& canvas) {
   l.huge = &step("Huge", "DRAW A BIG CAR!", 2, 1.8f);
   l.small = &step("Small", "NOW DRAW A SMALL ONE!", 1, 0.9f);
   l.small->SetActive(false);
-  SceneObject& done = Node(scene, "Done", card, {.size = {150, 150}}, {400, 95});
+  // The tick: on the card's top right corner, beside the words and inside the screen.
+  SceneObject& done = Node(scene, "Done", card, {.size = {150, 150}}, {450, 70});
   done.AddComponent<Panel>(PanelDef{.color = kGreen, .cornerRadius = 75, .borderColor = kWhite, .borderWidth = 8,
                                     .shadow = true, .shadowColor = {0, 0.3f, 0.1f, 0.4f}});
   Icon(Node(scene, "Check", done, {.size = {100, 100}}), "builtin/check");

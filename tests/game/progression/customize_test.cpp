@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -93,6 +94,36 @@ TEST_F(Shop, RouletteNeedsFiveHundredAndSpinsToZero) {
   EXPECT_TRUE(C().choseBgs[prize]->Object().ActiveSelf());
   EXPECT_FALSE(C().choseBgs[0]->Object().ActiveSelf());
   for (int id = 0; id < CustomizeSystem::kWheelCount; ++id) EXPECT_EQ(C().images[id]->sprite, C().spriteUnknown) << id;
+}
+
+// A SPIN button shows whether a press would start its roulette: greyed and still below the price,
+// while a roulette runs and once its page is all owned; live otherwise.
+TEST_F(Shop, ASpinButtonIsLiveOnlyWhenItsRouletteCanRun) {
+  Start();
+  ASSERT_EQ(C().spinButtons.size(), 2u);
+  engine::Button& first = *C().spinButtons[0];
+  engine::Button& second = *C().spinButtons[1];
+  SetMoney(499);
+  rt.Run(1);
+  EXPECT_FALSE(first.interactable);
+  EXPECT_FALSE(second.interactable);
+  SetMoney(1000);
+  rt.Run(1);
+  EXPECT_TRUE(first.interactable);
+  EXPECT_TRUE(second.interactable);
+
+  first.Click();
+  rt.Run(1);
+  EXPECT_FALSE(first.interactable) << "a roulette runs";
+  EXPECT_FALSE(second.interactable) << "one roulette at a time";
+  rt.RunGameSeconds(5);
+  ASSERT_TRUE(C().canUnlock);
+  EXPECT_TRUE(first.interactable) << "500 left";
+
+  for (int id = 9; id < 18; ++id) C().UnlockFree(id);
+  rt.Run(1);
+  EXPECT_FALSE(second.interactable) << "every wheel of the second page is owned";
+  EXPECT_TRUE(first.interactable);
 }
 
 TEST_F(Shop, APressDuringAnySpinChargesNothingAndKeepsTheCandidates) {

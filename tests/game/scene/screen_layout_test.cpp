@@ -118,4 +118,37 @@ TEST(ScreenLayout, TheAdvertBannerRunsFromEdgeToEdgeOfAnyScreen) {
   }
 }
 
+// The tutorial's tick pops in over its card once a step is drawn: whole on the screen, beside each
+// prompt's words rather than over their end.
+TEST(ScreenLayout, TheTutorialsTickLiesOnTheScreenBesideThePrompts) {
+  for (glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(720, 1280), glm::vec2(1080, 2400), glm::vec2(1536, 2048)}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    TestRuntime rt(AssembleLevelScene);
+    rt.Runtime().GetInput().SetScreenSize(screen);
+    rt.Runtime().LoadScene();
+    rt.Run(2);
+    engine::SceneObject* panel = nullptr;
+    for (engine::SceneObject* r : rt.Scene().Roots())
+      if ((panel = Find(*r, "Learn Panel"))) break;
+    ASSERT_NE(panel, nullptr);
+    panel->Parent()->SetActive(true);
+    panel->SetActive(true);
+    engine::SceneObject* tick = Find(*panel, "Done");
+    ASSERT_NE(tick, nullptr);
+    tick->SetActive(true);
+    rt.Run(120);  // past its pop: at rest
+    const engine::ScreenRectangle t = engine::ScreenRect(*tick);
+    EXPECT_GE(t.min.x, 0.0f);
+    EXPECT_LE(t.max.x, screen.x);
+    EXPECT_GE(t.min.y, 0.0f);
+    EXPECT_LE(t.max.y, screen.y);
+    for (const char* step : {"Huge", "Small"}) {
+      engine::SceneObject* words = Find(*panel, step)->FindChild("Text");
+      ASSERT_NE(words, nullptr);
+      const engine::ScreenRectangle w = engine::ScreenRect(*words);
+      EXPECT_FALSE(Overlap(t, w)) << step;
+    }
+  }
+}
+
 }  // namespace
