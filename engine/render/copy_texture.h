@@ -40,6 +40,11 @@ class TextureCopy {
   /// texture where the whole viewport would put it, moved by `shift` (texture units). The caller
   /// sets blending, depth and the texture's filter. The rectangles lie on the near plane (depth 0).
   void Draw(unsigned texture, glm::vec2 shift = {0, 0}, std::span<const glm::vec4> rects = {}) const;
+  /// A rectangle of pixels (x, y, width, height) of a viewport of `size` pixels, as Draw takes it.
+  static glm::vec4 ClipRect(glm::ivec4 pixels, glm::ivec2 size) {
+    const glm::vec2 s(size);
+    return {glm::vec2(pixels.x, pixels.y) / s * 2.0f - 1.0f, glm::vec2(pixels.x + pixels.z, pixels.y + pixels.w) / s * 2.0f - 1.0f};
+  }
 
  private:
   GlProgram program_;

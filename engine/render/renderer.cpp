@@ -984,9 +984,7 @@ struct Renderer::Impl {
     const TextureCopy& copy = worldTarget.Copier();
     if (copy.Ready() && holes.size() <= static_cast<size_t>(TextureCopy::kMaxRects)) {
       holeRects.clear();
-      const glm::vec2 s(size);
-      for (const glm::ivec4& t : holes)
-        holeRects.emplace_back(glm::vec2(t.x, t.y) / s * 2.0f - 1.0f, glm::vec2(t.x + t.z, t.y + t.w) / s * 2.0f - 1.0f);
+      for (const glm::ivec4& t : holes) holeRects.push_back(TextureCopy::ClipRect(t, size));
       glDisable(GL_BLEND);
       glDisable(GL_CULL_FACE);
       glEnable(GL_DEPTH_TEST);

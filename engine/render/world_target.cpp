@@ -1,9 +1,9 @@
 #include "engine/render/world_target.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -118,13 +118,11 @@ void WorldTarget::Show(glm::ivec2 drawable, std::span<const glm::ivec4> areas) {
     if (areas.empty() || areas.size() > static_cast<size_t>(kMaxAreas)) {
       Copy(texture, 0, drawable, shift);
     } else {
-      const glm::vec2 d(drawable);
-      std::vector<glm::vec4> rects;
-      rects.reserve(areas.size());
+      std::array<glm::vec4, kMaxAreas> rects;
+      size_t count = 0;
       for (const glm::ivec4& a : areas)
-        if (a.z > 0 && a.w > 0)
-          rects.emplace_back(glm::vec2(a.x, a.y) / d * 2.0f - 1.0f, glm::vec2(a.x + a.z, a.y + a.w) / d * 2.0f - 1.0f);
-      if (!rects.empty()) Copy(texture, 0, drawable, shift, rects);
+        if (a.z > 0 && a.w > 0) rects[count++] = TextureCopy::ClipRect(a, drawable);
+      if (count > 0) Copy(texture, 0, drawable, shift, std::span<const glm::vec4>(rects.data(), count));
     }
     glDepthMask(GL_TRUE);
     return;

@@ -12,6 +12,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/ui_batch.h"
+#include "support/offscreen_gl.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ constexpr int kSize = 96;
 class CanvasDepth : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::string err = window_.Open({.title = "canvas depth", .width = 32, .height = 32, .vsync = false});
+    const std::string err = testing_support::OpenOffscreenSoftwareWindow(window_, "canvas depth", 32, 32);
     ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 
 #include "engine/platform/window.h"
 #include "engine/render/gl_program.h"
+#include "support/offscreen_gl.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ void main() { fragColor = uColor.bgra; }
 class ProgramCache : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::string err = window_.Open({.title = "program cache", .width = 8, .height = 8, .vsync = false});
+    const std::string err = testing_support::OpenOffscreenSoftwareWindow(window_, "program cache", 8, 8);
     ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
     dir_ = fs::path(testing::TempDir()) / ("programs-" + std::to_string(getpid()));
     fs::remove_all(dir_);

@@ -27,6 +27,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rect_transform.h"
+#include "support/offscreen_gl.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -36,9 +37,7 @@ using engine::SceneObject;
 class KeptFrame : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::string err = window_.Open({.title = "kept frame", .width = 64, .height = 96, .vsync = false, .samples = 0});
+    const std::string err = testing_support::OpenOffscreenSoftwareWindow(window_, "kept frame", 64, 96, 0);
     ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
     ASSERT_EQ(renderer_.Init(window_.IsEs(), content_), "");
     ASSERT_TRUE(renderer_.SoftwareGl());

@@ -23,6 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/world_target.h"
 #include "engine/resources/content.h"
+#include "support/offscreen_gl.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -32,9 +33,7 @@ using engine::SceneObject;
 class HiddenWindow : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::string err = window_.Open({.title = "world buffer", .width = 64, .height = 96, .vsync = false, .samples = 0});
+    const std::string err = testing_support::OpenOffscreenSoftwareWindow(window_, "world buffer", 64, 96, 0);
     ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
   }
   engine::Window window_;

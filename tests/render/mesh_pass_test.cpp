@@ -15,6 +15,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/content.h"
+#include "support/offscreen_gl.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -25,9 +26,7 @@ using engine::SceneObject;
 class MeshPass : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::string err = window_.Open({.title = "mesh pass", .width = 64, .height = 96, .vsync = false, .samples = 0});
+    const std::string err = testing_support::OpenOffscreenSoftwareWindow(window_, "mesh pass", 64, 96, 0);
     ASSERT_EQ(err, "") << "no GL context through SDL's offscreen driver";
     ASSERT_EQ(renderer_.Init(window_.IsEs(), content_), "");
     ASSERT_TRUE(renderer_.SoftwareGl());
